@@ -1,0 +1,73 @@
+#include "platform/asset_database.hpp"
+
+#include "platform/file_system.hpp"
+
+namespace brindle {
+
+std::optional<std::vector<uint8_t>> FolderAssetSource::readBytes(const std::string& path) {
+    if (!AssetDatabase::isSafeRelativePath(path)) return std::nullopt;
+    return FileSystem::readBytes(root_ + "/" + path);
+}
+
+bool AssetDatabase::isSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.size() > 1024 || path.front() == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> AssetDatabase::load(std::type_index type, const nlohmann::json& value,
+                                           AssetSource& source, std::string& error) {
+    std::string path;
+    std::string key;
+    // A run-time asset referred to by id (copies of objects made at run time).
+    if (value.is_string() && value.get<std::string>().rfind("@asset:", 0) == 0) {
+        auto live = Asset::findLive(std::strtoull(value.get<std::string>().c_str() + 7, nullptr, 10));
+        if (!live) error = "run-time asset " + value.get<std::string>() + " no longer exists";
+        return live;
+    }
+    auto it = loaders_.find(type);
+    if (it == loaders_.end()) {
+        error = std::string("no loader for assets of type ") + type.name();
+        return nullptr;
+    }
+    if (value.is_string()) {
+        path = value.get<std::string>();
+        if (!isSafeRelativePath(path)) {
+            error = "asset path '" + path + "' must be relative, without '..'";
+            return nullptr;
+        }
+        key = source.describe() + "|" + type.name() + "|" + path;
+        if (auto cached = cache_[key].lock()) return cached;
+    } else if (!value.is_object()) {
+        error = "an asset is a path or an object, found " + value.dump();
+        return nullptr;
+    }
+    AssetResult r = it->second(AssetRequest{value, source, *this, path});
+    if (!r.asset) {
+        error =
+            r.error.empty() ? "cannot load asset " + value.dump() + " from " + source.describe() : r.error;
+        return nullptr;
+    }
+    if (!path.empty()) {
+        r.asset->setSourcePath(path);
+        if (r.asset->name().empty()) {
+            auto slash = path.rfind('/');
+            std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+            r.asset->setName(file.substr(0, file.rfind('.')));
+        }
+        cache_[key] = r.asset;
+    }
+    registerLiveAsset(r.asset);
+    return r.asset;
+}
+
+}  // namespace brindle

@@ -1,0 +1,97 @@
+// Loading assets for scene files, prefabs and bundles.
+//
+// Assets are named by a path relative to a content root (the StreamingAssets folder, or a
+// bundle's root) or described inline by a JSON object. Each asset class registers one loader;
+// a loaded path is cached (weakly: an asset nobody holds is loaded again next time).
+//
+//   db.registerLoader<Material>([](const AssetRequest& r) -> AssetResult { ... });
+//   auto tex = db.load<Texture2D>("cards/00_astronaut.png");
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/asset.hpp"
+
+namespace brindle {
+
+class AssetDatabase;
+
+// Where an asset's bytes come from: files under a folder, or a bundle's entries.
+class AssetSource {
+  public:
+    virtual ~AssetSource() = default;
+    virtual std::optional<std::vector<uint8_t>> readBytes(const std::string& path) = 0;
+    // A name that says where the source is (for error messages).
+    virtual std::string describe() const = 0;
+};
+
+class FolderAssetSource : public AssetSource {
+  public:
+    explicit FolderAssetSource(std::string root) : root_(std::move(root)) {}
+    std::optional<std::vector<uint8_t>> readBytes(const std::string& path) override;
+    std::string describe() const override { return root_; }
+
+  private:
+    std::string root_;
+};
+
+struct AssetRequest {
+    const nlohmann::json& value;  // a path string, or an inline object
+    AssetSource& source;
+    AssetDatabase& database;  // to load the assets this one refers to
+    // The path when value is a string ("" for inline assets).
+    std::string path;
+};
+
+struct AssetResult {
+    std::shared_ptr<Asset> asset;
+    std::string error;
+};
+
+class AssetDatabase {
+  public:
+    using Loader = std::function<AssetResult(const AssetRequest&)>;
+
+    template <class T>
+    void registerLoader(Loader loader) {
+        loaders_[std::type_index(typeid(T))] = std::move(loader);
+    }
+    bool hasLoader(std::type_index type) const { return loaders_.contains(type); }
+
+    // Paths are checked: relative, "/"-separated, no "..", no empty parts.
+    std::shared_ptr<Asset> load(std::type_index type, const nlohmann::json& value, AssetSource& source,
+                                std::string& error);
+
+    template <class T>
+    std::shared_ptr<T> load(const std::string& path, AssetSource& source, std::string& error) {
+        return std::dynamic_pointer_cast<T>(
+            load(std::type_index(typeid(T)), nlohmann::json(path), source, error));
+    }
+
+    // The content folder the application's scenes load from.
+    void setDefaultSource(std::shared_ptr<AssetSource> source) { defaultSource_ = std::move(source); }
+    AssetSource* defaultSource() const { return defaultSource_.get(); }
+    template <class T>
+    std::shared_ptr<T> load(const std::string& path) {
+        std::string error;
+        if (!defaultSource_) return nullptr;
+        return load<T>(path, *defaultSource_, error);
+    }
+
+    static bool isSafeRelativePath(std::string_view path);
+
+  private:
+    std::map<std::type_index, Loader> loaders_;
+    std::map<std::string, std::weak_ptr<Asset>> cache_;  // key: source + "|" + type + "|" + path
+    std::shared_ptr<AssetSource> defaultSource_;
+};
+
+}  // namespace brindle

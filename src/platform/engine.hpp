@@ -1,0 +1,85 @@
+// The engine: one frame loop over the current scene, with its services.
+//
+// Frame order of step(dt):
+//   1. time advances; queued input is applied; Events hooks (tracking found/lost, ...)
+//   2. start for components enabled since the last frame
+//   3. update
+//   4. routines resumed: timed waits, next-frame waits, finished asynchronous answers
+//   5. interface passes: layout, one pass per input event, repaint
+//   6. Render hooks (renderer, audio mixer)
+//   7. routines waiting for the end of the frame
+//   8. deferred destroys
+//   9. a pending scene load replaces the scene
+// One engine is current at a time (the one constructed last and not yet destroyed); the static
+// accessors of Time, Input, Screen, Gui and the services read it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gui.hpp"
+#include "platform/input.hpp"
+#include "platform/routine_scheduler.hpp"
+#include "platform/scene_manager.hpp"
+#include "platform/screen.hpp"
+#include "platform/services.hpp"
+#include "platform/time.hpp"
+
+namespace brindle {
+
+enum class FramePhase { Events, Render, FrameEnd };
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    void step(double dt);
+
+    Services& services() { return services_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    Input& input() { return input_; }
+    Gui& gui() { return gui_; }
+    Time::State& time() { return time_; }
+    Screen::State& screen() { return screen_; }
+
+    using Hook = std::function<void()>;
+    int addHook(FramePhase phase, Hook hook);
+    void removeHook(int id);
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+  private:
+    void runInterfacePasses(const std::vector<InputEvent>& events);
+    void runHooks(FramePhase phase);
+
+    Engine* previous_;
+    Services services_;
+    Time::State time_;
+    Screen::State screen_;
+    Input input_;
+    Gui gui_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;  // after routines_: scenes unload first
+    struct HookEntry {
+        int id;
+        FramePhase phase;
+        Hook hook;
+    };
+    std::vector<HookEntry> hooks_;
+    int nextHookId_ = 1;
+    bool quitRequested_ = false;
+};
+
+// Quits the application at the end of the frame.
+void quitApplication();
+
+}  // namespace brindle

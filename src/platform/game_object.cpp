@@ -1,0 +1,104 @@
+#include "platform/game_object.hpp"
+
+#include <cassert>
+
+#include "platform/scene.hpp"
+
+namespace brindle {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    auto t = std::unique_ptr<Transform>(new Transform());
+    t->gameObject_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    return p;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+    assert(component && !component->gameObject_ && "a component belongs to one object");
+    Component& c = *component;
+    c.gameObject_ = this;
+    components_.push_back(std::move(component));
+    scene_->registerComponent(c);
+    if (activeInHierarchy_ && !scene_->building()) {
+        c.runAwake();
+        c.refreshEnabledState();
+    }
+    return c;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    propagateActivation();
+}
+
+void GameObject::propagateActivation() {
+    if (scene_->building()) return;
+    // First pass: settle the hierarchy state of the whole subtree, so that every callback of the
+    // second pass sees final flags on its children and parents.
+    std::vector<GameObject*> changed;
+    // Iterative pre-order walk: only objects whose state flips, and nothing below an object
+    // that is inactive itself (its subtree stays inactive whatever the parent does).
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        const Transform* p = go->transform_->parent();
+        bool target = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+        if (target == go->activeInHierarchy_) continue;
+        go->activeInHierarchy_ = target;
+        changed.push_back(go);
+        const auto& kids = go->transform_->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    // Second pass: callbacks, parent before children, components in order. Callbacks may change
+    // the tree; each step re-reads the live state, so a nested change is never undone.
+    std::vector<ObjectId> ids;
+    ids.reserve(changed.size());
+    for (GameObject* go : changed) ids.push_back(go->id());
+    for (ObjectId id : ids) {
+        auto* go = static_cast<GameObject*>(detail::resolveObject(id));
+        if (!go) continue;
+        const size_t n = go->components_.size();
+        for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (c.destroyed_) continue;
+            if (go->activeInHierarchy_) {
+                c.runAwake();
+            } else {
+                c.stopAllRoutines();
+            }
+            c.refreshEnabledState();
+        }
+    }
+}
+
+GameObject& GameObject::create(std::string name) {
+    return currentScene().createObject(std::move(name));
+}
+
+GameObject* GameObject::find(std::string_view nameOrPath) {
+    Scene& s = currentScene();
+    return nameOrPath.find('/') != std::string_view::npos ? s.findByPath(nameOrPath, false)
+                                                          : s.findByName(nameOrPath, false);
+}
+
+void destroy(Object* object) {
+    if (!object || object->destroyPending()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->scene().queueDestroy(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        assert(!dynamic_cast<Transform*>(c) && "a Transform goes with its GameObject");
+        c->gameObject().scene().queueDestroy(*c);
+    }
+}
+
+}  // namespace brindle

@@ -1,0 +1,28 @@
+// Image decoding and encoding (PNG, JPEG), as a service with a backend.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brindle {
+
+// 8-bit pixels, rows from the top, tightly packed.
+struct Image {
+    int width = 0;
+    int height = 0;
+    int channels = 4;  // 3 (RGB) or 4 (RGBA)
+    std::vector<uint8_t> pixels;
+};
+
+class ImageCodec {
+  public:
+    virtual ~ImageCodec() = default;
+    // PNG or JPEG by content; nullopt with `error` set for anything else or damaged data.
+    virtual std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    virtual std::vector<uint8_t> encodePng(const Image& image) = 0;
+    virtual std::vector<uint8_t> encodeJpeg(const Image& image, int quality = 75) = 0;
+};
+
+}  // namespace brindle

@@ -1,0 +1,73 @@
+// Scene and prefab files: JSON trees of objects and their components with configured fields.
+//
+//   {"format": "brindle-scene", "version": 1, "objects": [
+//     {"name": "Main Camera", "tag": "MainCamera", "layer": 0, "active": true,
+//      "position": [0, 1, -10], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//      "components": [{"type": "Camera", "enabled": true, "fields": {"fieldOfView": 60}}],
+//      "children": [ ... ]},
+//     {"prefab": "prefabs/astronaut.json", "name": "Astronaut", "position": [0, 0, 0],
+//      "overrides": [{"path": "Body", "type": "MeshRenderer", "fields": {"enabled": false}}],
+//      "components": [ ... ], "children": [ ... ]}]}
+//
+// A prefab file has the same form with one object in "objects". Fields are filled through the
+// class tables (class_registry.hpp) once every object of the file exists, so references may
+// point anywhere in the file: an object reference is the path from the file's top level
+// ("Canvas/Panel/Title"); inside a prefab, paths start at the prefab's own top object.
+// Unknown members, fields or classes, wrong types and dangling references are errors naming
+// the file and the object path; a scene with errors is not loaded.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/asset_database.hpp"
+#include "platform/class_registry.hpp"
+#include "platform/scene.hpp"
+
+namespace brindle {
+
+struct LoadResult {
+    std::vector<GameObject*> roots;
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+    std::string errorText() const;
+};
+
+class SceneFileLoader {
+  public:
+    SceneFileLoader(ClassRegistry& classes, AssetDatabase& assets, AssetSource& source)
+        : classes_(classes), assets_(assets), source_(source) {}
+
+    // Fills a scene that is building (SceneManager's builder); the caller activates it.
+    LoadResult loadScene(Scene& scene, const nlohmann::json& document, const std::string& fileName);
+    LoadResult loadSceneFile(Scene& scene, const std::string& path);
+    // Builds a prefab's objects under `parent` (or at the root) and activates them.
+    LoadResult instantiatePrefab(Scene& scene, const nlohmann::json& document, const std::string& fileName,
+                                 Transform* parent = nullptr);
+
+    static constexpr int kMaxPrefabDepth = 16;
+    static constexpr size_t kMaxObjects = 200000;
+
+  private:
+    friend class FileLoadPass;
+    ClassRegistry& classes_;
+    AssetDatabase& assets_;
+    AssetSource& source_;
+};
+
+// How references are written when saving objects.
+enum class SaveMode {
+    Readable,  // asset source paths, object paths (state dumps)
+    Copy,      // run-time asset ids and object ids outside the subtree (for copies)
+};
+
+// Writes an object, its components' configured fields and its children in the file format.
+nlohmann::json saveObject(const GameObject& root, SaveMode mode = SaveMode::Readable);
+
+// Copies an object with its subtree under `parent` (null: the scene root); references inside
+// the copy point into the copy, references outside keep pointing where they did.
+GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+
+}  // namespace brindle

@@ -1,0 +1,170 @@
+#include "platform/scene_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "probe.hpp"
+
+namespace brindle::testing {
+namespace {
+
+using json = nlohmann::json;
+
+struct Pointer : Component {
+    Ref<GameObject> target;
+    Ref<Pointer> peer;
+    std::vector<std::string> words;
+    int count = 0;
+    Vec3 offset;
+    Event onFire;
+    std::string got;
+    GameObject* gotObject = nullptr;
+    void Say(std::string w) { got = w; }
+    void Pick(GameObject* g) { gotObject = g; }
+    void Bump() { ++count; }
+    static void describe(ClassBuilder<Pointer>& c) {
+        c.field("target", &Pointer::target)
+            .field("peer", &Pointer::peer)
+            .field("words", &Pointer::words)
+            .field("count", &Pointer::count)
+            .field("offset", &Pointer::offset)
+            .field("onFire", &Pointer::onFire)
+            .method("Say", &Pointer::Say)
+            .method("Pick", &Pointer::Pick)
+            .method("Bump", &Pointer::Bump);
+    }
+};
+
+struct MemorySource : AssetSource {
+    std::map<std::string, std::string> files;
+    std::optional<std::vector<uint8_t>> readBytes(const std::string& p) override {
+        auto it = files.find(p);
+        if (it == files.end()) return std::nullopt;
+        return std::vector<uint8_t>(it->second.begin(), it->second.end());
+    }
+    std::string describe() const override { return "memory"; }
+};
+
+class SceneFileTest : public EngineTest {
+  protected:
+    AssetDatabase assets;
+    MemorySource source;
+    SceneFileLoader loader{ClassRegistry::instance(), assets, source};
+
+    void SetUp() override {
+        if (!ClassRegistry::instance().find("Pointer")) ClassRegistry::instance().add<Pointer>("Pointer");
+        EngineTest::SetUp();
+    }
+    LoadResult load(const std::string& text) {
+        scene().beginBuilding();
+        auto r = loader.loadScene(scene(), json::parse(text), "test.json");
+        scene().activateLoaded();
+        return r;
+    }
+};
+
+TEST_F(SceneFileTest, FieldsReferencesAndBindingsAreFilledOnceEveryObjectExists) {
+    auto r = load(R"({"objects": [
+      {"name": "a", "position": [1, 2, 3], "components": [{"type": "Pointer", "fields": {
+          "target": "b/c", "peer": "b", "words": ["x", "y"], "count": 3, "offset": [0, 1, 0],
+          "onFire": [{"target": "b", "component": "Pointer", "method": "Say", "arg": "hi"},
+                     {"target": "b", "component": "Pointer", "method": "Pick", "arg": {"object": "a"}},
+                     {"target": "a", "component": "Pointer", "method": "Bump"}]}}]},
+      {"name": "b", "active": false, "components": [{"type": "Pointer"}],
+       "children": [{"name": "c", "tag": "MainCamera", "layer": 5}]}]})");
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    GameObject* a = GameObject::find("a");
+    ASSERT_TRUE(a);
+    auto* p = a->getComponent<Pointer>();
+    EXPECT_EQ(p->target->name(), "c");
+    EXPECT_EQ(p->target->tag(), "MainCamera");
+    EXPECT_EQ(p->target->layer(), 5);
+    EXPECT_EQ(p->words, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(p->count, 3);
+    EXPECT_EQ(a->transform().localPosition(), (Vec3{1, 2, 3}));
+    EXPECT_FALSE(p->peer->gameObject().activeSelf());
+    p->onFire.invoke();
+    EXPECT_EQ(p->peer->got, "hi");
+    EXPECT_EQ(p->peer->gotObject, a);
+    EXPECT_EQ(p->count, 4);
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    const char* mustMention;
+};
+
+class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneFileErrors, ErrorsNameTheFileTheObjectPathAndTheProblem) {
+    auto r = load(GetParam().text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.errorText().find("test.json"), std::string::npos) << r.errorText();
+    EXPECT_NE(r.errorText().find(GetParam().mustMention), std::string::npos) << r.errorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFileErrors,
+    ::testing::Values(
+        BadCase{
+            "unknown_field",
+            R"({"objects":[{"name":"p","children":[{"name":"q","components":[{"type":"Pointer","fields":{"nope":1}}]}]}]})",
+            "object 'p/q': component 'Pointer': unknown field 'nope'"},
+        BadCase{"wrong_type",
+                R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"count":"3"}}]}]})",
+                "field 'count': expected a whole number"},
+        BadCase{"dangling_reference",
+                R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"target":"ghost"}}]}]})",
+                "no object at path 'ghost'"},
+        BadCase{"unknown_class", R"({"objects":[{"name":"p","components":[{"type":"Nothing"}]}]})",
+                "component 'Nothing': unknown component class"},
+        BadCase{
+            "unknown_method",
+            R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"onFire":[{"target":"p","component":"Pointer","method":"Fly"}]}}]}]})",
+            "no bindable method 'Fly'"},
+        BadCase{"unknown_member", R"({"objects":[{"name":"p","colour":1}]})", "unknown member 'colour'"},
+        BadCase{"missing_prefab", R"({"objects":[{"prefab":"none.json"}]})", "prefab 'none.json' not found"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneFileTest, PrefabInstancesResolveTheirOwnPathsAndTakeOverrides) {
+    source.files["hero.json"] =
+        R"({"objects":[{"name":"Hero","components":[{"type":"Pointer","fields":{"target":"Hero/Hat","count":1}}],
+        "children":[{"name":"Hat"}]}]})";
+    source.files["loop.json"] = R"({"objects":[{"name":"L","children":[{"prefab":"loop.json"}]}]})";
+    auto r = load(R"({"objects":[{"prefab":"hero.json","name":"First","position":[2,0,0],
+        "overrides":[{"type":"Pointer","fields":{"count":7,"peer":"Second"}}]},
+        {"prefab":"hero.json","name":"Second"}]})");
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    auto* first = GameObject::find("First")->getComponent<Pointer>();
+    auto* second = GameObject::find("Second")->getComponent<Pointer>();
+    EXPECT_EQ(first->count, 7);
+    EXPECT_EQ(second->count, 1);
+    EXPECT_EQ(first->target.get(), GameObject::find("First/Hat"));
+    EXPECT_EQ(second->target.get(), GameObject::find("Second/Hat"));
+    EXPECT_EQ(first->peer.get(), second);
+    auto bad = load(R"({"objects":[{"prefab":"loop.json"}]})");
+    EXPECT_NE(bad.errorText().find("includes itself"), std::string::npos) << bad.errorText();
+}
+
+TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
+    auto r = load(R"({"objects":[{"name":"outside"},
+        {"name":"orig","components":[{"type":"Pointer","fields":{"target":"orig/kid","peer":"outside2","count":2}}],
+         "children":[{"name":"kid"}]},
+        {"name":"outside2","components":[{"type":"Pointer"}]}]})");
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    GameObject* orig = GameObject::find("orig");
+    GameObject* parent = GameObject::find("outside");
+    takeLog();
+    GameObject* copy = instantiate(*orig, &parent->transform());
+    ASSERT_TRUE(copy);
+    auto* p = copy->getComponent<Pointer>();
+    EXPECT_EQ(p->count, 2);
+    EXPECT_EQ(p->target.get(), &copy->transform().child(0).gameObject());
+    EXPECT_NE(p->target.get(), GameObject::find("orig/kid"));
+    EXPECT_EQ(p->peer.get(), GameObject::find("outside2")->getComponent<Pointer>());
+    EXPECT_EQ(copy->transform().parent(), &parent->transform());
+    EXPECT_TRUE(copy->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace brindle::testing
