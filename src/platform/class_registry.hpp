@@ -115,6 +115,14 @@ class ClassBuilder {
         return *this;
     }
 
+    // A bindable action written as a function of the component (for methods whose parameters
+    // a binding cannot carry, such as callbacks).
+    ClassBuilder& action(std::string name, std::function<void(C&)> fn) {
+        info_.methods.push_back(
+            {name, [fn = std::move(fn)](Component& c, const BindingArgument&) { fn(static_cast<C&>(c)); }});
+        return *this;
+    }
+
     ClassBuilder& method(std::string name, void (C::*fn)()) {
         info_.methods.push_back(
             {name, [fn](Component& c, const BindingArgument&) { (static_cast<C&>(c).*fn)(); }});

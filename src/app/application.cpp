@@ -1,0 +1,155 @@
+#include "app/application.hpp"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/system_classes.hpp"
+#include "desktop/settings/sqlite_settings.hpp"
+#include "platform/log.hpp"
+
+#ifndef BRINDLE_DEFAULT_DATA_PATH
+#define BRINDLE_DEFAULT_DATA_PATH "."
+#endif
+#ifndef BRINDLE_VERSION
+#define BRINDLE_VERSION "0.0.0"
+#endif
+
+namespace brindle {
+
+namespace {
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+std::string homeFolder() {
+    return envOr("HOME", ".");
+}
+}  // namespace
+
+std::string appOptionsHelp() {
+    return "  --data DIR             persistent data folder (default $XDG_DATA_HOME/brindle)\n"
+           "  --cache DIR            temporary cache folder (default $XDG_CACHE_HOME/brindle)\n"
+           "  --app-data DIR         folder holding StreamingAssets/ (default: the build's)\n"
+           "  --content-server URL   address of the signed-URL service and content store\n"
+           "  --scene NAME           first scene (default: build position 0)\n"
+           "  --seconds S            headless: stop after S seconds of scene time\n"
+           "  --memory-settings      keep settings in memory only\n";
+}
+
+bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::vector<std::string>& rest,
+                     std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--data") {
+            if (!value(o.persistentFolder)) return false;
+        } else if (a == "--cache") {
+            if (!value(o.cacheFolder)) return false;
+        } else if (a == "--app-data") {
+            if (!value(o.dataPath)) return false;
+        } else if (a == "--content-server") {
+            if (!value(o.contentServer)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.firstScene)) return false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end || s < 0) {
+                error = "--seconds takes a number of seconds, not '" + v + "'";
+                return false;
+            }
+            o.runSeconds = s;
+        } else if (a == "--memory-settings") {
+            o.inMemorySettings = true;
+        } else if (a.rfind("--", 0) == 0) {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (o.persistentFolder.empty())
+        o.persistentFolder = envOr("XDG_DATA_HOME", homeFolder() + "/.local/share") + "/brindle";
+    if (o.cacheFolder.empty()) o.cacheFolder = envOr("XDG_CACHE_HOME", homeFolder() + "/.cache") + "/brindle";
+    if (o.dataPath.empty()) o.dataPath = envOr("BRINDLE_APP_DATA", BRINDLE_DEFAULT_DATA_PATH);
+    return true;
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+Application::~Application() = default;
+
+bool Application::start() {
+    Services& s = engine_.services();
+    DataFolders folders{options_.persistentFolder, streamingAssets(), options_.cacheFolder,
+                        options_.dataPath};
+    s.setFiles(std::make_unique<FileSystem>(folders));
+    for (const std::string& dir : {folders.persistent, folders.temporaryCache})
+        if (!FileSystem::createDirectory(dir)) {
+            logError("cannot create the data folder '" + dir + "'");
+            return false;
+        }
+    if (!options_.inMemorySettings) {
+        std::string error;
+        auto store = SqliteSettings::open(folders.persistent + "/settings.db", error);
+        if (!store) {
+            logError(error);
+            return false;
+        }
+        s.setSettings(std::move(store));
+    }
+    s.device().applicationVersion = BRINDLE_VERSION;
+    s.device().deviceModel = "Linux desktop";
+
+    registerSystemClasses(ClassRegistry::instance());
+    registerSystemAssetLoaders(assets_, imageCodec_);
+    content_ = std::make_shared<FolderAssetSource>(streamingAssets());
+    assets_.setDefaultSource(content_);
+    loader_ = std::make_unique<SceneFileLoader>(ClassRegistry::instance(), assets_, *content_);
+
+    auto listText = FileSystem::readText(streamingAssets() + "/scenes/build.json");
+    if (!listText) {
+        logError("no scene list at " + streamingAssets() + "/scenes/build.json");
+        return false;
+    }
+    auto list = nlohmann::json::parse(*listText, nullptr, false);
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+        logError("scenes/build.json: expected {\"scenes\": [names]}");
+        return false;
+    }
+    std::vector<std::string> names;
+    for (auto& n : list["scenes"])
+        if (n.is_string()) names.push_back(n.get<std::string>());
+    if (names.empty()) {
+        logError("scenes/build.json lists no scene");
+        return false;
+    }
+    engine_.scenes().setBuildList(names);
+    engine_.scenes().setBuilder([this](Scene& scene) {
+        LoadResult r = loader_->loadSceneFile(scene, "scenes/" + scene.name() + ".scene.json");
+        if (!r.ok()) logError(r.errorText());
+        return r.ok();
+    });
+    std::string first = options_.firstScene.empty() ? names.front() : options_.firstScene;
+    return engine_.scenes().loadNow(first);
+}
+
+int Application::runHeadless() {
+    double limit = options_.runSeconds.value_or(-1);
+    while (!engine_.quitRequested()) {
+        step();
+        if (limit >= 0 && engine_.time().time >= limit) break;
+    }
+    return 0;
+}
+
+}  // namespace brindle
