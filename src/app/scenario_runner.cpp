@@ -4,7 +4,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/button.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_text.hpp"
 #include "platform/scene_file.hpp"
 
 namespace brindle {
@@ -100,7 +101,7 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
         if (!v.is_string()) return (error = "\"press\" takes an object path", false);
         GameObject* go = findPath(v.get<std::string>(), true);
         if (!go) return (error = "no object at '" + v.get<std::string>() + "'", false);
-        auto* b = go->getComponent<Button>();
+        auto* b = go->getComponent<ui::Button>();
         if (!b) return (error = "'" + v.get<std::string>() + "' has no button", false);
         if (!go->activeInHierarchy()) return (error = "'" + v.get<std::string>() + "' is not active", false);
         b->press();
@@ -174,6 +175,17 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
         out_ << out.dump() << '\n';
         return true;
     }
+    if (name == "writeFile") {
+        if (!v.is_object() || !v.contains("path") || !v["path"].is_string() || !v.contains("text") ||
+            !v["text"].is_string())
+            return (error = "\"writeFile\" takes {path, text}", false);
+        std::string rel = v["path"].get<std::string>();
+        if (!AssetDatabase::isSafeRelativePath(rel)) return (error = "the path must stay inside the data folder", false);
+        std::string full = e.services().files().folders().persistent + "/" + rel;
+        FileSystem::createDirectory(full.substr(0, full.rfind('/')));
+        if (!FileSystem::writeText(full, v["text"].get<std::string>())) return (error = "cannot write " + full, false);
+        return true;
+    }
     if (name == "expect") return expect(v, error);
     error = "unknown command '" + name + "'";
     return false;
@@ -195,6 +207,7 @@ bool ScenarioRunner::expect(const json& x, std::string& error) {
     }
     if (x.contains("active") || x.contains("exists")) {
         bool exists = x.contains("exists");
+        if (!(exists ? x["exists"] : x["active"]).is_string()) return (error = "needs an object path", false);
         std::string path = (exists ? x["exists"] : x["active"]).get<std::string>();
         if (!flag(want)) return (error = "needs \"is\": true or false", false);
         GameObject* go = findPath(path, true);
@@ -205,7 +218,17 @@ bool ScenarioRunner::expect(const json& x, std::string& error) {
                     false);
         return true;
     }
+    if (x.contains("text")) {
+        if (!x["text"].is_string() || !x.contains("equals") || !x["equals"].is_string())
+            return (error = "needs \"text\": path and \"equals\": text", false);
+        GameObject* go = findPath(x["text"].get<std::string>(), true);
+        auto* t = go ? go->getComponent<ui::Text>() : nullptr;
+        if (!t) return (error = "no text label at '" + x["text"].get<std::string>() + "'", false);
+        if (t->text() != x["equals"].get<std::string>()) return (error = "the label reads \"" + t->text() + "\"", false);
+        return true;
+    }
     if (x.contains("setting")) {
+        if (!x["setting"].is_string()) return (error = "needs a settings key", false);
         auto& s = e.services().settings();
         std::string key = x["setting"].get<std::string>();
         if (x.value("missing", false)) {
@@ -228,6 +251,7 @@ bool ScenarioRunner::expect(const json& x, std::string& error) {
         return true;
     }
     if (x.contains("file")) {
+        if (!x["file"].is_string()) return (error = "needs a path", false);
         if (!flag(want)) return (error = "needs \"is\": true or false", false);
         std::string path = e.services().files().folders().persistent + "/" + x["file"].get<std::string>();
         if (FileSystem::exists(path) != want)

@@ -9,10 +9,12 @@
 //   {"key": "escape"}                         press and release a key (escape is the back key)
 //   {"device": {"model": "iPad", "platform": "ios", "screen": [w, h]}}
 //   {"setSetting": {"key": "Version", "value": "0.9"}}   (string or whole number)
+//   {"writeFile": {"path": "TexData/x.jpg", "text": "..."}}  a file under the data folder
 //   {"dump": "Canvas/Panel"}                  the object's state as JSON on standard output
 //   {"dumpSettings": true}                    every settings entry as JSON on standard output
 //   {"expect": {...}}                         stop with an error unless the state matches:
 //       "scene": name, "active": path + "is": bool, "exists": path + "is": bool,
+//       "text": path + "equals": label text,
 //       "setting": key + "equals": value / "missing": true, "file": path + "is": bool
 // A missing object, a malformed command or a failed expectation stops the run with a message
 // naming the command's position and a non-zero exit.

@@ -5,8 +5,21 @@
 
 namespace brindle {
 
+namespace {
+// Bindings reach an object itself through its Transform: {"component": "Transform",
+// "method": "SetActive", "arg": false} hides a panel.
+void registerObjectActions(ClassRegistry& registry) {
+    if (registry.find("Transform")) return;
+    ClassInfo& info = registry.add<Transform>("Transform");
+    info.create = nullptr;  // every object has one already
+    ClassBuilder<Transform>(info).action<bool>(
+        "SetActive", [](Transform& t, bool active) { t.gameObject().setActive(active); });
+}
+}  // namespace
+
 void registerSystemClasses(ClassRegistry& registry) {
     registerBuiltinClasses(registry);
+    registerObjectActions(registry);
     registerShellClasses(registry);
 }
 

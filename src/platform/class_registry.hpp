@@ -123,6 +123,14 @@ class ClassBuilder {
         return *this;
     }
 
+    template <class A>
+    ClassBuilder& action(std::string name, std::function<void(C&, A)> fn) {
+        info_.methods.push_back({name, [fn = std::move(fn)](Component& c, const BindingArgument& arg) {
+                                     fn(static_cast<C&>(c), convertArgument<std::decay_t<A>>(arg));
+                                 }});
+        return *this;
+    }
+
     ClassBuilder& method(std::string name, void (C::*fn)()) {
         info_.methods.push_back(
             {name, [fn](Component& c, const BindingArgument&) { (static_cast<C&>(c).*fn)(); }});

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/class_registry.hpp"
-#include "platform/text.hpp"
+#include "platform/ui_text.hpp"
 
 namespace brindle {
 
@@ -57,8 +57,8 @@ class FirebaseManager : public Component {
 
     FirebaseAnalyticModule& analytics();
     bool FirebaseInitialized() const { return _FirebaseInitialized; }
-    Ref<Text> UITextStatus() const { return _UITextStatus; }
-    void setUITextStatus(Ref<Text> t) { _UITextStatus = std::move(t); }
+    Ref<ui::Text> UITextStatus() const { return _UITextStatus; }
+    void setUITextStatus(Ref<ui::Text> t) { _UITextStatus = std::move(t); }
 
     // The hook where a started back end switches the facade on; nothing in the system calls it.
     void InitializeFirebase() { _FirebaseInitialized = true; }
@@ -72,7 +72,7 @@ class FirebaseManager : public Component {
     void awake() override;
 
   private:
-    Ref<Text> _UITextStatus;
+    Ref<ui::Text> _UITextStatus;
     bool _FirebaseInitialized = false;
     std::unique_ptr<FirebaseAnalyticModule> _analytics;
 };

@@ -13,8 +13,8 @@ void layouttools::describe(ClassBuilder<layouttools>& c) {
 }
 
 void layouttools::start() {
-    rectT = gameObject().getComponent<RectTransform>();
-    auto* grid = gameObject().getComponent<GridLayoutGroup>();
+    rectT = gameObject().getComponent<ui::RectTransform>();
+    auto* grid = gameObject().getComponent<ui::GridLayoutGroup>();
     if (!rectT || !grid) {
         logWarning("layouttools on '" + gameObject().path() +
                    "' needs a RectTransform and a GridLayoutGroup");

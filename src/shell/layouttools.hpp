@@ -3,14 +3,14 @@
 #pragma once
 
 #include "platform/class_registry.hpp"
-#include "platform/grid_layout_group.hpp"
-#include "platform/rect_transform.hpp"
+#include "platform/ui_grid_layout_group.hpp"
+#include "platform/ui_rect_transform.hpp"
 
 namespace brindle {
 
 class layouttools : public Component {
   public:
-    Ref<RectTransform> rectT;
+    Ref<ui::RectTransform> rectT;
     float scalex = 0, scaley = 0;
     float spacingx = 0, spasingy = 0;
     bool height = false;

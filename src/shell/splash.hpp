@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/class_registry.hpp"
-#include "platform/text.hpp"
+#include "platform/ui_text.hpp"
 
 namespace brindle {
 
@@ -16,7 +16,7 @@ class splash : public Component {
 
     // Element 1 is the version label and the data version; element 0 is not read.
     std::vector<std::string> versionText;
-    Ref<Text> VText;
+    Ref<ui::Text> VText;
 
     static void describe(ClassBuilder<splash>& c);
 

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds and runs every test.
+#   bash scripts/test.sh                 release build: unit, integration and scenario tests
+#   bash scripts/test.sh --preset asan   the same under the address and undefined-behaviour sanitizers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=release
+if [ "${1:-}" = "--preset" ]; then preset="$2"; fi
+bash scripts/install-deps.sh
+jobs=$(nproc)
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+ctest --preset "$preset" -j "$jobs"
