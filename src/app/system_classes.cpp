@@ -1,5 +1,6 @@
 #include "app/system_classes.hpp"
 
+#include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "shell/register_shell.hpp"
 

@@ -89,7 +89,8 @@ protected:
 TEST_F(ShellTest, TheStartSceneShowsTheLabelAndHandsOverToTheChooserAfterTwoSeconds) {
     ASSERT_TRUE(engine.scenes().loadNow("Splash"));
     EXPECT_EQ(GameObject::find("Canvas/Version")->getComponent<ui::Text>()->text(), "1.0.0");
-    frames(15);  // 1.875 s
+    // The wait starts in the first frame (t = 0.125), so the chooser comes at t = 2.125.
+    frames(16);
     EXPECT_EQ(engine.scenes().current().name(), "Splash");
     frames(1);
     EXPECT_EQ(engine.scenes().current().name(), "menu");

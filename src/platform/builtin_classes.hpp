@@ -1,0 +1,14 @@
+// The class tables of the engine's own components, for scene and prefab files.
+//
+// registerBuiltinClasses() adds every component class of the object model (cameras, renderers,
+// colliders, audio, animation, interface widgets) with the fields a scene file may set; call it
+// once at start-up, before scenes load. Each class's fields are listed by its describe().
+#pragma once
+
+namespace brindle {
+
+class ClassRegistry;
+
+void registerBuiltinClasses(ClassRegistry& registry);
+
+}  // namespace brindle

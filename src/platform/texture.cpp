@@ -1,0 +1,166 @@
+#include "platform/texture.hpp"
+
+#include <cassert>
+
+#include "platform/graphics_device.hpp"
+#include "platform/log.hpp"
+
+namespace brindle {
+
+namespace {
+
+size_t pixelCount(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+int wrapCoordinate(int v, int size, TextureWrapMode mode) {
+    switch (mode) {
+        case TextureWrapMode::Repeat:
+            return ((v % size) + size) % size;
+        case TextureWrapMode::Mirror: {
+            int period = 2 * size;
+            int m = ((v % period) + period) % period;
+            return m < size ? m : period - 1 - m;
+        }
+        case TextureWrapMode::Clamp:
+            break;
+    }
+    return v < 0 ? 0 : (v >= size ? size - 1 : v);
+}
+
+std::weak_ptr<RenderTexture>& activeTarget() {
+    static std::weak_ptr<RenderTexture> target;
+    return target;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height) : width_(width), height_(height) {
+    assert(width >= 0 && height >= 0 && "texture sizes cannot be negative");
+}
+
+// ---- Texture2D ---------------------------------------------------------------------------------
+
+Texture2D::Texture2D(int width, int height, TextureFormat format) : Texture(width, height), format_(format) {
+    reinitialize(width, height, format);
+}
+
+void Texture2D::reinitialize(int width, int height, TextureFormat format) {
+    assert(width >= 0 && height >= 0 && "texture sizes cannot be negative");
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    Color32 start{0, 0, 0, static_cast<uint8_t>(format == TextureFormat::RGB24 ? 255 : 0)};
+    pixels_.assign(pixelCount(width, height), start);
+    touch();
+}
+
+Color32 Texture2D::getPixel(int x, int y) const {
+    if (pixels_.empty()) return {};
+    x = wrapCoordinate(x, width_, wrapMode());
+    y = wrapCoordinate(y, height_, wrapMode());
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+void Texture2D::setPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (format_ == TextureFormat::RGB24) c.a = 255;
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
+}
+
+void Texture2D::setPixels32(std::vector<Color32> pixels) {
+    if (pixels.size() != pixels_.size()) {
+        logError("texture '" + name() + "': " + std::to_string(pixels.size()) + " pixels given for a " +
+                 std::to_string(width_) + "x" + std::to_string(height_) + " texture; left unchanged");
+        return;
+    }
+    if (format_ == TextureFormat::RGB24)
+        for (Color32& c : pixels) c.a = 255;
+    pixels_ = std::move(pixels);
+}
+
+void Texture2D::readPixels(Rect source, int destX, int destY) {
+    GraphicsDevice::current().readPixels(source, *this, destX, destY);
+}
+
+bool Texture2D::loadImage(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 || (image.channels != 3 && image.channels != 4) ||
+        image.pixels.size() != pixelCount(image.width, image.height) * static_cast<size_t>(image.channels)) {
+        logError("texture '" + name() + "': the decoded picture is malformed");
+        return false;
+    }
+    reinitialize(image.width, image.height,
+                 image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    const auto channels = static_cast<size_t>(image.channels);
+    for (int y = 0; y < image.height; ++y) {
+        // The codec's first row is the top one; ours is the bottom one.
+        const uint8_t* row = image.pixels.data() + static_cast<size_t>(image.height - 1 - y) *
+                                                       static_cast<size_t>(image.width) * channels;
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = row + static_cast<size_t>(x) * channels;
+            pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = {
+                p[0], p[1], p[2], channels == 4 ? p[3] : uint8_t{255}};
+        }
+    }
+    return true;
+}
+
+Image Texture2D::toImage() const {
+    Image image;
+    image.width = width_;
+    image.height = height_;
+    image.channels = format_ == TextureFormat::RGBA32 ? 4 : 3;
+    const auto channels = static_cast<size_t>(image.channels);
+    image.pixels.resize(pixelCount(width_, height_) * channels);
+    for (int y = 0; y < height_; ++y) {
+        uint8_t* row = image.pixels.data() +
+                       static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) * channels;
+        for (int x = 0; x < width_; ++x) {
+            Color32 c =
+                pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+            uint8_t* p = row + static_cast<size_t>(x) * channels;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            if (channels == 4) p[3] = c.a;
+        }
+    }
+    return image;
+}
+
+// ---- RenderTexture -----------------------------------------------------------------------------
+
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : Texture(width, height), depthBits_(depthBits) {}
+
+RenderTexture::~RenderTexture() = default;
+
+bool RenderTexture::create() {
+    if (width_ <= 0 || height_ <= 0) {
+        logError("render texture '" + name() + "' of " + std::to_string(width_) + "x" +
+                 std::to_string(height_) + " cannot be created");
+        return false;
+    }
+    pixels_.assign(pixelCount(width_, height_), Color32{0, 0, 0, 0});
+    created_ = true;
+    touch();
+    return true;
+}
+
+void RenderTexture::release() {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    created_ = false;
+    touch();
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::active() {
+    return activeTarget().lock();
+}
+
+void RenderTexture::setActive(const std::shared_ptr<RenderTexture>& target) {
+    if (target) target->ensureCreated();
+    activeTarget() = target;
+}
+
+}  // namespace brindle

@@ -1,0 +1,101 @@
+// GridLayoutGroup: places the active children of its object in a grid of equal cells.
+//
+// Each frame (and on layoutNow()) every active child with a RectTransform gets anchors and pivot
+// reference at the grid's top-left, the cell size, and the position of its cell. Cells fill along
+// the start axis from the start corner; the constraint fixes the number of columns or rows, or
+// lets as many fit in the rectangle as there is room for. The block of cells sits inside the
+// padding by childAlignment.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/field_codec.hpp"
+#include "platform/math.hpp"
+#include "platform/ui_text_anchor.hpp"
+
+namespace brindle {
+template <class C>
+class ClassBuilder;
+}
+
+namespace brindle::ui {
+
+// Space kept free inside a rectangle, in units.
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    friend constexpr bool operator==(RectOffset, RectOffset) = default;
+};
+
+class GridLayoutGroup final : public Component {
+  public:
+    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+    enum class Axis { Horizontal, Vertical };
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+    Vec2 cellSize() const { return cellSize_; }
+    void setCellSize(Vec2 s) { cellSize_ = s; }
+    Vec2 spacing() const { return spacing_; }
+    void setSpacing(Vec2 s) { spacing_ = s; }
+    RectOffset padding() const { return padding_; }
+    void setPadding(RectOffset p) { padding_ = p; }
+    Corner startCorner() const { return startCorner_; }
+    void setStartCorner(Corner c) { startCorner_ = c; }
+    Axis startAxis() const { return startAxis_; }
+    void setStartAxis(Axis a) { startAxis_ = a; }
+    TextAnchor childAlignment() const { return childAlignment_; }
+    void setChildAlignment(TextAnchor a) { childAlignment_ = a; }
+    Constraint constraint() const { return constraint_; }
+    void setConstraint(Constraint c) { constraint_ = c; }
+    int constraintCount() const { return constraintCount_; }
+    void setConstraintCount(int n) { constraintCount_ = n; }
+
+    void layoutNow();
+
+    static void describe(ClassBuilder<GridLayoutGroup>& c);
+
+  protected:
+    void update() override { layoutNow(); }
+
+  private:
+    Vec2 cellSize_{100, 100};
+    Vec2 spacing_{};
+    RectOffset padding_;
+    Corner startCorner_ = Corner::UpperLeft;
+    Axis startAxis_ = Axis::Horizontal;
+    TextAnchor childAlignment_ = TextAnchor::UpperLeft;
+    Constraint constraint_ = Constraint::Flexible;
+    int constraintCount_ = 2;
+};
+
+}  // namespace brindle::ui
+
+namespace brindle {
+template <>
+struct FloatArrayLayout<ui::RectOffset> {
+    static constexpr size_t count = 4, minCount = 4;
+    static std::array<float, count> get(const ui::RectOffset& v) {
+        return {v.left, v.right, v.top, v.bottom};
+    }
+    static void set(ui::RectOffset& v, const float* f) { v = {f[0], f[1], f[2], f[3]}; }
+};
+template <>
+struct EnumNames<ui::GridLayoutGroup::Corner> {
+    using C = ui::GridLayoutGroup::Corner;
+    static constexpr std::pair<C, const char*> values[] = {{C::UpperLeft, "UpperLeft"},
+                                                           {C::UpperRight, "UpperRight"},
+                                                           {C::LowerLeft, "LowerLeft"},
+                                                           {C::LowerRight, "LowerRight"}};
+};
+template <>
+struct EnumNames<ui::GridLayoutGroup::Axis> {
+    using A = ui::GridLayoutGroup::Axis;
+    static constexpr std::pair<A, const char*> values[] = {{A::Horizontal, "Horizontal"},
+                                                           {A::Vertical, "Vertical"}};
+};
+template <>
+struct EnumNames<ui::GridLayoutGroup::Constraint> {
+    using C = ui::GridLayoutGroup::Constraint;
+    static constexpr std::pair<C, const char*> values[] = {{C::Flexible, "Flexible"},
+                                                           {C::FixedColumnCount, "FixedColumnCount"},
+                                                           {C::FixedRowCount, "FixedRowCount"}};
+};
+}  // namespace brindle

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio_listener.hpp"
+#include "platform/audio_source.hpp"
+#include "scene_fixture.hpp"
+
+namespace brindle {
+namespace {
+
+class AudioObjects : public testing::SceneFixture {
+  protected:
+    // A source with a 1.5 s clip that waits to be played, and a listener.
+    void SetUp() override {
+        load([this](Scene& s) {
+            source = &s.createObject("Speaker").addComponent<AudioSource>();
+            source->setPlayOnAwake(false);
+            source->setClip(AudioClip::makeSilent("bell", 1.5));
+            listener = &s.createObject("Ears").addComponent<AudioListener>();
+        });
+    }
+    std::vector<std::string> audible() const {
+        std::vector<std::string> names;
+        for (const AudibleClip& c : AudioDevice::current().audibleClips()) names.push_back(c.clipName);
+        return names;
+    }
+
+    static constexpr double kStep = 0.25;  // exact in binary, so 6 steps are exactly 1.5 s
+    AudioSource* source = nullptr;
+    AudioListener* listener = nullptr;
+};
+
+TEST_F(AudioObjects, AClipPlaysForItsLengthOnTheClockAndThenEnds) {
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(audible(), std::vector<std::string>{"bell"});
+    stepFrames(5, kStep);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_DOUBLE_EQ(source->time(), 1.25);
+    engine.step(kStep);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_DOUBLE_EQ(source->time(), 0);
+    EXPECT_TRUE(audible().empty());
+}
+
+TEST_F(AudioObjects, ALoopingClipWrapsAroundAndKeepsPlaying) {
+    source->setLoop(true);
+    source->play();
+    stepFrames(7, kStep);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_DOUBLE_EQ(source->time(), 0.25);
+}
+
+TEST_F(AudioObjects, PauseKeepsThePositionForUnPause) {
+    source->play();
+    stepFrames(2, kStep);
+    source->pause();
+    EXPECT_FALSE(source->isPlaying());
+    stepFrames(4, kStep);
+    EXPECT_DOUBLE_EQ(source->time(), 0.5);
+    source->unPause();
+    EXPECT_TRUE(source->isPlaying());
+    engine.step(kStep);
+    EXPECT_DOUBLE_EQ(source->time(), 0.75);
+}
+
+TEST_F(AudioObjects, MutedOrUnheardClipsAreSilentWhileTheyRunOn) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioSource&, AudioListener&)> silence;
+    } cases[] = {
+        {"muted source", [](AudioSource& s, AudioListener&) { s.setMute(true); }},
+        {"listener disabled", [](AudioSource&, AudioListener& l) { l.setEnabled(false); }},
+        {"listener object inactive", [](AudioSource&, AudioListener& l) { l.gameObject().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source->setMute(false);
+        listener->gameObject().setActive(true);
+        listener->setEnabled(true);
+        source->play();
+        c.silence(*source, *listener);
+        engine.step(kStep);
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_DOUBLE_EQ(source->time(), kStep);
+        EXPECT_TRUE(audible().empty());
+    }
+}
+
+TEST_F(AudioObjects, PlayWhilePlayingStartsOverAndPlayOnAwakeStartsWithTheObject) {
+    source->play();
+    stepFrames(3, kStep);
+    source->play();
+    EXPECT_DOUBLE_EQ(source->time(), 0);
+    EXPECT_TRUE(source->isPlaying());
+
+    source->gameObject().setActive(false);
+    EXPECT_FALSE(source->isPlaying()) << "an inactive source stops";
+    source->setPlayOnAwake(true);
+    source->gameObject().setActive(true);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,150 @@
+#include "platform/builtin_asset_loaders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/animator_controller.hpp"
+#include "platform/asset_database.hpp"
+#include "platform/font.hpp"
+#include "platform/material.hpp"
+#include "platform/mesh.hpp"
+#include "platform/sprite.hpp"
+
+namespace brindle {
+namespace {
+
+class MemorySource final : public AssetSource {
+  public:
+    std::map<std::string, std::string> files;
+    std::optional<std::vector<uint8_t>> readBytes(const std::string& path) override {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return std::vector<uint8_t>(it->second.begin(), it->second.end());
+    }
+    std::string describe() const override { return "memory"; }
+};
+
+// "Decodes" any file to a 4x2 picture whose top row is red and bottom row blue.
+class FakeCodec final : public ImageCodec {
+  public:
+    std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string& error) override {
+        if (bytes.empty()) {
+            error = "empty picture";
+            return std::nullopt;
+        }
+        Image image{4, 2, 4, {}};
+        for (int i = 0; i < 8; ++i) {
+            bool top = i < 4;
+            image.pixels.insert(image.pixels.end(), {uint8_t(top ? 255 : 0), 0, uint8_t(top ? 0 : 255), 255});
+        }
+        return image;
+    }
+    std::vector<uint8_t> encodePng(const Image&) override { return {}; }
+    std::vector<uint8_t> encodeJpeg(const Image&, int) override { return {}; }
+};
+
+class BuiltinAssetLoaders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source.files = {
+            {"cards/00.png", "png"},
+            {"cards/empty.png", ""},
+            {"models/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
+            {"models/bad.obj", "v 0 0 0\nf 1 2 3\n"},
+            {"materials/card.mat.json", R"({"shader": "dobelSided", "textures": {"_MainTex": "cards/00.png"},
+                                            "colors": {"_Color": [1, 0.5, 0]}, "floats": {"_Gloss": 0.25}})"},
+            {"anims/anim2.anim.json", R"({"name": "anim2", "length": 2, "wrap": "loop", "tracks": []})"},
+            {"anims/rec.controller.json",
+             R"({"states": [{"name": "Idle", "clip": "anims/anim2.anim.json"}]})"},
+            {"ui/half.sprite.json", R"({"texture": "cards/00.png", "rect": [0, 0, 2, 2], "pivot": [0, 0]})"},
+        };
+        registerBuiltinAssetLoaders(db);
+        registerTextureLoader(db, codec);
+    }
+    template <class T>
+    std::shared_ptr<T> load(const nlohmann::json& value) {
+        error.clear();
+        return std::dynamic_pointer_cast<T>(db.load(std::type_index(typeid(T)), value, source, error));
+    }
+
+    MemorySource source;
+    FakeCodec codec;
+    AssetDatabase db;
+    std::string error;
+};
+
+TEST_F(BuiltinAssetLoaders, LoadEachKindFromAFileOrAnInlineDescription) {
+    auto material = load<Material>("materials/card.mat.json");
+    ASSERT_TRUE(material) << error;
+    EXPECT_EQ(material->shaderName(), "dobelSided");
+    EXPECT_EQ(material->color(), (Color{1, 0.5f, 0, 1}));
+    EXPECT_FLOAT_EQ(material->getFloat("_Gloss"), 0.25f);
+    auto picture = std::dynamic_pointer_cast<Texture2D>(material->mainTexture());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getPixel(0, 1), (Color32{255, 0, 0, 255})) << "the top row is the last in memory";
+    EXPECT_EQ(load<Texture2D>("cards/00.png"), picture) << "one texture for one path";
+
+    auto inlineMaterial = load<Material>(nlohmann::json::parse(R"({"shader": "Unlit/Texture"})"));
+    ASSERT_TRUE(inlineMaterial) << error;
+    EXPECT_EQ(inlineMaterial->shaderName(), "Unlit/Texture");
+
+    auto mesh = load<Mesh>("models/tri.obj");
+    ASSERT_TRUE(mesh) << error;
+    EXPECT_EQ(mesh->triangleCount(), 1);
+
+    auto controller = load<AnimatorController>("anims/rec.controller.json");
+    ASSERT_TRUE(controller) << error;
+    ASSERT_TRUE(controller->states[0].clip);
+    EXPECT_EQ(controller->states[0].clip->name(), "anim2");
+    EXPECT_EQ(controller->states[0].clip->wrapMode(), AnimationWrapMode::Loop);
+
+    auto whole = load<Sprite>("cards/00.png");
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(whole->rect(), (Rect{0, 0, 4, 2}));
+    auto half = load<Sprite>("ui/half.sprite.json");
+    ASSERT_TRUE(half) << error;
+    EXPECT_EQ(half->uvRect(), (Rect{0, 0, 0.5f, 1}));
+
+    auto family = load<Font>("Noto Sans");
+    ASSERT_TRUE(family) << error;
+    EXPECT_EQ(family->family(), "Noto Sans");
+    auto file = load<Font>("fonts/Brindle.ttf");
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->family(), "Brindle");
+    EXPECT_EQ(file->file(), "fonts/Brindle.ttf");
+
+    auto target = load<Texture>(nlohmann::json::parse(R"({"width": 64, "height": 32})"));
+    auto renderTexture = std::dynamic_pointer_cast<RenderTexture>(target);
+    ASSERT_TRUE(renderTexture) << error;
+    EXPECT_EQ(renderTexture->width(), 64);
+    EXPECT_EQ(renderTexture->depthBits(), 0);
+}
+
+TEST_F(BuiltinAssetLoaders, RefuseBrokenAssetsWithTheReason) {
+    using nlohmann::json;
+    struct Case {
+        std::type_index type;
+        json value;
+        const char* error;
+    } cases[] = {
+        {typeid(Material), json::parse(R"({"shader": "Nope"})"), "unknown shader 'Nope'"},
+        {typeid(Material),
+         json::parse(R"({"shader": "Standard", "textures": {"_MainTex": "cards/missing.png"}})"),
+         "'cards/missing.png': not found"},
+        {typeid(Mesh), "models/bad.obj", "'models/bad.obj': line 2"},
+        {typeid(Mesh), "models/tri.txt", "meshes load from .obj files"},
+        {typeid(Texture2D), "cards/empty.png", "empty picture"},
+        {typeid(RenderTexture), json::parse(R"({"width": 0, "height": 4})"), "\"width\" and \"height\""},
+        {typeid(AnimatorController), json::parse(R"({"states": [{"name": "A", "clip": "anims/none.json"}]})"),
+         "state 0: clip: 'anims/none.json': not found"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(db.load(c.type, c.value, source, error)) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace brindle
