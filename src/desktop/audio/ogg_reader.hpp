@@ -1,0 +1,18 @@
+// Decodes Ogg Vorbis streams held in memory through libvorbisfile's callback interface. The
+// page framing is checked first (a truncated download is refused, not half-played); chained
+// streams must keep one channel count and rate; the announced length is checked against
+// `DecodeLimits` before memory is reserved, and again while decoding, since it can lie.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "audio_format.hpp"
+
+namespace brindle::audio {
+
+DecodeResult decodeOgg(std::span<const std::byte> bytes, const std::string& name,
+                       const DecodeLimits& limits = {});
+
+}  // namespace brindle::audio
