@@ -1,0 +1,81 @@
+#include "server_config.hpp"
+
+#include <charconv>
+
+namespace brindle::content_server {
+namespace {
+
+std::optional<long long> parseInteger(const std::string& text, long long low, long long high) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string serverUsage() {
+    return "usage: brindle-content-server --root DIR [options]\n"
+           "  --root DIR             folder whose files are handed out (required)\n"
+           "  --host ADDRESS         address to listen on (default 127.0.0.1)\n"
+           "  --port N               port, 0 picks a free one and prints it (default 8080)\n"
+           "  --sign-path PATH       path of the signed-URL service (default /api/v2/getFileSignedUrl)\n"
+           "  --app ID               application identifier clients send (default BrindleAR)\n"
+           "  --key KEY              access key clients send (or BRINDLE_ACCESS_KEY)\n"
+           "  --secret TEXT          HMAC key of download links (or BRINDLE_SIGNING_SECRET; random if "
+           "unset)\n"
+           "  --link-lifetime SECS   how long a download link works (default 300)\n"
+           "  --threads N            worker threads (default 16)\n"
+           "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n";
+}
+
+std::variant<ServerConfig, std::string> parseServerArguments(
+    const std::vector<std::string>& args,
+    const std::function<std::optional<std::string>(const char*)>& environment) {
+    ServerConfig config;
+    if (auto key = environment(kAccessKeyVariable)) config.accessKey = *key;
+    if (auto secret = environment(kSigningSecretVariable)) config.signingSecret = *secret;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") return serverUsage();
+        if (i + 1 >= args.size()) return "missing value after " + option + "\n" + serverUsage();
+        const std::string& value = args[++i];
+        if (option == "--root") {
+            config.contentRoot = value;
+        } else if (option == "--host") {
+            config.host = value;
+        } else if (option == "--port") {
+            const auto port = parseInteger(value, 0, 65535);
+            if (!port) return "--port takes a number from 0 to 65535";
+            config.port = static_cast<int>(*port);
+        } else if (option == "--sign-path") {
+            if (!value.starts_with("/")) return "--sign-path must start with '/'";
+            config.signPath = value;
+        } else if (option == "--app") {
+            config.appId = value;
+        } else if (option == "--key") {
+            config.accessKey = value;
+        } else if (option == "--secret") {
+            config.signingSecret = value;
+        } else if (option == "--link-lifetime") {
+            const auto seconds = parseInteger(value, 1, 7 * 24 * 3600);
+            if (!seconds) return "--link-lifetime takes a number of seconds from 1 to 604800";
+            config.linkLifetime = std::chrono::seconds(*seconds);
+        } else if (option == "--threads") {
+            const auto threads = parseInteger(value, 1, 1024);
+            if (!threads) return "--threads takes a number from 1 to 1024";
+            config.threads = static_cast<int>(*threads);
+        } else if (option == "--public-url") {
+            config.publicUrl = value;
+        } else {
+            return "unknown option " + option + "\n" + serverUsage();
+        }
+    }
+    if (config.contentRoot.empty()) return "--root is required\n" + serverUsage();
+    if (config.accessKey.empty()) return "the access key must not be empty";
+    return config;
+}
+
+}  // namespace brindle::content_server

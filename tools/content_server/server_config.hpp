@@ -1,0 +1,44 @@
+// Settings of brindle-content-server and their command line.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace brindle::content_server {
+
+struct ServerConfig {
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0 picks a free port
+    std::filesystem::path contentRoot{};
+    std::string signPath = "/api/v2/getFileSignedUrl";
+    // What a client must send as "app" and "key". The key is a deployment secret: pass it with
+    // --key or BRINDLE_ACCESS_KEY; the default matches the app's default setting for development.
+    std::string appId = "BrindleAR";
+    std::string accessKey = "_Rb3mQw7TzLx2VnHc9PdKs4YgFj6WuNae";
+    // HMAC key of the download links; a random one is made at start when empty.
+    std::string signingSecret{};
+    std::chrono::seconds linkLifetime{300};
+    int threads = 16;
+    // The scheme, host and port that links are built on; empty means http://host:port.
+    std::string publicUrl{};
+    std::size_t maxFormBytes = 16 * 1024;
+};
+
+inline constexpr const char* kAccessKeyVariable = "BRINDLE_ACCESS_KEY";
+inline constexpr const char* kSigningSecretVariable = "BRINDLE_SIGNING_SECRET";
+
+std::string serverUsage();
+
+// Reads options (see serverUsage) over the defaults; `environment` looks up a variable.
+// Returns the config or a message for the user.
+std::variant<ServerConfig, std::string> parseServerArguments(
+    const std::vector<std::string>& args,
+    const std::function<std::optional<std::string>(const char*)>& environment);
+
+}  // namespace brindle::content_server
