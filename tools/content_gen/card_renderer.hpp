@@ -1,0 +1,22 @@
+// The printable card of a character (63 x 88 mm): a busy seeded pattern under and around a
+// large coloured drawing of the character, and its English name in big letters on a banner.
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "content_gen/character_catalog.hpp"
+#include "content_gen/result.hpp"
+
+namespace brindle::content {
+
+// Draws the card in print pixels (kCardWidthPx x kCardHeightPx) from the context's origin.
+void drawCard(cairo_t* cr, const CharacterDefinition& character);
+
+// Writes <streamingAssets>/cards/<stem>.png.
+Status writeCardImage(const CharacterDefinition& character, const std::filesystem::path& streamingAssets);
+
+std::string cardImagePath(const CharacterDefinition& character);  // "cards/00_astronaut.png"
+
+}  // namespace brindle::content

@@ -1,0 +1,133 @@
+#include "content_gen/preview.hpp"
+
+#include "content_gen/cairo_handles.hpp"
+#include "content_gen/character_catalog.hpp"
+#include "content_gen/json_io.hpp"
+#include "content_gen/output_checks.hpp"
+#include "content_gen/page_relief.hpp"
+#include "content_gen/page_renderer.hpp"
+#include "content_gen/print_layout.hpp"
+#include "content_gen/print_sheets.hpp"
+#include "content_gen/software_rasteriser.hpp"
+
+namespace brindle::content {
+
+namespace {
+
+Result<RgbImage> readTexture(const std::filesystem::path& path) {
+    auto surface = readPng(path);
+    if (!surface.isOk()) return Result<RgbImage>::failure(surface.error());
+    cairo_surface_t* s = surface.value().get();
+    RgbImage image{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), {}};
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    image.rgb.reserve(static_cast<std::size_t>(image.width * image.height * 3));
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            image.rgb.push_back(static_cast<std::uint8_t>(row[x] >> 16));
+            image.rgb.push_back(static_cast<std::uint8_t>(row[x] >> 8));
+            image.rgb.push_back(static_cast<std::uint8_t>(row[x]));
+        }
+    }
+    return image;
+}
+
+// Collects every part's mesh of model.json with its place in the rest pose.
+Status collectParts(const Json& node, const Vec3& parentPlace, const std::filesystem::path& assets,
+                    std::vector<std::pair<Mesh, Vec3>>& parts) {
+    Vec3 place = parentPlace;
+    if (node.contains("localPosition") && node["localPosition"].is_array() &&
+        node["localPosition"].size() == 3) {
+        for (std::size_t i = 0; i < 3; ++i) place[i] += node["localPosition"][i].get<double>();
+    }
+    if (node.contains("mesh") && node["mesh"].is_string()) {
+        auto mesh = readObj(assets / node["mesh"].get<std::string>());
+        if (!mesh.isOk()) return mesh.status();
+        parts.emplace_back(std::move(mesh).value(), place);
+    }
+    for (const auto& child : node.value("children", Json::array())) {
+        if (Status s = collectParts(child, place, assets, parts); !s.isOk()) return s;
+    }
+    return Status::ok();
+}
+
+Status renderModel(const std::filesystem::path& assets, const std::string& folder,
+                   const std::filesystem::path& out) {
+    auto model = readJsonFile(assets / folder / "model.json");
+    if (!model.isOk()) return model.status();
+    std::vector<std::pair<Mesh, Vec3>> parts;
+    if (Status s = collectParts(model.value().value("root", Json::object()), {0, 0, 0}, assets, parts);
+        !s.isOk()) {
+        return s;
+    }
+    auto texture = readTexture(assets / model.value().value("texture", std::string()));
+    if (!texture.isOk()) return texture.status();
+    std::vector<DrawItem> items;
+    for (const auto& [mesh, place] : parts) items.push_back({&mesh, place});
+    const RgbImage image = rasterise(items, texture.value(), ViewSettings{});
+    return writeRgbPng(out, image.width, image.height, image.rgb);
+}
+
+Status renderPageModel(const std::filesystem::path& assets, const CharacterDefinition& character,
+                       const std::filesystem::path& out) {
+    auto mesh = readObj(assets / pageModelPath(character));
+    if (!mesh.isOk()) return mesh.status();
+    std::filesystem::path picture = assets / pageImagePath(character, PageStyle::Coloured);
+    if (!std::filesystem::exists(picture)) picture = assets / pageImagePath(character, PageStyle::LineArt);
+    auto texture = readTexture(picture);
+    if (!texture.isOk()) return texture.status();
+    ViewSettings view;
+    view.yawDegrees = 30;
+    view.pitchDegrees = 15;
+    const RgbImage image = rasterise({{&mesh.value(), {0, 0, 0}}}, texture.value(), view);
+    return writeRgbPng(out, image.width, image.height, image.rgb);
+}
+
+template <typename Draw>
+Status renderDrawing(int width, int height, double scale, const std::filesystem::path& out, Draw draw) {
+    SurfaceHandle surface = makeWhiteImage(width, height);
+    {
+        ContextHandle cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), scale, scale);
+        draw(cr.get());
+    }
+    return writePng(out, surface.get());
+}
+
+}  // namespace
+
+Status writePreviews(const PreviewOptions& options) {
+    auto characters = loadCharacterCatalog(options.sourceFolder / "characters.json");
+    if (!characters.isOk()) return characters.status();
+    if (options.character < 0 || options.character >= static_cast<int>(characters.value().size())) {
+        return Status::failure("--character must be 0 to " + std::to_string(characters.value().size() - 1));
+    }
+    const CharacterDefinition& character = characters.value()[static_cast<std::size_t>(options.character)];
+    const auto& out = options.outputFolder;
+
+    // The card sheet at 150 dpi.
+    const double sheetScale = 150.0 / 72.0;
+    if (Status s = renderDrawing(static_cast<int>(595.28 * sheetScale), static_cast<int>(841.89 * sheetScale),
+                                 sheetScale, out / "card_sheet.png",
+                                 [&](cairo_t* cr) { drawCardSheet(cr, characters.value(), 0); });
+        !s.isOk()) {
+        return s;
+    }
+    for (PageStyle style : {PageStyle::LineArt, PageStyle::Coloured}) {
+        const auto name = style == PageStyle::LineArt ? "colouring_page.png" : "coloured_page.png";
+        if (Status s = renderDrawing(kPageWidthPx / 3, kPageHeightPx / 3, 1.0 / 3, out / name,
+                                     [&](cairo_t* cr) { drawPage(cr, character, style); });
+            !s.isOk()) {
+            return s;
+        }
+    }
+    if (Status s = renderModel(options.streamingAssets, "models/" + character.fileStem(), out / "model.png");
+        !s.isOk()) {
+        return s;
+    }
+    return renderPageModel(options.streamingAssets, character, out / "page_model.png");
+}
+
+}  // namespace brindle::content

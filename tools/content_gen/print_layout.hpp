@@ -1,0 +1,21 @@
+// Physical sizes of the printed material. Drawings are made in print pixels at 300 dots per
+// inch, so the same drawing code fills a PNG (one unit = one pixel) and a PDF (scaled to points).
+#pragma once
+
+namespace brindle::content {
+
+inline constexpr double kPrintDpi = 300.0;
+inline constexpr double kMillimetresPerInch = 25.4;
+
+constexpr int pixelsForMillimetres(double millimetres) {
+    return static_cast<int>(millimetres / kMillimetresPerInch * kPrintDpi + 0.5);
+}
+
+inline constexpr double kCardWidthMm = 63.0, kCardHeightMm = 88.0;
+inline constexpr double kPageWidthMm = 210.0, kPageHeightMm = 297.0;
+inline constexpr int kCardWidthPx = pixelsForMillimetres(kCardWidthMm);    // 744
+inline constexpr int kCardHeightPx = pixelsForMillimetres(kCardHeightMm);  // 1039
+inline constexpr int kPageWidthPx = pixelsForMillimetres(kPageWidthMm);    // 2480
+inline constexpr int kPageHeightPx = pixelsForMillimetres(kPageHeightMm);  // 3508
+
+}  // namespace brindle::content

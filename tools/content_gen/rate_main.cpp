@@ -1,0 +1,48 @@
+// brindle-content-rate ASSETS_DIR: rates every card and colouring page listed in
+// ASSETS_DIR/content.json with the tracker's own target rating and fails when one would track
+// poorly, so weak prints never reach a child's desk.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "content_gen/json_io.hpp"
+#include "vision/target_rating.hpp"
+
+int main(int argc, char** argv) {
+    using namespace brindle;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: brindle-content-rate STREAMING_ASSETS_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path assets = argv[1];
+    auto index = content::readJsonFile(assets / "content.json");
+    if (!index.isOk()) {
+        std::fprintf(stderr, "brindle-content-rate: %s\n", index.error().c_str());
+        return 1;
+    }
+    int failures = 0, rated = 0;
+    for (const auto& character : index.value().value("characters", content::Json::array())) {
+        for (const char* member : {"card", "page", "coloured_page"}) {
+            if (!character.contains(member) || !character[member].is_string()) continue;
+            const std::string relative = character[member].get<std::string>();
+            cv::Mat picture = cv::imread((assets / relative).string(), cv::IMREAD_COLOR);
+            if (picture.empty()) {
+                std::fprintf(stderr, "brindle-content-rate: cannot read %s\n", relative.c_str());
+                ++failures;
+                continue;
+            }
+            cv::cvtColor(picture, picture, cv::COLOR_BGR2RGB);
+            const vision::TargetRating rating = vision::rateTargetPicture(picture);
+            ++rated;
+            std::printf("%-40s %4d features, coverage %.2f, %d stars%s%s\n", relative.c_str(),
+                        rating.featureCount, rating.coverage, rating.stars,
+                        rating.passes ? "" : "  FAILS: ", rating.reason.c_str());
+            if (!rating.passes) ++failures;
+        }
+    }
+    std::printf("brindle-content-rate: %d pictures rated, %d fail\n", rated, failures);
+    return failures == 0 && rated > 0 ? 0 : 1;
+}

@@ -1,0 +1,75 @@
+#include "content_gen/speech.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "content_gen/file_io.hpp"
+
+extern char** environ;
+
+namespace brindle::content {
+
+namespace {
+
+bool isVoiceName(const std::string& voice) {
+    if (voice.empty() || voice.size() > 32) return false;
+    for (char c : voice) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+Status runProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (spawned != 0) return Status::failure("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return Status::failure("lost track of " + arguments[0]);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return Status::failure(arguments[0] + " failed with status " + std::to_string(status));
+    }
+    return Status::ok();
+}
+
+// Removes the temporary files however the request ends.
+struct ScratchFiles {
+    std::filesystem::path text, wave;
+    ~ScratchFiles() {
+        std::error_code ignored;
+        std::filesystem::remove(text, ignored);
+        std::filesystem::remove(wave, ignored);
+    }
+};
+
+}  // namespace
+
+Result<PcmClip> synthesiseSpeech(const SpeechRequest& request, const std::filesystem::path& scratchFolder,
+                                 const std::string& tag) {
+    using R = Result<PcmClip>;
+    if (!isVoiceName(request.voice)) return R::failure("\"" + request.voice + "\" is not a voice name");
+    if (request.text.empty()) return R::failure(tag + ": nothing to say");
+    ScratchFiles scratch{scratchFolder / (tag + ".txt"), scratchFolder / (tag + ".wav")};
+    if (Status s = writeFileAtomically(scratch.text, request.text); !s.isOk()) return R::failure(s.error());
+    const Status ran =
+        runProgram({"espeak-ng", "-v", request.voice, "-s", std::to_string(request.wordsPerMinute), "-w",
+                    scratch.wave.string(), "-f", scratch.text.string()});
+    if (!ran.isOk()) return R::failure(tag + ": " + ran.error());
+    auto bytes = readBinaryFile(scratch.wave, 64u << 20);
+    if (!bytes.isOk()) return R::failure(tag + ": " + bytes.error());
+    auto clip = parseWav(bytes.value());
+    if (!clip.isOk()) return R::failure(tag + ": " + clip.error());
+    return clip;
+}
+
+}  // namespace brindle::content
