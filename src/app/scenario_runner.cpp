@@ -4,9 +4,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/image_target.hpp"
+#include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_text.hpp"
-#include "platform/scene_file.hpp"
 
 namespace brindle {
 
@@ -159,6 +160,15 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
         }
         return true;
     }
+    if (name == "target") {
+        if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("found") ||
+            !v["found"].is_boolean())
+            return (error = "\"target\" takes {name, found}", false);
+        if (ImageTargetBehaviour::setTrackedByName(v["name"].get<std::string>(), v["found"].get<bool>()) == 0)
+            return (error = "no image target named '" + v["name"].get<std::string>() + "'", false);
+        app_.step();
+        return true;
+    }
     if (name == "dump") {
         if (!v.is_string()) return (error = "\"dump\" takes an object path", false);
         GameObject* go = findPath(v.get<std::string>(), true);
@@ -180,10 +190,12 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
             !v["text"].is_string())
             return (error = "\"writeFile\" takes {path, text}", false);
         std::string rel = v["path"].get<std::string>();
-        if (!AssetDatabase::isSafeRelativePath(rel)) return (error = "the path must stay inside the data folder", false);
+        if (!AssetDatabase::isSafeRelativePath(rel))
+            return (error = "the path must stay inside the data folder", false);
         std::string full = e.services().files().folders().persistent + "/" + rel;
         FileSystem::createDirectory(full.substr(0, full.rfind('/')));
-        if (!FileSystem::writeText(full, v["text"].get<std::string>())) return (error = "cannot write " + full, false);
+        if (!FileSystem::writeText(full, v["text"].get<std::string>()))
+            return (error = "cannot write " + full, false);
         return true;
     }
     if (name == "expect") return expect(v, error);
@@ -224,7 +236,8 @@ bool ScenarioRunner::expect(const json& x, std::string& error) {
         GameObject* go = findPath(x["text"].get<std::string>(), true);
         auto* t = go ? go->getComponent<ui::Text>() : nullptr;
         if (!t) return (error = "no text label at '" + x["text"].get<std::string>() + "'", false);
-        if (t->text() != x["equals"].get<std::string>()) return (error = "the label reads \"" + t->text() + "\"", false);
+        if (t->text() != x["equals"].get<std::string>())
+            return (error = "the label reads \"" + t->text() + "\"", false);
         return true;
     }
     if (x.contains("setting")) {

@@ -7,6 +7,7 @@
 //   {"touch": [x, y]}                         press and release at a point (pixels, bottom-left)
 //   {"touchDown": [x, y]} {"touchMove": [x, y]} {"touchUp": [x, y]}
 //   {"key": "escape"}                         press and release a key (escape is the back key)
+//   {"target": {"name": "Card_Astronaut", "found": true}}  report an image target found or lost
 //   {"device": {"model": "iPad", "platform": "ios", "screen": [w, h]}}
 //   {"setSetting": {"key": "Version", "value": "0.9"}}   (string or whole number)
 //   {"writeFile": {"path": "TexData/x.jpg", "text": "..."}}  a file under the data folder

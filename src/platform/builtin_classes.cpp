@@ -12,6 +12,8 @@
 #include "platform/ui_canvas.hpp"
 #include "platform/ui_grid_layout_group.hpp"
 #include "platform/ui_image.hpp"
+#include "platform/camera_image.hpp"
+#include "platform/image_target.hpp"
 #include "platform/ui_rect_transform.hpp"
 #include "platform/ui_text.hpp"
 
@@ -20,6 +22,8 @@ namespace brindle {
 void registerBuiltinClasses(ClassRegistry& r) {
     // Bases first: a derived class links to its base's table when it is added.
     r.add<Camera>("Camera");
+    r.add<ImageTargetBehaviour>("ImageTargetBehaviour");
+    r.add<CameraImageRenderer>("CameraImageRenderer");
 
     r.add<Renderer>("Renderer");
     r.addDerived<MeshRenderer, Renderer>("MeshRenderer");
