@@ -182,7 +182,7 @@ inline EndOfFrameAwaiter endOfFrame() {
     return {};
 }
 
-// An answer that arrives later. Copyable handle; awaiting it yields a reference to the value.
+// An answer that arrives later. Copyable handle; awaiting it yields a copy of the value.
 template <class T>
 class Async {
   public:
@@ -204,7 +204,8 @@ class Async {
         void await_suspend(Routine::Handle h) const {
             detail::suspendOn(h, {WaitCondition::Kind::Async, 0, 0, state});
         }
-        T& await_resume() const noexcept { return state->value(); }
+        // A copy: the awaited Async may be a temporary whose state goes with the expression.
+        T await_resume() const { return state->value(); }
     };
     Awaiter operator co_await() const noexcept { return {state_}; }
 

@@ -1,0 +1,43 @@
+#include "platform/bundles.hpp"
+
+#include "platform/web.hpp"
+
+namespace brindle {
+
+namespace {
+
+class NoBundleService final : public BundleService {
+  public:
+    Async<BundleOpenResult> openUrl(const std::string& url, std::chrono::milliseconds) override {
+        return refuse(urlForLog(url));
+    }
+    Async<BundleOpenResult> openFile(const std::string& path) override { return refuse(path); }
+    Async<BundleOpenResult> openBytes(std::vector<std::uint8_t>, const std::string& label) override {
+        return refuse(label);
+    }
+
+  private:
+    static Async<BundleOpenResult> refuse(const std::string& what) {
+        return Async<BundleOpenResult>::ready(
+            {nullptr, "no bundle service is installed to open '" + what + "'"});
+    }
+};
+
+BundleService* gInstalled = nullptr;
+
+}  // namespace
+
+BundleService& BundleService::current() {
+    static NoBundleService none;
+    return gInstalled ? *gInstalled : none;
+}
+
+ScopedBundleService::ScopedBundleService(BundleService& service) : previous_(gInstalled) {
+    gInstalled = &service;
+}
+
+ScopedBundleService::~ScopedBundleService() {
+    gInstalled = previous_;
+}
+
+}  // namespace brindle
