@@ -1,6 +1,6 @@
 // brindle: the AR picture book.
 //
-//   brindle [options]              run the application (headless when there is no display)
+//   brindle [options]              run the application (a window, or headless without a display)
 //   brindle play SCRIPT [options]  run scenes headless from a scenario script
 #include <cstdio>
 #include <iostream>
@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
             std::cerr << "brindle play: give one scenario script\n";
             return 2;
         }
+        // Scripts step the virtual clock; what they draw stays offscreen.
+        options.display = brindle::gl::WindowMode::Headless;
         return runScenario(rest[0], options);
     }
     if (!rest.empty()) {
@@ -74,5 +76,5 @@ int main(int argc, char** argv) {
     }
     brindle::Application app(options);
     if (!app.start()) return 1;
-    return app.runHeadless();
+    return app.run();
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "desktop/gl/png_writer.hpp"
 #include "platform/image_target.hpp"
 #include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
@@ -53,6 +54,21 @@ bool ScenarioRunner::run(const json& commands, std::string& error) {
             return false;
         }
     }
+    return true;
+}
+
+bool ScenarioRunner::screenshot(const json& v, std::string& error) {
+    if (!v.is_string() || v.get<std::string>().empty())
+        return (error = "\"screenshot\" takes a PNG file path", false);
+    player::DesktopPlayer* player = app_.player();
+    if (!player) return (error = "nothing is drawn in this run (no OpenGL context)", false);
+    // The capture is read back inside the frame it shows, before that frame is swapped.
+    player->requestScreenCapture();
+    app_.step();
+    std::optional<gl::Image> picture = player->takeScreenCapture();
+    if (!picture) return (error = "the frame could not be read back", false);
+    if (gl::GlStatus written = gl::writePng(v.get<std::string>(), *picture); !written)
+        return (error = written.error(), false);
     return true;
 }
 
@@ -119,6 +135,7 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
         app_.step();
         return true;
     }
+    if (name == "screenshot") return screenshot(v, error);
     if (name == "key") {
         if (!v.is_string()) return (error = "\"key\" takes a key name", false);
         e.input().keyDown(v.get<std::string>());
@@ -180,8 +197,8 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
     }
     if (name == "dumpSettings") {
         json out = json::object();
-        for (auto& [key, value] : e.services().settings().entries())
-            std::visit([&](const auto& x) { out[key] = x; }, value);
+        for (const auto& entry : e.services().settings().entries())
+            std::visit([&](const auto& x) { out[entry.first] = x; }, entry.second);
         out_ << out.dump() << '\n';
         return true;
     }

@@ -13,6 +13,7 @@
 //   {"writeFile": {"path": "TexData/x.jpg", "text": "..."}}  a file under the data folder
 //   {"dump": "Canvas/Panel"}                  the object's state as JSON on standard output
 //   {"dumpSettings": true}                    every settings entry as JSON on standard output
+//   {"screenshot": "menu.png"}                draw one frame and write the whole screen as PNG (RGB)
 //   {"expect": {...}}                         stop with an error unless the state matches:
 //       "scene": name, "active": path + "is": bool, "exists": path + "is": bool,
 //       "text": path + "equals": label text,
@@ -41,6 +42,7 @@ class ScenarioRunner {
   private:
     bool runCommand(const nlohmann::json& command, std::string& error);
     bool expect(const nlohmann::json& e, std::string& error);
+    bool screenshot(const nlohmann::json& path, std::string& error);
     GameObject* findPath(const std::string& path, bool includeInactive);
     void advanceSeconds(double seconds);
 

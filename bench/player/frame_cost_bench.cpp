@@ -1,0 +1,181 @@
+// Frame cost of the desktop player at 1280 x 720: 26 textured models of about 5,000 triangles
+// (the generated characters from StreamingAssets/models when built, else generated spheres), an
+// AR camera background and a full interface, drawn headless (Mesa's software renderer there).
+//
+//   brindle_player_frame_bench [frames]
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <string>
+
+#include "desktop/player/player.hpp"
+#include "platform/asset_database.hpp"
+#include "platform/builtin_asset_loaders.hpp"
+#include "platform/camera.hpp"
+#include "platform/game_object.hpp"
+#include "platform/material.hpp"
+#include "platform/renderer.hpp"
+#include "platform/transform.hpp"
+#include "platform/ui_canvas.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_rect_transform.hpp"
+#include "platform/ui_text.hpp"
+
+using namespace brindle;
+
+namespace {
+
+std::shared_ptr<Mesh> sphere(int rings, int segments) {
+    std::vector<Vec3> positions, normals;
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> indices;
+    for (int r = 0; r <= rings; ++r) {
+        const float v = static_cast<float>(r) / static_cast<float>(rings);
+        const float theta = v * std::numbers::pi_v<float>;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            const float phi = u * 2 * std::numbers::pi_v<float>;
+            const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            positions.push_back(n * 0.5f);
+            normals.push_back(n);
+            uvs.push_back({u, v});
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const auto a = static_cast<uint32_t>(r * (segments + 1) + s),
+                       b = a + static_cast<uint32_t>(segments + 1);
+            indices.insert(indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    auto mesh = makeAsset<Mesh>();
+    mesh->setPositions(std::move(positions));
+    mesh->setNormals(std::move(normals));
+    mesh->setUv(std::move(uvs));
+    mesh->setIndices(std::move(indices));
+    return mesh;
+}
+
+std::shared_ptr<Texture2D> checker(int size) {
+    auto texture = makeAsset<Texture2D>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            texture->setPixel(
+                x, y, ((x / 16 + y / 16) % 2) ? Color32{230, 180, 60, 255} : Color32{40, 90, 200, 255});
+    texture->apply();
+    return texture;
+}
+
+// The parts of generated character `index`, or nothing when the content is not built.
+std::vector<std::shared_ptr<Mesh>> characterParts(AssetDatabase& assets, FolderAssetSource& source,
+                                                  int index) {
+    std::vector<std::shared_ptr<Mesh>> parts;
+    const std::filesystem::path models = std::filesystem::path(source.describe()) / "models";
+    if (!std::filesystem::is_directory(models)) return parts;
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(models)) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    if (static_cast<size_t>(index) >= folders.size()) return parts;
+    for (const auto& file : std::filesystem::directory_iterator(folders[static_cast<size_t>(index)])) {
+        if (file.path().extension() != ".obj") continue;
+        std::string error;
+        const std::string path = "models/" + folders[static_cast<size_t>(index)].filename().string() + "/" +
+                                 file.path().filename().string();
+        if (auto mesh = assets.load<Mesh>(path, source, error)) parts.push_back(mesh);
+    }
+    return parts;
+}
+
+void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, int& triangles,
+                bool& generated) {
+    GameObject& cameraObject = scene.createObject("Main Camera");
+    cameraObject.setTag(kMainCameraTag);
+    cameraObject.transform().setPosition({0, 1.5f, -9});
+    cameraObject.addComponent<Camera>().setClearFlags(CameraClearFlags::SolidColor);
+    auto texture = checker(256);
+    auto fallback = sphere(50, 50);  // 5,000 triangles
+    for (int i = 0; i < 26; ++i) {
+        GameObject& model = scene.createObject("Model" + std::to_string(i));
+        model.transform().setLocalPosition(
+            {static_cast<float>(i % 9 - 4) * 1.1f, static_cast<float>(i / 9) * 1.2f, 0});
+        std::vector<std::shared_ptr<Mesh>> parts = characterParts(assets, source, i);
+        generated = generated || parts.empty();
+        if (parts.empty()) parts.push_back(fallback);
+        for (const auto& mesh : parts) {
+            GameObject& part = scene.createObject("Part", &model.transform());
+            part.addComponent<MeshFilter>().setMesh(mesh);
+            auto material = makeAsset<Material>("Standard");
+            material->setMainTexture(texture);
+            part.addComponent<MeshRenderer>().setSharedMaterial(material);
+            triangles += mesh->triangleCount();
+        }
+    }
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<ui::RectTransform>();
+    canvas.addComponent<ui::Canvas>().setReferenceResolution({1280, 720});
+    for (int i = 0; i < 24; ++i) {
+        GameObject& item = scene.createObject("Item" + std::to_string(i), &canvas.transform());
+        auto& rect = item.addComponent<ui::RectTransform>();
+        rect.setAnchorMin({0, 0});
+        rect.setAnchorMax({0, 0});
+        rect.setPivot({0, 0});
+        rect.setAnchoredPosition(
+            {static_cast<float>(10 + (i % 12) * 105), static_cast<float>(10 + (i / 12) * 70)});
+        rect.setSizeDelta({100, 60});
+        item.addComponent<ui::Image>().setColor({0.9f, 0.5f, 0.3f, 0.9f});
+        GameObject& label = scene.createObject("Label", &item.transform());
+        auto& labelRect = label.addComponent<ui::RectTransform>();
+        labelRect.setAnchorMin({0, 0});
+        labelRect.setAnchorMax({1, 1});
+        labelRect.setSizeDelta({0, 0});
+        auto& text = label.addComponent<ui::Text>();
+        text.setText("Character " + std::to_string(i));
+        text.setFontSize(16);
+        text.setAlignment(ui::TextAnchor::MiddleCenter);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+    Engine engine;
+    std::string error;
+    auto player = player::DesktopPlayer::create(engine, {.window = gl::WindowMode::Headless}, error);
+    if (!player) {
+        std::fprintf(stderr, "no player: %s\n", error.c_str());
+        return 1;
+    }
+    AssetDatabase assets;
+    registerBuiltinAssetLoaders(assets);
+    FolderAssetSource source(std::string(BRINDLE_BENCH_DATA_PATH) + "/StreamingAssets");
+    int triangles = 0;
+    bool generated = false;
+    engine.scenes().setBuildList({"bench"});
+    engine.scenes().setBuilder([&](Scene& scene) {
+        buildScene(scene, assets, source, triangles, generated);
+        return true;
+    });
+    if (!engine.scenes().loadNow("bench")) return 1;
+    player->cameraBackgrounds().set(*Camera::main(), checker(640), gl::UvTransform{});
+
+    for (int i = 0; i < 10; ++i) engine.step(1.0 / 60);  // uploads and glyphs out of the way
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        engine.step(1.0 / 60);
+        glFinish();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "renderer: %s\nmodels: 26 (%s), %d triangles; interface: %zu quads; draw calls: %d\n"
+        "frame: %.2f ms average over %d frames at 1280x720\n",
+        player->rendererName().c_str(), generated ? "generated spheres" : "generated characters", triangles,
+        player->lastFrame().interfaceQuads, player->lastFrame().drawCalls, ms / frames, frames);
+    return 0;
+}

@@ -1,0 +1,16 @@
+// The AudioClip loader for scene files and bundles: Ogg Vorbis or WAV bytes (recognised by their
+// first bytes, whatever the extension) decoded by brindle_audio into the mixer's 48 kHz stereo.
+// The clip is named after the file without its folder and extension ("vo/astronaut.ogg" ->
+// "astronaut"), has its length and its samples. A file that does not decode is an error naming
+// the path and the reason; the loader never throws.
+#pragma once
+
+namespace brindle {
+class AssetDatabase;
+}
+
+namespace brindle::player {
+
+void registerAudioClipLoader(AssetDatabase& database);
+
+}  // namespace brindle::player

@@ -1,0 +1,160 @@
+// Audio sources heard through the player's mixer, on the engine's clock, checked in the tap.
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "desktop/audio/audio.hpp"
+#include "desktop/player/audio_clip_loader.hpp"
+#include "platform/asset_database.hpp"
+#include "platform/audio_listener.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/game_object.hpp"
+#include "player_test_support.hpp"
+
+namespace brindle::player::testing {
+namespace {
+
+class MemorySource : public AssetSource {
+  public:
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::optional<std::vector<uint8_t>> readBytes(const std::string& path) override {
+        auto it = files.find(path);
+        return it == files.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::string describe() const override { return "memory"; }
+};
+
+// A 440 Hz tone of `seconds` at 22.05 kHz mono, as WAV bytes.
+std::vector<uint8_t> toneWav(double seconds) {
+    audio::DecodedAudio tone{.name = "tone", .sampleRate = 22050, .channels = 1, .samples = {}};
+    const auto frames = static_cast<size_t>(seconds * tone.sampleRate);
+    for (size_t i = 0; i < frames; ++i)
+        tone.samples.push_back(
+            0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * double(i) / 22050)));
+    std::vector<std::byte> bytes = audio::encodeWav(tone);
+    std::vector<uint8_t> out(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<uint8_t>(bytes[i]);
+    return out;
+}
+
+class AudioPlayback : public PlayerTest {
+  protected:
+    std::shared_ptr<AudioClip> loadTone(double seconds) {
+        source.files["sounds/tone.wav"] = toneWav(seconds);
+        registerAudioClipLoader(database);
+        std::string error;
+        auto clip = database.load<AudioClip>("sounds/tone.wav", source, error);
+        EXPECT_TRUE(clip) << error;
+        return clip;
+    }
+    AudioSource& sceneWithSource(std::shared_ptr<AudioClip> clip) {
+        loadScene([&](Scene& scene) {
+            scene.createObject("Listener").addComponent<AudioListener>();
+            auto& s = scene.createObject("Speaker").addComponent<AudioSource>();
+            s.setPlayOnAwake(false);
+            s.setClip(std::move(clip));
+        });
+        return *GameObject::find("Speaker")->getComponent<AudioSource>();
+    }
+    // The loudest sample mixed over the next `count` frames.
+    float loudestOver(int count) {
+        player().audioTap().skipToLatest();
+        frames(count);
+        std::vector<float> buffer(48000 * 2);
+        float loudest = 0;
+        for (;;) {
+            const audio::TapRead read = player().audioTap().read(buffer);
+            if (read.frames == 0) break;
+            for (size_t i = 0; i < read.frames * 2; ++i) loudest = std::max(loudest, std::fabs(buffer[i]));
+        }
+        return loudest;
+    }
+
+    MemorySource source;
+    AssetDatabase database;
+};
+
+TEST_F(AudioPlayback, aWavClipLoadsWithItsNameLengthAndSamples) {
+    auto clip = loadTone(0.5);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "tone");
+    EXPECT_NEAR(clip->length(), 0.5, 1e-3);
+    EXPECT_TRUE(clip->hasSamples());
+}
+
+TEST_F(AudioPlayback, aClipThatIsNotAudioIsAnErrorNamingTheFile) {
+    source.files["sounds/bad.ogg"] = {1, 2, 3, 4};
+    registerAudioClipLoader(database);
+    std::string error;
+    EXPECT_FALSE(database.load<AudioClip>("sounds/bad.ogg", source, error));
+    EXPECT_NE(error.find("sounds/bad.ogg"), std::string::npos) << error;
+}
+
+TEST_F(AudioPlayback, aSourceStopsPlayingWhenItsClipEnds) {
+    AudioSource& speaker = sceneWithSource(loadTone(0.25));
+    speaker.play();
+    frames(6);  // 0.1 s
+    EXPECT_TRUE(speaker.isPlaying());
+    EXPECT_NEAR(speaker.time(), 0.1, 0.02);
+    frames(12);  // 0.3 s in all
+    EXPECT_FALSE(speaker.isPlaying());
+    EXPECT_EQ(speaker.time(), 0.0);
+}
+
+TEST_F(AudioPlayback, aPlayingSourceIsHeardInTheTap) {
+    AudioSource& speaker = sceneWithSource(loadTone(1.0));
+    speaker.play();
+    EXPECT_GT(loudestOver(6), 0.3f);
+}
+
+struct SilenceCase {
+    const char* name;
+    bool mute;
+    bool listenerOff;
+};
+
+class Silence : public AudioPlayback, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(Silence, aSourceThatCannotBeHeardLeavesTheTapSilentAndKeepsPlaying) {
+    const SilenceCase c = GetParam();
+    AudioSource& speaker = sceneWithSource(loadTone(1.0));
+    speaker.setMute(c.mute);
+    if (c.listenerOff) GameObject::find("Listener")->getComponent<AudioListener>()->setEnabled(false);
+    speaker.play();
+    EXPECT_EQ(loudestOver(6), 0.0f);
+    EXPECT_TRUE(speaker.isPlaying());
+    EXPECT_GT(speaker.time(), 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Silence,
+                         ::testing::Values(SilenceCase{"muted", true, false},
+                                           SilenceCase{"listenerOff", false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AudioPlayback, pauseAndResumeKeepThePosition) {
+    AudioSource& speaker = sceneWithSource(loadTone(1.0));
+    speaker.play();
+    frames(12);
+    speaker.pause();
+    const double paused = speaker.time();
+    EXPECT_FALSE(speaker.isPlaying());
+    frames(30);
+    EXPECT_NEAR(speaker.time(), paused, 1e-6);
+    speaker.unPause();
+    frames(6);
+    EXPECT_TRUE(speaker.isPlaying());
+    EXPECT_NEAR(speaker.time(), paused + 0.1, 0.02);
+}
+
+TEST_F(AudioPlayback, settingTheTimeMovesPlaybackThere) {
+    AudioSource& speaker = sceneWithSource(loadTone(1.0));
+    speaker.play();
+    frames(1);
+    speaker.setTime(0.9);
+    EXPECT_NEAR(speaker.time(), 0.9, 0.02);
+    frames(12);  // 0.2 s more runs past the end
+    EXPECT_FALSE(speaker.isPlaying());
+}
+
+}  // namespace
+}  // namespace brindle::player::testing
