@@ -1,0 +1,13 @@
+// Registers the AR card scene's component classes with their field and method tables:
+// MainControl, ImageTracker, menuInfo, AudioDesc, the clip holders (AudioClipData, Clips,
+// listSound, thisClip) and the page-capture component GetUVMeshFromMarker that ImageTracker
+// hands colouring pages to. Registering twice is harmless.
+#pragma once
+
+#include "platform/class_registry.hpp"
+
+namespace brindle {
+
+void registerArCardsClasses(ClassRegistry& registry);
+
+}  // namespace brindle

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ar_cards/image_tracker.hpp"
+#include "ar_cards/main_control.hpp"
+#include "ar_cards/menu_info.hpp"
+#include "ar_cards/register_ar_cards.hpp"
+#include "desktop/image/image_codec.hpp"
+#include "localisation/register_localisation.hpp"
+#include "platform/builtin_asset_loaders.hpp"
+#include "platform/builtin_classes.hpp"
+#include "platform/engine.hpp"
+#include "platform/image_target.hpp"
+#include "platform/renderer.hpp"
+#include "platform/scene_file.hpp"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scene file as the application loads it: every class of the AR scene registered, assets
+// from the build's StreamingAssets, the data path its parent.
+class BrindleSceneTest : public ::testing::Test {
+  protected:
+    Engine engine;
+    DesktopImageCodec codec;
+    AssetDatabase assets;
+    std::shared_ptr<FolderAssetSource> source =
+        std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
+    LoadResult result;
+
+    void SetUp() override {
+        ClassRegistry& classes = ClassRegistry::instance();
+        registerBuiltinClasses(classes);
+        if (!classes.find("Transform")) {
+            ClassInfo& info = classes.add<Transform>("Transform");
+            info.create = nullptr;
+            ClassBuilder<Transform>(info).action<bool>(
+                "SetActive", [](Transform& t, bool active) { t.gameObject().setActive(active); });
+        }
+        registerArCardsClasses(classes);
+        registerLocalisationClasses(classes);
+        registerBuiltinAssetLoaders(assets);
+        registerTextureLoader(assets, codec);
+        assets.setDefaultSource(source);
+        const std::string dataPath = fs::path(BRINDLE_STREAMING_ASSETS_DIR).parent_path().string();
+        engine.services().setFiles(
+            std::make_unique<FileSystem>(DataFolders{"", BRINDLE_STREAMING_ASSETS_DIR, "", dataPath}));
+        engine.services().settings().setString("language", "english");
+        engine.scenes().setBuildList({"Brindle"});
+        engine.scenes().setBuilder([this](Scene& scene) {
+            SceneFileLoader loader(ClassRegistry::instance(), assets, *source);
+            const auto text = FileSystem::readText(BRINDLE_GENERATED_BRINDLE_SCENE);
+            if (!text) return false;
+            result = loader.loadScene(scene, nlohmann::json::parse(*text), "Brindle.scene.json");
+            return result.ok();
+        });
+    }
+};
+
+TEST_F(BrindleSceneTest, TheGeneratedSceneLoadsWithTwentySixOfEverything) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << result.errorText();
+    engine.step(1.0 / 60);
+    MainControl* mc = findObjectOfType<MainControl>(true);
+    ASSERT_NE(mc, nullptr);
+    constexpr size_t kCount = 26;
+    EXPECT_EQ(mc->object3dList.size(), kCount);
+    EXPECT_EQ(mc->MarkerList.size(), kCount);
+    EXPECT_EQ(mc->info3D.size(), kCount);
+    EXPECT_EQ(mc->galeryParentList->childCount(), 26);
+    EXPECT_EQ(findObjectsOfType<ImageTracker>(true).size(), kCount);
+    EXPECT_EQ(mc->myCamera.size(), 2u);
+    for (const char* chooser : {"Canvas/ARPanel/Characters", "Canvas/Library/Characters"}) {
+        Transform* buttons = GameObject::find("Canvas")->transform().find(std::string(chooser).substr(7));
+        ASSERT_NE(buttons, nullptr) << chooser;
+        ASSERT_EQ(buttons->childCount(), 26) << chooser;
+        for (int i = 0; i < 26; ++i) EXPECT_EQ(buttons->child(i).gameObject().name(), std::to_string(i));
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+        const auto& tracker = *mc->MarkerList[i]->gameObject().getComponent<ImageTracker>();
+        EXPECT_EQ(tracker.positionObj, static_cast<int>(i));
+        EXPECT_TRUE(tracker.isCardTarget());
+        EXPECT_EQ(mc->object3dList[i]->parent(), &mc->MarkerList[i]->child(0));
+        EXPECT_FALSE(mc->object3dList[i]->gameObject().getComponentsInChildren<MeshRenderer>(true).empty());
+    }
+    EXPECT_EQ(mc->occupationList[0], "Astronaut");
+    ASSERT_EQ(mc->DescList.size(), kCount);
+    EXPECT_FALSE(mc->DescList[25].empty());
+    EXPECT_EQ(mc->language, "english");
+    GameObject* camera = GameObject::find("ARRig/Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->tag(), "MainCamera");
+}
+
+TEST_F(BrindleSceneTest, AFoundCardInTheGeneratedSceneShowsItsCharacter) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << result.errorText();
+    engine.step(1.0 / 60);
+    MainControl* mc = findObjectOfType<MainControl>(true);
+    Transform& astronaut = *mc->object3dList[0];
+    EXPECT_FALSE(astronaut.gameObject().activeInHierarchy());
+    EXPECT_EQ(ImageTargetBehaviour::setTrackedByName("00_astronaut", true), 1);
+    EXPECT_TRUE(astronaut.gameObject().activeInHierarchy());
+    EXPECT_TRUE(astronaut.gameObject().getComponentsInChildren<MeshRenderer>().front()->enabled());
+    mc->ActiveInteractiveMenu(7);
+    for (int i = 0; i < 30; ++i) engine.step(1.0 / 60);
+    EXPECT_EQ(menuInfo::jobName, mc->occupationList[7]);
+}
+
+}  // namespace
+}  // namespace brindle

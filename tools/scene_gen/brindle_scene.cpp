@@ -1,0 +1,337 @@
+#include "brindle_scene.hpp"
+
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace brindle::scene_gen {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kCharacterCount = 26;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Character {
+    int index = 0;
+    std::string key;
+    std::string name;  // object name: the display name with '/' made safe
+    std::string cardTarget;
+    Json model;
+};
+
+const Json& member(const Json& object, const char* name, const std::string& where) {
+    if (!object.is_object() || !object.contains(name)) throw Failure(where + ": missing \"" + name + "\"");
+    return object.at(name);
+}
+
+std::string stringMember(const Json& object, const char* name, const std::string& where) {
+    const Json& v = member(object, name, where);
+    if (!v.is_string()) throw Failure(where + ": \"" + name + "\" is not a string");
+    return v.get<std::string>();
+}
+
+Json readJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw Failure("cannot read " + path.string());
+    Json j = Json::parse(in, nullptr, false);
+    if (j.is_discarded()) throw Failure(path.string() + ": not valid JSON");
+    return j;
+}
+
+std::string objectName(std::string name) {
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+Json object(std::string name, Json components = Json::array(), Json children = Json::array()) {
+    Json o = {{"name", std::move(name)}};
+    if (!components.empty()) o["components"] = std::move(components);
+    if (!children.empty()) o["children"] = std::move(children);
+    return o;
+}
+
+Json component(const char* type, Json fields = Json::object()) {
+    Json c = {{"type", type}};
+    if (!fields.empty()) c["fields"] = std::move(fields);
+    return c;
+}
+
+Json inactive(Json o) {
+    o["active"] = false;
+    return o;
+}
+
+// An interface object: a rect anchored inside its parent, with more components after it.
+Json widget(std::string name, Json anchorMin, Json anchorMax, Json components = Json::array(),
+            Json children = Json::array()) {
+    Json all = Json::array({component(
+        "RectTransform",
+        {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})});
+    for (auto& c : components) all.push_back(std::move(c));
+    Json o = object(std::move(name), std::move(all), std::move(children));
+    o["layer"] = 5;
+    return o;
+}
+
+Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size) {
+    return widget(
+        std::move(name), std::move(anchorMin), std::move(anchorMax),
+        {component("Text", {{"text", std::move(text)}, {"fontSize", size}, {"alignment", "MiddleCenter"}})});
+}
+
+Json call(std::string target, std::string componentType, std::string method, Json arg = nullptr) {
+    Json b = {{"target", std::move(target)},
+              {"component", std::move(componentType)},
+              {"method", std::move(method)}};
+    if (!arg.is_null()) b["arg"] = std::move(arg);
+    return b;
+}
+
+Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, Json onClick) {
+    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
+                  {component("Image"), component("Button", {{"onClick", std::move(onClick)}})},
+                  {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
+}
+
+Json modelNode(const Json& node, const Json& material, const std::string& where) {
+    Json components = Json::array();
+    if (node.contains("mesh")) {
+        components.push_back(component("MeshFilter", {{"mesh", stringMember(node, "mesh", where)}}));
+        components.push_back(component("MeshRenderer", {{"materials", Json::array({material})}}));
+    }
+    Json children = Json::array();
+    if (node.contains("children"))
+        for (const Json& child : member(node, "children", where))
+            children.push_back(modelNode(child, material, where));
+    Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
+    if (node.contains("localPosition")) o["position"] = node["localPosition"];
+    if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
+    if (node.contains("localScale")) o["scale"] = node["localScale"];
+    return o;
+}
+
+// The character object (spoken-name source) above the model's root (the Animation's object).
+Json characterModel(const Character& c) {
+    const std::string where = "model of " + c.name;
+    const Json material = {{"shader", "dobelSided"},
+                           {"textures", {{"_MainTex", stringMember(c.model, "texture", where)}}}};
+    Json root = modelNode(member(c.model, "root", where), material, where);
+    const std::string clip = stringMember(c.model, "animation", where);
+    Json animation = component(
+        "Animation", {{"clip", clip}, {"clips", Json::array({clip})}, {"playAutomatically", false}});
+    Json components = root.value("components", Json::array());
+    components.push_back(std::move(animation));
+    root["components"] = std::move(components);
+    return inactive(
+        object(c.name, {component("AudioSource", {{"playOnAwake", false}})}, Json::array({std::move(root)})));
+}
+
+std::vector<Character> readCharacters(const SceneInputs& in) {
+    const Json& list = member(in.contentIndex, "characters", "content.json");
+    if (!list.is_array() || list.size() < static_cast<size_t>(kCharacterCount))
+        throw Failure("content.json: expected " + std::to_string(kCharacterCount) + " characters");
+    std::vector<Character> out;
+    for (int i = 0; i < kCharacterCount; ++i) {
+        const Json& entry = list[static_cast<size_t>(i)];
+        const std::string where = "content.json character " + std::to_string(i);
+        if (member(entry, "index", where) != i) throw Failure(where + ": out of order");
+        Character c;
+        c.index = i;
+        c.key = stringMember(entry, "key", where);
+        c.name = objectName(stringMember(entry, "name", where));
+        c.cardTarget = std::filesystem::path(stringMember(entry, "card", where)).stem().string();
+        c.model = readJson(in.streamingAssets / stringMember(entry, "model", where));
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::string cardPath(const Character& c) {
+    return "Cards/Card_" + c.name;
+}
+
+Json cards(const std::vector<Character>& characters, const Json& def) {
+    const Json& layout = member(def, "cards", "definition");
+    const float spacing = layout.value("spacing", 1.5f);
+    const float holderScale = layout.value("holderScale", 1.0f);
+    Json children = Json::array();
+    for (const Character& c : characters) {
+        Json upright = object("Upright", Json::array(), Json::array({characterModel(c)}));
+        upright["rotation"] = layout.value("uprightRotation", Json({0, 0, 0}));
+        upright["scale"] = {holderScale, holderScale, holderScale};
+        Json turned = object("Turned");
+        turned["rotation"] = layout.value("turnedRotation", Json({0, 0, 0}));
+        turned["scale"] = {holderScale, holderScale, holderScale};
+        Json target = object("Card_" + c.name,
+                             {component("ImageTargetBehaviour", {{"targetName", c.cardTarget}}),
+                              component("ImageTracker", {{"positionObj", c.index}, {"logo", "Canvas/logo"}})},
+                             {std::move(upright), std::move(turned)});
+        target["position"] = {(static_cast<float>(c.index % 13) - 6.0f) * spacing, 0,
+                              static_cast<float>(c.index / 13) * spacing};
+        children.push_back(std::move(target));
+    }
+    return object("Cards", Json::array(), std::move(children));
+}
+
+Json gallery(const Json& def) {
+    const Json& layout = member(def, "library", "definition");
+    const Json origin = layout.value("origin", Json({0, 0, 0}));
+    const int columns = layout.value("columns", 13);
+    const Json spacing = layout.value("spacing", Json({1.0, 1.5}));
+    Json slots = Json::array();
+    for (int i = 0; i < kCharacterCount; ++i) {
+        Json s = object("Slot" + std::to_string(i));
+        s["position"] = {origin[0].get<float>() + static_cast<float>(i % columns) * spacing[0].get<float>(),
+                         origin[1].get<float>() + static_cast<float>(i / columns) * spacing[1].get<float>(),
+                         origin[2].get<float>()};
+        slots.push_back(std::move(s));
+    }
+    return object("Gallery", Json::array(), std::move(slots));
+}
+
+Json rig(const char* name, const Json& camera, bool ar) {
+    Json components =
+        Json::array({component("Camera", {{"fieldOfView", camera.value("fieldOfView", 60.0f)}})});
+    if (ar) components.push_back(component("CameraImageRenderer"));
+    Json cam = object("Camera", std::move(components));
+    cam["position"] = camera.value("position", Json({0, 0, 0}));
+    if (ar) cam["tag"] = "MainCamera";
+    Json r = object(name, Json::array(), Json::array({std::move(cam)}));
+    return ar ? r : inactive(std::move(r));
+}
+
+Json characterButtons(const std::vector<Character>& characters, const Json& def, bool library) {
+    Json buttons = Json::array();
+    for (const Character& c : characters) {
+        const std::string n = std::to_string(c.index);
+        Json onClick =
+            library ? Json::array({call("Canvas/Library", "menuInfo", "PilCharOnLibrary",
+                                        {{"object", "Canvas/Library/Characters/" + n}})})
+                    : Json::array({call("Canvas/Library", "Transform", "SetActive", true),
+                                   call("Canvas/ARPanel", "Transform", "SetActive", false),
+                                   call("MainControl", "MainControl", "ActiveInteractiveMenu", c.index)});
+        buttons.push_back(button(n, c.name, {0, 0}, {0, 0}, std::move(onClick)));
+    }
+    const Json cell = def.value("chooserCell", Json({96, 40}));
+    return widget("Characters", {0, 0}, {1, 0.2}, {component("GridLayoutGroup", {{"cellSize", cell}})},
+                  std::move(buttons));
+}
+
+Json canvas(const std::vector<Character>& characters, const Json& def) {
+    const Json& canvasDef = member(def, "canvas", "definition");
+    Json colours = Json::array();
+    const Json& palette = member(def, "listColours", "definition");
+    for (int i = 0; i < kCharacterCount; ++i)
+        colours.push_back(palette[static_cast<size_t>(i) % palette.size()]);
+    Json fonts = member(def, "fonts", "definition");
+    Json style = def.value("descriptionStyle", Json::object());
+    style["font"] = fonts[0];
+
+    Json logo = widget("logo", {0.85, 0.85}, {1, 1}, {component("Image")});
+    Json arvr = widget("ARVR", {0, 0.85}, {0.1, 1}, {component("Image"), component("Button")});
+    Json arPanel = widget("ARPanel", {0, 0}, {1, 1}, Json::array(),
+                          {characterButtons(characters, def, false),
+                           button("Rotate", "Rotate", {0.9, 0.4}, {1, 0.5},
+                                  {call("MainControl", "MainControl", "rotate90degree")})});
+    Json narration = inactive(button("NarrationButton", "Narration", {0.9, 0.6}, {1, 0.7},
+                                     {call("Narration", "AudioDesc", "SoundDescMute")}));
+    narration["children"].push_back(inactive(widget("Muted", {0, 0}, {1, 1}, {component("Image")})));
+    Json listbar = inactive(widget(
+        "listbar", {0, 0}, {1, 1}, Json::array(),
+        {widget("Bar", {0, 0}, {1, 1}, {component("Image")}, {label("Name", "", {0, 0}, {1, 1}, 18)})}));
+    Json footer = widget("Footer", {0, 0.2}, {1, 0.3}, {component("Image")});
+    Json library = inactive(widget(
+        "Library", {0, 0}, {1, 1},
+        {component("menuInfo",
+                   {{"MC", "MainControl"},
+                    {"colorCon", colours},
+                    {"object3DParent", "Gallery"},
+                    {"deskripsiStyle", style},
+                    {"listbarObj", "Canvas/Library/listbar"},
+                    {"FootbarObj", "Canvas/Library/Footer"},
+                    {"panelUI", "Canvas/InfoPanel"},
+                    {"encyclopediaBaseAddress", member(def, "encyclopediaBaseAddress", "definition")}})},
+        {characterButtons(characters, def, true),
+         button("Back", "Back", {0, 0.9}, {0.1, 1},
+                {call("Canvas/Library", "menuInfo", "backHome"),
+                 call("Canvas/Library", "Transform", "SetActive", false),
+                 call("Canvas/ARPanel", "Transform", "SetActive", true)}),
+         button("Encyclopedia", "Read more", {0.9, 0.8}, {1, 0.9},
+                {call("Canvas/Library", "menuInfo", "shareInfo")}),
+         button("FooterButton", "More", {0.9, 0.2}, {1, 0.3},
+                {call("Canvas/Library", "menuInfo", "OpenFooterBar")}),
+         std::move(narration), std::move(listbar), std::move(footer)}));
+    Json body = widget(
+        "Body", {0.6, 0.3}, {1, 0.85}, {component("Image")},
+        {label("Title", "", {0, 0.85}, {1, 1}, 28),
+         widget("Description", {0, 0.2}, {1, 0.85}, Json::array(), {label("Text", "", {0, 0}, {1, 1}, 14)}),
+         label("Heading", "", {0, 0.1}, {1, 0.2}, 16), label("Footnote", "", {0, 0}, {1, 0.1}, 12)});
+    Json infoPanel = inactive(widget("InfoPanel", {0, 0}, {1, 1}, Json::array(), {std::move(body)}));
+    Json c = widget(
+        "Canvas", {0, 0}, {1, 1},
+        {component("Canvas",
+                   {{"referenceResolution", canvasDef.value("referenceResolution", Json({1280, 720}))},
+                    {"matchWidthOrHeight", canvasDef.value("matchWidthOrHeight", 0.5)}})},
+        {std::move(logo), std::move(arvr), std::move(arPanel), std::move(library), std::move(infoPanel)});
+    c["components"][0] = component("RectTransform");
+    return c;
+}
+
+Json mainControl(const std::vector<Character>& characters, const Json& def) {
+    Json models = Json::array(), markers = Json::array(), info = Json::array(), names = Json::array();
+    for (const Character& c : characters) {
+        models.push_back(cardPath(c) + "/Upright/" + c.name);
+        markers.push_back(cardPath(c));
+        info.push_back("Info3D/" + c.key);
+        names.push_back(c.name);
+    }
+    return object("MainControl",
+                  {component("MainControl", {{"audioListener", "MainControl"},
+                                             {"ADesc", "Narration"},
+                                             {"myCamera", {"LibraryRig", "ARRig"}},
+                                             {"info3D", std::move(info)},
+                                             {"arpanel", "Canvas/ARPanel"},
+                                             {"AudioBtnDescription", "Canvas/Library/NarrationButton"},
+                                             {"object3dList", std::move(models)},
+                                             {"MarkerList", std::move(markers)},
+                                             {"galeryParentList", "Gallery"},
+                                             {"occupationList", std::move(names)},
+                                             {"clicks", "MainControl"}}),
+                   component("TemporaryLanguageLoader",
+                             {{"MC", "MainControl"}, {"Fdefault", member(def, "fonts", "definition")}}),
+                   component("AudioSource", {{"playOnAwake", false}}), component("AudioListener")});
+}
+
+}  // namespace
+
+SceneOutput buildBrindleScene(const SceneInputs& in) {
+    try {
+        const std::vector<Character> characters = readCharacters(in);
+        Json info = Json::array();
+        for (const Character& c : characters) info.push_back(inactive(object(c.key)));
+        Json narration = object(
+            "Narration", {component("AudioSource", {{"playOnAwake", false}}),
+                          component("AudioDesc", {{"AS", "Narration"},
+                                                  {"AC", Json(std::vector<std::nullptr_t>(kCharacterCount))},
+                                                  {"child", "Canvas/Library/NarrationButton/Muted"}})});
+        Json objects = Json::array(
+            {mainControl(characters, in.definition), std::move(narration),
+             rig("LibraryRig", member(in.definition, "libraryCamera", "definition"), false),
+             rig("ARRig", member(in.definition, "arCamera", "definition"), true),
+             cards(characters, in.definition), gallery(in.definition),
+             object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
+        return {{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}}, {}};
+    } catch (const Failure& f) {
+        return {{}, f.what()};
+    } catch (const Json::exception& e) {
+        return {{}, std::string("malformed input: ") + e.what()};
+    }
+}
+
+}  // namespace brindle::scene_gen

@@ -1,0 +1,43 @@
+// Builds the AR card scene "Brindle" as a scene file from the content index (content.json),
+// the generated model files it names, and a compact definition (content/scenes_src/brindle.json:
+// cameras, spacing, colours, fonts, the encyclopedia address).
+//
+// The scene, by top-level object:
+//   MainControl     MainControl (the character arrays below), TemporaryLanguageLoader, the
+//                   click sound and the listener
+//   Narration       AudioDesc with its narration source and one (empty) clip slot per character
+//   LibraryRig      myCamera[0], inactive; LibraryRig/Camera
+//   ARRig           myCamera[1]; ARRig/Camera tagged "MainCamera" with a CameraImageRenderer
+//   Cards           one target per character "Card_<Name>": ImageTargetBehaviour (targetName: the
+//                   card picture's file name without extension), ImageTracker (positionObj,
+//                   logo); child 0 "Upright" holding the model, child 1 "Turned"
+//   Gallery         galeryParentList: child i is the library slot of character i
+//   Info3D          info3D[i], named by the character's key (its analytics key)
+//   Canvas          logo, ARVR, ARPanel (chooser buttons "0".."25", rotate), Library (menuInfo,
+//                   buttons "0".."25", back, encyclopedia link, narration button and its mute
+//                   indicator, list bar, footer) and InfoPanel (the panel layout menuInfo uses)
+// A model is the model file's hierarchy (MeshFilter + MeshRenderer with a "dobelSided" material
+// on the palette texture) under a root carrying the Animation with clip anim2; the character
+// object above it carries the AudioSource of the spoken name.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace brindle::scene_gen {
+
+struct SceneInputs {
+    nlohmann::json contentIndex;  // StreamingAssets/content.json
+    nlohmann::json definition;    // content/scenes_src/brindle.json
+    std::filesystem::path streamingAssets;
+};
+
+struct SceneOutput {
+    nlohmann::json scene;
+    std::string error;  // empty when the scene was built
+};
+
+SceneOutput buildBrindleScene(const SceneInputs& inputs);
+
+}  // namespace brindle::scene_gen
