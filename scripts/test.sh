@@ -8,6 +8,8 @@ preset=release
 if [ "${1:-}" = "--preset" ]; then preset="$2"; fi
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# System libraries (fontconfig, Mesa) keep caches until exit; LeakSanitizer is told to skip them.
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"

@@ -1,9 +1,14 @@
 #include "app/application.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "app/system_classes.hpp"
+#include "desktop/browser/system_browser.hpp"
+#include "remote/signed_url_settings.hpp"
+#include "desktop/player/audio_clip_loader.hpp"
 #include "desktop/settings/sqlite_settings.hpp"
 #include "platform/log.hpp"
 
@@ -34,7 +39,9 @@ std::string appOptionsHelp() {
            "  --content-server URL   address of the signed-URL service and content store\n"
            "  --scene NAME           first scene (default: build position 0)\n"
            "  --seconds S            headless: stop after S seconds of scene time\n"
-           "  --memory-settings      keep settings in memory only\n";
+           "  --memory-settings      keep settings in memory only\n"
+           "  --window               open a window (default: when a display exists)\n"
+           "  --headless             draw offscreen, on the virtual 1/60 s clock\n";
 }
 
 bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::vector<std::string>& rest,
@@ -71,6 +78,10 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::v
             o.runSeconds = s;
         } else if (a == "--memory-settings") {
             o.inMemorySettings = true;
+        } else if (a == "--window") {
+            o.display = gl::WindowMode::Windowed;
+        } else if (a == "--headless") {
+            o.display = gl::WindowMode::Headless;
         } else if (a.rfind("--", 0) == 0) {
             error = "unknown option " + a;
             return false;
@@ -86,6 +97,31 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::v
 }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+void Application::installServices() {
+    Services& s = engine_.services();
+    s.setBrowser(std::make_unique<SystemBrowser>());
+
+    // The right-to-left shaper measures with the same fonts the labels are drawn with.
+    auto fonts = text::FontLibrary::load();
+    for (const auto& w : fonts.warnings) logWarning(w);
+    if (fonts.library) {
+        shaperFonts_ = std::move(fonts.library);
+        shaper_ = std::make_unique<TextRtlShaper>(*shaperFonts_);
+        shaperInstalled_ = std::make_unique<ScopedRtlShaper>(*shaper_);
+    } else {
+        logError("no fonts for right-to-left text: " + fonts.error);
+    }
+
+    web_ = std::make_unique<DesktopWebService>(engine_);
+    web_->setImageCodec(&imageCodec_);
+    webInstalled_ = std::make_unique<ScopedWebService>(*web_);
+    bundles_ = std::make_unique<DesktopBundleService>(assets_);
+    bundlesInstalled_ = std::make_unique<ScopedBundleService>(*bundles_);
+
+    setContentServer(options_.contentServer);
+    if (const char* key = std::getenv("BRINDLE_ACCESS_KEY"); key && *key) setSignedUrlAccessKey(key);
+}
 Application::~Application() = default;
 
 bool Application::start() {
@@ -112,6 +148,13 @@ bool Application::start() {
 
     registerSystemClasses(ClassRegistry::instance());
     registerSystemAssetLoaders(assets_, imageCodec_);
+    player::registerAudioClipLoader(assets_);
+    installServices();
+
+    // Before the first scene loads: its components talk to the graphics and audio devices.
+    std::string playerError;
+    player_ = player::DesktopPlayer::create(engine_, {.window = options_.display}, playerError);
+    if (!player_) logError("nothing will be drawn or heard: " + playerError);
     content_ = std::make_shared<FolderAssetSource>(streamingAssets());
     assets_.setDefaultSource(content_);
     loader_ = std::make_unique<SceneFileLoader>(ClassRegistry::instance(), assets_, *content_);
@@ -143,11 +186,36 @@ bool Application::start() {
     return engine_.scenes().loadNow(first);
 }
 
+void Application::step() {
+    if (player_) player_->pollEvents();
+    engine_.step(options_.frameStep);
+}
+
+int Application::run() {
+    return player_ && !player_->headless() ? runWindow() : runHeadless();
+}
+
 int Application::runHeadless() {
     double limit = options_.runSeconds.value_or(-1);
     while (!engine_.quitRequested()) {
         step();
         if (limit >= 0 && engine_.time().time >= limit) break;
+    }
+    return 0;
+}
+
+int Application::runWindow() {
+    using Clock = std::chrono::steady_clock;
+    // A frame longer than this (a stall, a debugger stop) counts as this much, so timed waits and
+    // animations do not jump.
+    constexpr double kLongestStep = 0.25;
+    Clock::time_point last = Clock::now();
+    while (!engine_.quitRequested() && !player_->closeRequested()) {
+        player_->pollEvents();
+        const Clock::time_point now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine_.step(std::clamp(elapsed, 0.0, kLongestStep));
     }
     return 0;
 }

@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "desktop/bundle_service/desktop_bundle_service.hpp"
 #include "desktop/image/image_codec.hpp"
+#include "desktop/player/player.hpp"
+#include "desktop/rtl/text_rtl_shaper.hpp"
+#include "desktop/web_service/desktop_web_service.hpp"
 #include "platform/asset_database.hpp"
+#include "platform/bundles.hpp"
 #include "platform/engine.hpp"
+#include "platform/rtl_shaper.hpp"
 #include "platform/scene_file.hpp"
+#include "platform/web.hpp"
 
 namespace brindle {
 
@@ -23,6 +30,8 @@ struct AppOptions {
     double frameStep = 1.0 / 60.0;
     std::optional<double> runSeconds;  // headless: stop after this much scene time
     bool inMemorySettings = false;
+    // Automatic: a window when $DISPLAY or $WAYLAND_DISPLAY is set, else headless (offscreen).
+    gl::WindowMode display = gl::WindowMode::Automatic;
 };
 
 // Reads the command line after the subcommand; false with `error` for a bad option.
@@ -37,22 +46,39 @@ class Application {
 
     // Prepares folders, services and the scene list; false with a logged reason.
     bool start();
-    void step() { engine_.step(options_.frameStep); }
-    // Runs frames until the application quits (or the time limit of the options runs out).
+    // One frame of the virtual 1/60 s step (headless runs and scenario scripts).
+    void step();
+    // In a window: frames of measured real time until the window closes or the application
+    // quits. Headless: virtual steps until it quits or the time limit of the options runs out.
+    int run();
     int runHeadless();
+    int runWindow();
 
     Engine& engine() { return engine_; }
     AssetDatabase& assets() { return assets_; }
+    // Pixels, sound and input; null when no OpenGL context could be had (then nothing is drawn).
+    player::DesktopPlayer* player() { return player_.get(); }
     const AppOptions& options() const { return options_; }
     std::string streamingAssets() const { return options_.dataPath + "/StreamingAssets"; }
 
   private:
+    void installServices();
+
     AppOptions options_;
     Engine engine_;
     AssetDatabase assets_;
     DesktopImageCodec imageCodec_;
+    // Services the system's components reach through X::current(); installed for the whole run.
+    std::unique_ptr<text::FontLibrary> shaperFonts_;
+    std::unique_ptr<TextRtlShaper> shaper_;
+    std::unique_ptr<ScopedRtlShaper> shaperInstalled_;
+    std::unique_ptr<DesktopWebService> web_;
+    std::unique_ptr<ScopedWebService> webInstalled_;
+    std::unique_ptr<DesktopBundleService> bundles_;
+    std::unique_ptr<ScopedBundleService> bundlesInstalled_;
     std::shared_ptr<FolderAssetSource> content_;
     std::unique_ptr<SceneFileLoader> loader_;
+    std::unique_ptr<player::DesktopPlayer> player_;
 };
 
 }  // namespace brindle

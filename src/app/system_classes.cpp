@@ -2,6 +2,9 @@
 
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
+#include "ar_cards/register_ar_cards.hpp"
+#include "localisation/register_localisation.hpp"
+#include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"
 
 namespace brindle {
@@ -22,6 +25,9 @@ void registerSystemClasses(ClassRegistry& registry) {
     registerBuiltinClasses(registry);
     registerObjectActions(registry);
     registerShellClasses(registry);
+    registerLocalisationClasses(registry);
+    registerArCardsClasses(registry);
+    registerRemoteClasses(registry);
 }
 
 void registerSystemAssetLoaders(AssetDatabase& assets, ImageCodec& codec) {
