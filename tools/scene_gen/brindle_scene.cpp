@@ -49,10 +49,14 @@ std::string objectName(std::string name) {
     return name;
 }
 
-Json object(std::string name, Json components = Json::array(), Json children = Json::array()) {
+// Lists are std::vector<Json>, not Json: a one-element braced list given to a Json parameter
+// is an array under one compiler and a copy of the element under another.
+using JsonList = std::vector<Json>;
+
+Json object(std::string name, JsonList components = {}, JsonList children = {}) {
     Json o = {{"name", std::move(name)}};
-    if (!components.empty()) o["components"] = std::move(components);
-    if (!children.empty()) o["children"] = std::move(children);
+    if (!components.empty()) o["components"] = Json(std::move(components));
+    if (!children.empty()) o["children"] = Json(std::move(children));
     return o;
 }
 
@@ -68,11 +72,11 @@ Json inactive(Json o) {
 }
 
 // An interface object: a rect anchored inside its parent, with more components after it.
-Json widget(std::string name, Json anchorMin, Json anchorMax, Json components = Json::array(),
-            Json children = Json::array()) {
-    Json all = Json::array({component(
+Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
+            JsonList children = {}) {
+    JsonList all{component(
         "RectTransform",
-        {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})});
+        {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})};
     for (auto& c : components) all.push_back(std::move(c));
     Json o = object(std::move(name), std::move(all), std::move(children));
     o["layer"] = 5;
@@ -93,9 +97,9 @@ Json call(std::string target, std::string componentType, std::string method, Jso
     return b;
 }
 
-Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, Json onClick) {
+Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick) {
     return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
-                  {component("Image"), component("Button", {{"onClick", std::move(onClick)}})},
+                  {component("Image"), component("Button", {{"onClick", Json(std::move(onClick))}})},
                   {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
 }
 
