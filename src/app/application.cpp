@@ -7,6 +7,7 @@
 
 #include "app/system_classes.hpp"
 #include "desktop/browser/system_browser.hpp"
+#include "desktop/tracking/register_tracking.hpp"
 #include "remote/signed_url_settings.hpp"
 #include "desktop/player/audio_clip_loader.hpp"
 #include "desktop/settings/sqlite_settings.hpp"
@@ -76,6 +77,9 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::v
                 return false;
             }
             o.runSeconds = s;
+        } else if (a == "--camera") {
+            if (!value(o.camera)) return false;
+            o.cameraGiven = true;
         } else if (a == "--memory-settings") {
             o.inMemorySettings = true;
         } else if (a == "--window") {
@@ -97,6 +101,21 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::v
 }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+void Application::startTracking() {
+    if (options_.camera == "none") return;
+    tracking::TrackingOptions o;
+    o.camera = options_.camera;
+    o.streamingAssets = streamingAssets();
+    o.lockstep = options_.trackingLockstep;
+    if (player_) {
+        player::DesktopPlayer* p = player_.get();
+        o.onCameraTexture = [p](Camera& camera, const std::shared_ptr<RenderTexture>& texture) {
+            p->cameraBackgrounds().set(camera, texture);
+        };
+    }
+    tracking_ = tracking::startTracking(engine_, std::move(o));
+}
 
 void Application::installServices() {
     Services& s = engine_.services();
@@ -155,6 +174,7 @@ bool Application::start() {
     std::string playerError;
     player_ = player::DesktopPlayer::create(engine_, {.window = options_.display}, playerError);
     if (!player_) logError("nothing will be drawn or heard: " + playerError);
+    startTracking();
     content_ = std::make_shared<FolderAssetSource>(streamingAssets());
     assets_.setDefaultSource(content_);
     loader_ = std::make_unique<SceneFileLoader>(ClassRegistry::instance(), assets_, *content_);

@@ -11,6 +11,7 @@
 #include "desktop/image/image_codec.hpp"
 #include "desktop/player/player.hpp"
 #include "desktop/rtl/text_rtl_shaper.hpp"
+#include "desktop/tracking/tracking_session.hpp"
 #include "desktop/web_service/desktop_web_service.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/bundles.hpp"
@@ -30,6 +31,12 @@ struct AppOptions {
     double frameStep = 1.0 / 60.0;
     std::optional<double> runSeconds;  // headless: stop after this much scene time
     bool inMemorySettings = false;
+    // The tracking camera: "virtual" (the virtual desk), "virtual:<sequence>", "device:N",
+    // "file:PATH", "folder:PATH", or "none".
+    std::string camera = "virtual";
+    bool cameraGiven = false;
+    // One camera frame per engine frame on the main thread, so scripted runs repeat exactly.
+    bool trackingLockstep = false;
     // Automatic: a window when $DISPLAY or $WAYLAND_DISPLAY is set, else headless (offscreen).
     gl::WindowMode display = gl::WindowMode::Automatic;
 };
@@ -63,6 +70,7 @@ class Application {
 
   private:
     void installServices();
+    void startTracking();
 
     AppOptions options_;
     Engine engine_;
@@ -79,6 +87,7 @@ class Application {
     std::shared_ptr<FolderAssetSource> content_;
     std::unique_ptr<SceneFileLoader> loader_;
     std::unique_ptr<player::DesktopPlayer> player_;
+    std::unique_ptr<tracking::TrackingSession> tracking_;  // after player_: goes first
 };
 
 }  // namespace brindle

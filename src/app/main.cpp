@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
         }
         // Scripts step the virtual clock; what they draw stays offscreen.
         options.display = brindle::gl::WindowMode::Headless;
+        // Scripts find and lose targets themselves unless they name a camera; with one, the
+        // camera runs in step with the frames so a run repeats exactly.
+        if (!options.cameraGiven) options.camera = "none";
+        options.trackingLockstep = true;
         return runScenario(rest[0], options);
     }
     if (!rest.empty()) {

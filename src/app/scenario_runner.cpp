@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "desktop/gl/png_writer.hpp"
+#include "platform/audio_source.hpp"
 #include "platform/image_target.hpp"
 #include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
@@ -245,6 +246,15 @@ bool ScenarioRunner::expect(const json& x, std::string& error) {
         if (actual != want)
             return (error = "'" + path + "' is " + (actual ? "" : "not ") + (exists ? "there" : "active"),
                     false);
+        return true;
+    }
+    if (x.contains("playing")) {
+        if (!x["playing"].is_string() || !flag(want)) return (error = "needs \"playing\": path and \"is\"", false);
+        GameObject* go = findPath(x["playing"].get<std::string>(), true);
+        auto* source = go ? go->getComponent<AudioSource>() : nullptr;
+        if (!source) return (error = "no audio source at '" + x["playing"].get<std::string>() + "'", false);
+        if (source->isPlaying() != want)
+            return (error = "its audio source is " + std::string(source->isPlaying() ? "" : "not ") + "playing", false);
         return true;
     }
     if (x.contains("text")) {

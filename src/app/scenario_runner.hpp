@@ -16,7 +16,7 @@
 //   {"screenshot": "menu.png"}                draw one frame and write the whole screen as PNG (RGB)
 //   {"expect": {...}}                         stop with an error unless the state matches:
 //       "scene": name, "active": path + "is": bool, "exists": path + "is": bool,
-//       "text": path + "equals": label text,
+//       "text": path + "equals": label text, "playing": path + "is": bool (its audio source),
 //       "setting": key + "equals": value / "missing": true, "file": path + "is": bool
 // A missing object, a malformed command or a failed expectation stops the run with a message
 // naming the command's position and a non-zero exit.

@@ -3,6 +3,7 @@
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "ar_cards/register_ar_cards.hpp"
+#include "desktop/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"
@@ -24,6 +25,7 @@ void registerObjectActions(ClassRegistry& registry) {
 void registerSystemClasses(ClassRegistry& registry) {
     registerBuiltinClasses(registry);
     registerObjectActions(registry);
+    tracking::registerTrackingClasses(registry);
     registerShellClasses(registry);
     registerLocalisationClasses(registry);
     registerArCardsClasses(registry);

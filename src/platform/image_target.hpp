@@ -4,7 +4,9 @@
 // target found or lost; the component raises onTargetFound / onTargetLost once per change, and
 // while the target is tracked the backend keeps the object's transform where the picture lies
 // relative to the AR camera. The picture lies in the object's local plane z = 0, spans x from
-// -0.5 to +0.5 and y from -0.5/a to +0.5/a, where a is the aspect ratio (width / height).
+// -0.5 to +0.5 and y from -0.5/a to +0.5/a, where a is the aspect ratio (width / height). The
+// backend sets the local scale to the printed width in metres; the picture's printed side faces
+// local -z (towards the camera), so content standing on the picture stands at negative local z.
 //
 //   target.onTargetFound.addListener([&] { showCharacter(); });
 //   ImageTargetBehaviour::setTrackedByName("Card_Astronaut", true);   // what a backend does

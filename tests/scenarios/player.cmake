@@ -9,7 +9,7 @@ add_test(NAME scenario.menu_screenshot
 set_tests_properties(scenario.menu_screenshot PROPERTIES
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                      FIXTURES_REQUIRED menu_screenshot_clean FIXTURES_SETUP menu_screenshot_taken
-                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                     ENVIRONMENT "${scenario_environment}")
 # The file is there and starts with the PNG signature.
 add_test(NAME scenario.menu_screenshot_is_png
          COMMAND ${CMAKE_COMMAND} -DFILE=${CMAKE_CURRENT_BINARY_DIR}/menu_screenshot.png

@@ -1,5 +1,6 @@
 #include "brindle_scene.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -66,6 +67,9 @@ Json component(const char* type, Json fields = Json::object()) {
     return c;
 }
 
+// An interface picture of one colour (the scene ships no sprites for its panels).
+Json image(Json colour) { return component("Image", {{"color", std::move(colour)}}); }
+
 Json inactive(Json o) {
     o["active"] = false;
     return o;
@@ -99,7 +103,7 @@ Json call(std::string target, std::string componentType, std::string method, Jso
 
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick) {
     return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
-                  {component("Image"), component("Button", {{"onClick", Json(std::move(onClick))}})},
+                  {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", Json(std::move(onClick))}})},
                   {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
 }
 
@@ -132,8 +136,11 @@ Json characterModel(const Character& c) {
     Json components = root.value("components", Json::array());
     components.push_back(std::move(animation));
     root["components"] = std::move(components);
-    return inactive(
-        object(c.name, {component("AudioSource", {{"playOnAwake", false}})}, Json::array({std::move(root)})));
+    // The built-in English spoken name until a language pack replaces the clip.
+    char clipPath[40];
+    std::snprintf(clipPath, sizeof clipPath, "voices/english/name_%02d.ogg", c.index);
+    return inactive(object(c.name, {component("AudioSource", {{"playOnAwake", false}, {"clip", clipPath}})},
+                           Json::array({std::move(root)})));
 }
 
 std::vector<Character> readCharacters(const SceneInputs& in) {
@@ -149,7 +156,8 @@ std::vector<Character> readCharacters(const SceneInputs& in) {
         c.index = i;
         c.key = stringMember(entry, "key", where);
         c.name = objectName(stringMember(entry, "name", where));
-        c.cardTarget = std::filesystem::path(stringMember(entry, "card", where)).stem().string();
+        // The tracker names each card picture "Card_" + the character's name in the content index.
+        c.cardTarget = "Card_" + stringMember(entry, "name", where);
         c.model = readJson(in.streamingAssets / stringMember(entry, "model", where));
         out.push_back(std::move(c));
     }
@@ -201,7 +209,9 @@ Json gallery(const Json& def) {
 
 Json rig(const char* name, const Json& camera, bool ar) {
     Json components =
-        Json::array({component("Camera", {{"fieldOfView", camera.value("fieldOfView", 60.0f)}})});
+        Json::array({component("Camera", {{"fieldOfView", camera.value("fieldOfView", 60.0f)},
+                                          {"nearClipPlane", camera.value("nearClipPlane", 0.3f)},
+                                          {"farClipPlane", camera.value("farClipPlane", 1000.0f)}})});
     if (ar) components.push_back(component("CameraImageRenderer"));
     Json cam = object("Camera", std::move(components));
     cam["position"] = camera.value("position", Json({0, 0, 0}));
@@ -237,19 +247,21 @@ Json canvas(const std::vector<Character>& characters, const Json& def) {
     Json style = def.value("descriptionStyle", Json::object());
     style["font"] = fonts[0];
 
-    Json logo = widget("logo", {0.85, 0.85}, {1, 1}, {component("Image")});
-    Json arvr = widget("ARVR", {0, 0.85}, {0.1, 1}, {component("Image"), component("Button")});
+    Json logo = widget("logo", {0.85, 0.88}, {0.99, 0.98}, {image({1, 0.8, 0.25, 0.9})},
+                       {label("Title", "Brindle", {0, 0}, {1, 1}, 28)});
+    Json arvr = widget("ARVR", {0.01, 0.88}, {0.09, 0.98}, {image({0.55, 0.8, 0.95, 0.9}), component("Button")},
+                       {label("Label", "VR", {0, 0}, {1, 1}, 24)});
     Json arPanel = widget("ARPanel", {0, 0}, {1, 1}, Json::array(),
                           {characterButtons(characters, def, false),
                            button("Rotate", "Rotate", {0.9, 0.4}, {1, 0.5},
                                   {call("MainControl", "MainControl", "rotate90degree")})});
     Json narration = inactive(button("NarrationButton", "Narration", {0.9, 0.6}, {1, 0.7},
                                      {call("Narration", "AudioDesc", "SoundDescMute")}));
-    narration["children"].push_back(inactive(widget("Muted", {0, 0}, {1, 1}, {component("Image")})));
+    narration["children"].push_back(inactive(widget("Muted", {0, 0}, {1, 1}, {image({0.85, 0.25, 0.2, 0.6})})));
     Json listbar = inactive(widget(
         "listbar", {0, 0}, {1, 1}, Json::array(),
-        {widget("Bar", {0, 0}, {1, 1}, {component("Image")}, {label("Name", "", {0, 0}, {1, 1}, 18)})}));
-    Json footer = widget("Footer", {0, 0.2}, {1, 0.3}, {component("Image")});
+        {widget("Bar", {0, 0}, {1, 1}, {image({1, 1, 1, 0.85})}, {label("Name", "", {0, 0}, {1, 1}, 18)})}));
+    Json footer = widget("Footer", {0, 0.2}, {1, 0.3}, {image({0, 0, 0, 0.3})});
     Json library = inactive(widget(
         "Library", {0, 0}, {1, 1},
         {component("menuInfo",
@@ -272,7 +284,7 @@ Json canvas(const std::vector<Character>& characters, const Json& def) {
                 {call("Canvas/Library", "menuInfo", "OpenFooterBar")}),
          std::move(narration), std::move(listbar), std::move(footer)}));
     Json body = widget(
-        "Body", {0.6, 0.3}, {1, 0.85}, {component("Image")},
+        "Body", {0.6, 0.3}, {1, 0.85}, {image({1, 1, 1, 0.9})},
         {label("Title", "", {0, 0.85}, {1, 1}, 28),
          widget("Description", {0, 0.2}, {1, 0.85}, Json::array(), {label("Text", "", {0, 0}, {1, 1}, 14)}),
          label("Heading", "", {0, 0.1}, {1, 0.2}, 16), label("Footnote", "", {0, 0}, {1, 0.1}, 12)});

@@ -100,7 +100,7 @@ TEST_F(BrindleSceneTest, AFoundCardInTheGeneratedSceneShowsItsCharacter) {
     MainControl* mc = findObjectOfType<MainControl>(true);
     Transform& astronaut = *mc->object3dList[0];
     EXPECT_FALSE(astronaut.gameObject().activeInHierarchy());
-    EXPECT_EQ(ImageTargetBehaviour::setTrackedByName("00_astronaut", true), 1);
+    EXPECT_EQ(ImageTargetBehaviour::setTrackedByName("Card_Astronaut", true), 1);
     EXPECT_TRUE(astronaut.gameObject().activeInHierarchy());
     EXPECT_TRUE(astronaut.gameObject().getComponentsInChildren<MeshRenderer>().front()->enabled());
     mc->ActiveInteractiveMenu(7);

@@ -1,0 +1,35 @@
+// The printed targets of the content: every card and colouring page listed in
+// StreamingAssets/content.json, with its printed width.
+//
+// Target names (what an ImageTargetBehaviour's databaseName() must equal): "Card_" followed by the
+// character's name for its card ("Card_Astronaut"), "Page_" followed by it for its colouring page
+// ("Page_Astronaut"). A page coloured in is the same target as the page; its picture only serves
+// the virtual desk, which shows it under the page's name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vision/printed_target.hpp"
+#include "vision/result.hpp"
+
+namespace brindle::tracking {
+
+std::string cardTargetName(std::string_view characterName);
+std::string pageTargetName(std::string_view characterName);
+
+struct ContentTargets {
+    std::vector<vision::PrintedTarget> cards;
+    std::vector<vision::PrintedTarget> pages;
+    std::vector<vision::PrintedTarget> colouredPages;  // named as their pages; may be fewer
+
+    // Cards, then pages: what the target database holds.
+    std::vector<vision::PrintedTarget> printed() const;
+};
+
+// Fails when the index cannot be read or a listed picture is missing.
+vision::Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets);
+
+}  // namespace brindle::tracking

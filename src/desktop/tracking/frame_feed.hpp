@@ -1,0 +1,44 @@
+// Frame feeds: camera frames with the tracker's verdict on them, handed to the main thread.
+//
+// The threaded feed runs the source and the tracker on a TrackerThread: poll() never waits and
+// returns the newest frame, or nothing when none came since the last poll (the application's way).
+// The lockstep feed reads and tracks on the calling thread, one camera frame once the engine's
+// clock has reached its timestamp: every run sees the same frames at the same scene times
+// (tests and scripted runs on the virtual desk; it blocks for the time one frame takes).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vision/camera_source.hpp"
+#include "vision/target_database.hpp"
+#include "vision/tracker.hpp"
+
+namespace brindle::tracking {
+
+struct FeedFrame {
+    cv::Mat rgb;
+    std::int64_t index = 0;
+    double timestampSeconds = 0.0;
+    std::vector<vision::TargetState> targets;  // database order
+    std::vector<vision::TargetTruth> truth;    // lockstep virtual desk only
+};
+
+class FrameFeed {
+  public:
+    virtual ~FrameFeed() = default;
+    virtual std::optional<FeedFrame> poll() = 0;
+    // The source has ended or failed; no frame will come.
+    virtual bool finished() const = 0;
+    virtual vision::CameraIntrinsics intrinsics() const = 0;
+    virtual cv::Size frameSize() const = 0;
+};
+
+// Opens the source and starts feeding; the error says why the source did not open.
+vision::Result<std::unique_ptr<FrameFeed>> startFrameFeed(
+    std::unique_ptr<vision::CameraSource> source, std::shared_ptr<const vision::TargetDatabase> database,
+    bool lockstep);
+
+}  // namespace brindle::tracking
