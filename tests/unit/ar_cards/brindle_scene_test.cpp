@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "desktop/player/audio_clip_loader.hpp"
+
 #include <filesystem>
 
 #include "ar_cards/image_tracker.hpp"
@@ -44,6 +46,7 @@ class BrindleSceneTest : public ::testing::Test {
         registerLocalisationClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
+        player::registerAudioClipLoader(assets);
         assets.setDefaultSource(source);
         const std::string dataPath = fs::path(BRINDLE_STREAMING_ASSETS_DIR).parent_path().string();
         engine.services().setFiles(
