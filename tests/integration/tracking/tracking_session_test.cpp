@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -303,7 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Options, BadCameraOptionTest,
                                            BadOption{"device:first", "device:N"},
                                            BadOption{"virtual:moon", "moon"},
                                            BadOption{"folder:/nonexistent/frames", "/nonexistent/frames"},
-                                           BadOption{"file:/nonexistent/clip.mp4", "/nonexistent/clip.mp4"}));
+                                           BadOption{"file:/nonexistent/clip.mp4", "/nonexistent/clip.mp4"}),
+                         [](const ::testing::TestParamInfo<BadOption>& param) {
+                             // Test names must be stable from run to run: letters and digits only.
+                             std::string name;
+                             for (char c : param.param.option)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace brindle::tracking
