@@ -20,3 +20,4 @@ run() {
 run bundle/bundle_open_fuzz "$build/content_store/vo/english_vo"
 run bundle/manifest_parse_fuzz ""
 run audio/brindle_audio_clip_fuzz "$build/StreamingAssets/voices/english/name_00.ogg"
+run remote/brindle_download_text_fuzz ""
