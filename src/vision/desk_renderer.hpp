@@ -1,0 +1,39 @@
+// Drawing of flat printed images (the targets and the desk top) into a synthetic frame.
+//
+// Each picture keeps a pyramid of halved copies so a far-away target is drawn from a copy of about
+// its on-screen size, as a lens would blur it, rather than sampled with aliasing. Edges are drawn
+// with partial coverage so the image's corners land where the geometry says, to a fraction of a
+// pixel.
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace brindle::vision {
+
+class TexturePyramid {
+  public:
+    TexturePyramid() = default;
+    explicit TexturePyramid(const cv::Mat& rgb);  // CV_8UC3
+
+    cv::Size size() const { return levels_.empty() ? cv::Size() : levels_.front().size(); }
+    bool empty() const { return levels_.empty(); }
+
+    // Composites the picture onto `canvas` (CV_32FC3, values 0..255) through the homography from
+    // level-0 pixels to canvas pixels. `coverage` (CV_32FC1, same size, or empty) receives the
+    // picture's coverage. Pictures that would be seen from behind or at infinity are skipped.
+    void drawInto(cv::Mat& canvas, const cv::Matx33d& homography, cv::Mat* coverage = nullptr) const;
+
+  private:
+    std::vector<cv::Mat> levels_;  // CV_32FC4: premultiplied colour and alpha 1
+};
+
+// Fills the part of `canvas` above the horizon of a plane (where a homography from the plane to
+// the canvas has no points in front of the camera) with `colour`.
+void fillBeyondHorizon(cv::Mat& canvas, const cv::Matx33d& planeToCanvas, const cv::Scalar& colour);
+
+// A procedural wooden desk top: grain along x, knots and fine speckle. Deterministic per seed.
+cv::Mat makeDeskTexture(cv::Size size, unsigned seed);
+
+}  // namespace brindle::vision

@@ -1,0 +1,71 @@
+// The target database: every printed target the tracker can find, described once when it is built.
+//
+// For each target it keeps the name, the physical size and aspect ratio, a grey reference copy at
+// the tracker's working size (with a pyramid of halved copies for template alignment), the points
+// followed while tracking, its binary features, and its rating. Building fails when a target is
+// malformed or, unless asked otherwise, when its rating fails, so that content which would track
+// badly is caught before it ships.
+//
+// Use: `TargetDatabase::build(targets)`, check the result, hand it to a `Tracker`. The database is
+// immutable after building and may be shared between threads.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "vision/camera_model.hpp"
+#include "vision/orb_features.hpp"
+#include "vision/printed_target.hpp"
+#include "vision/result.hpp"
+#include "vision/target_rating.hpp"
+
+namespace brindle::vision {
+
+// Longer side, in pixels, of the reference copy every target is described at.
+constexpr int kReferenceLongSide = 480;
+
+// A grey copy of a picture (RGB or grey) scaled so its longer side is `kReferenceLongSide`.
+cv::Mat referenceGrey(const cv::Mat& picture);
+
+struct TargetModel {
+    std::string name;
+    double widthMetres = 0.0;
+    double heightMetres = 0.0;
+    double heightOverWidth = 0.0;
+    std::vector<cv::Mat> greyLevels;       // level 0 is the reference copy; each next level is halved
+    std::vector<cv::Point2f> trackPoints;  // in reference pixels
+    FeatureSet features;                   // keypoints in reference pixels
+    TargetRating rating;
+
+    cv::Size referenceSize() const { return greyLevels.front().size(); }
+};
+
+struct TargetDatabaseConfig {
+    bool rejectPoorTargets = true;
+    RatingThresholds rating;
+    TargetFeatureConfig features;
+    int maxTrackPoints = 72;
+};
+
+class TargetDatabase {
+  public:
+    static Result<TargetDatabase> build(const std::vector<PrintedTarget>& targets,
+                                        const TargetDatabaseConfig& config = {});
+
+    std::size_t size() const { return targets_.size(); }
+    const TargetModel& target(std::size_t index) const { return targets_[index]; }
+    std::optional<std::size_t> find(const std::string& name) const;
+
+  private:
+    std::vector<TargetModel> targets_;
+};
+
+// Reads a picture file as a printed target of the given physical width.
+Result<PrintedTarget> loadPrintedTarget(const std::filesystem::path& path, std::string name,
+                                        double widthMetres);
+
+}  // namespace brindle::vision

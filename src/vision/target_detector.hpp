@@ -1,0 +1,77 @@
+// Finding targets in a frame from scratch: feature matching and a robust homography.
+//
+// Every feature of every target is held in one hashed index (see descriptor_index.hpp). Each frame
+// feature is matched against the whole index at once and kept only when it is clearly closer to its
+// match than to any feature of another target; the kept matches vote for their targets. A target
+// with enough votes is a candidate, and its own matches are the correspondences for a RANSAC
+// homography, checked for enough inliers and a plausible quadrilateral; when they fall short, the
+// frame's features are matched exhaustively against that one target before it is given up. The cost
+// per frame grows with the number of frame features, hardly with the size of the database.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "vision/descriptor_index.hpp"
+#include "vision/orb_features.hpp"
+#include "vision/target_database.hpp"
+
+namespace brindle::vision {
+
+struct DetectorConfig {
+    DescriptorIndexConfig index;
+    int maxMatchDistance = 64;  // bits of 256
+    float ratio = 0.8f;         // nearest against nearest of another target
+    int minVotes = 4;
+    int minInliers = 15;                 // for a detection that stands on its own (naive mode)
+    int minInliersBeforeAlignment = 10;  // when the template alignment confirms it (tracking)
+    double minInlierShare = 0.3;
+    double ransacPixels = 3.0;
+    double minAreaPixels = 600.0;
+};
+
+// A target the frame's features point to, with the matches that do.
+struct Candidate {
+    std::size_t target = 0;
+    std::vector<cv::Point2f> referencePoints;  // target reference pixels
+    std::vector<cv::Point2f> framePoints;
+};
+
+struct Detection {
+    std::size_t target = 0;
+    cv::Matx33d homography;  // reference pixels to frame pixels
+    int matches = 0;
+    int inliers = 0;
+};
+
+class TargetDetector {
+  public:
+    TargetDetector(const TargetDatabase& database, const DetectorConfig& config = {});
+
+    // Targets with at least `minVotes` matches, most first; `skip[i]` excludes target i (already
+    // tracked).
+    std::vector<Candidate> findCandidates(const FeatureSet& frame, const std::vector<bool>& skip) const;
+
+    // Verification of one candidate, demanding `minInliers` inliers.
+    std::optional<Detection> verify(const Candidate& candidate, const FeatureSet& frame, cv::Size frameSize,
+                                    int minInliers) const;
+
+  private:
+    std::optional<Detection> fit(std::size_t target, const std::vector<cv::Point2f>& referencePoints,
+                                 const std::vector<cv::Point2f>& framePoints, cv::Size frameSize,
+                                 int minInliers) const;
+    Candidate matchExhaustively(std::size_t target, const FeatureSet& frame) const;
+
+    const TargetDatabase& database_;
+    DetectorConfig config_;
+    DescriptorIndex index_;
+    std::vector<std::pair<std::size_t, int>> owner_;  // target and keypoint of each indexed feature
+};
+
+// Whether a homography's image of the target is a plausible view of a flat picture: convex, not
+// mirrored, large enough, not stretched beyond what a tilted page shows, and near the frame.
+bool plausibleTargetQuad(const Corners& corners, cv::Size frameSize, double minAreaPixels);
+
+}  // namespace brindle::vision

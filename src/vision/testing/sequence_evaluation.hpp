@@ -1,0 +1,74 @@
+// Running a camera source with ground truth through a tracker and scoring the result.
+//
+// Corner error of a frame = mean distance of the four reported corners from the true ones, counted
+// in frames where the target is fully visible (a fully visible frame in which the target is not
+// tracked counts as a miss). "Within 5 px" asks all four corners to be within 5 pixels. A false
+// found is a target turning found while it is not in view, or found far (over 25 px) from where it
+// is. Frames to found are counted from each time a target becomes fully visible without being
+// tracked; 0 means found in that very frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vision/camera_source.hpp"
+#include "vision/tracker.hpp"
+
+namespace brindle::vision::testing {
+
+struct TargetReport {
+    std::string name;
+    int fullyVisibleFrames = 0;
+    int trackedFrames = 0;
+    int withinFivePixels = 0;          // of the fully visible frames
+    std::vector<double> cornerErrors;  // one per fully visible and tracked frame
+    std::vector<int> framesToFound;    // one per episode of full visibility; -1 = never found
+    int falseFound = 0;
+    std::optional<double> widthShareAtFirstFound;  // target width / frame width when first found
+};
+
+struct SequenceReport {
+    std::vector<TargetReport> targets;  // one per database target that was in view or reported
+    std::vector<double> frameMilliseconds;
+    int frames = 0;
+
+    double medianCornerError() const;
+    double percentileCornerError(double percentile) const;
+    double withinFivePixelsShare() const;  // over all fully visible frames of all targets
+    int worstFramesToFound() const;        // -1 when some episode never found its target
+    int falseFoundCount() const;
+    double medianMilliseconds() const;
+    double percentileMilliseconds(double percentile) const;
+};
+
+// Scores one tracker's states, frame by frame, against the frames' ground truth.
+class SequenceScorer {
+  public:
+    explicit SequenceScorer(const TargetDatabase& database);
+
+    void add(const CameraFrame& frame, const std::vector<TargetState>& states, double milliseconds);
+    SequenceReport report() const;
+
+  private:
+    struct Progress {
+        TargetReport report;
+        bool wasTracked = false;
+        bool wasFullyVisible = false;
+        bool waiting = false;  // fully visible, not yet found
+        int waitedFrames = 0;
+        bool reported = false;
+    };
+    std::vector<Progress> targets_;
+    std::vector<double> frameMilliseconds_;
+    int frames_ = 0;
+};
+
+SequenceReport evaluateSequence(CameraSource& source, Tracker& tracker, int maxFrames = -1);
+// Runs several trackers on the same frames, each frame made once: one report per tracker, in order.
+std::vector<SequenceReport> evaluateSequence(CameraSource& source, const std::vector<Tracker*>& trackers,
+                                             int maxFrames = -1);
+
+double percentile(std::vector<double> values, double percentile);
+
+}  // namespace brindle::vision::testing

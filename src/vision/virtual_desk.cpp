@@ -1,0 +1,194 @@
+#include "vision/virtual_desk.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <opencv2/imgproc.hpp>
+
+#include "vision/hand_occluder.hpp"
+
+namespace brindle::vision {
+namespace {
+
+const cv::Scalar kWallColour(118.0, 122.0, 128.0);
+constexpr double kNearPlaneMetres = 0.02;
+constexpr double kDeskPixelsPerMetre = 1250.0;
+
+std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t index) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (index + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+bool inFrame(const Corners& corners, cv::Size size) {
+    return std::all_of(corners.begin(), corners.end(), [&size](const cv::Point2f& p) {
+        return p.x >= -0.5f && p.y >= -0.5f && p.x <= size.width - 0.5f && p.y <= size.height - 0.5f;
+    });
+}
+
+std::vector<cv::Point> toPolygon(const Corners& corners) {
+    std::vector<cv::Point> polygon;
+    for (const cv::Point2f& p : corners) polygon.emplace_back(cvRound(p.x), cvRound(p.y));
+    return polygon;
+}
+
+}  // namespace
+
+VirtualDesk::VirtualDesk(VirtualDeskConfig config) : config_(std::move(config)) {
+    intrinsics_ = config_.intrinsics.value_or(CameraIntrinsics::fromHorizontalFov(config_.frameSize, 60.0));
+}
+
+Status VirtualDesk::open() {
+    if (config_.frameSize.width < 16 || config_.frameSize.height < 16)
+        return Error{"virtual desk frame size too small"};
+    if (config_.framesPerSecond <= 0.0) return Error{"virtual desk needs a positive frame rate"};
+    targetPictures_.clear();
+    for (const PrintedTarget& target : config_.targets) {
+        if (target.rgb.empty() || target.rgb.type() != CV_8UC3 || target.widthMetres <= 0.0)
+            return Error{"virtual desk target '" + target.name +
+                         "' needs an RGB picture and a positive width"};
+        targetPictures_.emplace_back(target.rgb);
+    }
+    const cv::Size deskSize(static_cast<int>(config_.deskWidthMetres * kDeskPixelsPerMetre),
+                            static_cast<int>(config_.deskHeightMetres * kDeskPixelsPerMetre));
+    deskPicture_ = TexturePyramid(makeDeskTexture(deskSize, static_cast<unsigned>(config_.seed)));
+    nextIndex_ = 0;
+    return {};
+}
+
+bool VirtualDesk::nextFrame(CameraFrame& frame) {
+    if (nextIndex_ >= config_.frameCount) return false;
+    renderFrame(nextIndex_++, frame);
+    return true;
+}
+
+std::vector<VirtualDesk::PlacedTarget> VirtualDesk::placeTargets(double timeSeconds) const {
+    const Pose camera = cameraFromDesk(config_.camera.at(timeSeconds));
+    std::vector<PlacedTarget> placed;
+    for (std::size_t i = 0; i < config_.targets.size(); ++i) {
+        const TargetKey key =
+            i < config_.targetPaths.size() ? config_.targetPaths[i].at(timeSeconds) : TargetKey{};
+        const PrintedTarget& target = config_.targets[i];
+        const Pose pose = camera.compose(deskFromTarget(key));
+        bool inFront = true;
+        for (const cv::Vec3d& corner : targetObjectCorners(target.widthMetres, target.heightMetres()))
+            inFront = inFront && pose.apply(corner)[2] > kNearPlaneMetres;
+        placed.push_back({i, pose,
+                          targetToImageHomography(intrinsics_, pose, target.rgb.size(), target.widthMetres),
+                          inFront});
+    }
+    // Far targets first, so nearer ones (lifted or stacked) cover them.
+    std::sort(placed.begin(), placed.end(), [](const PlacedTarget& a, const PlacedTarget& b) {
+        return a.pose.translation[2] > b.pose.translation[2];
+    });
+    return placed;
+}
+
+cv::Mat VirtualDesk::handMaskAt(double timeSeconds) const {
+    cv::Mat combined = cv::Mat::zeros(config_.frameSize, CV_8UC1);
+    for (const HandPath& hand : config_.hands) {
+        const HandKey key = hand.at(timeSeconds);
+        if (key.size > 0.0) cv::max(combined, drawHandMask(config_.frameSize, key), combined);
+    }
+    return combined;
+}
+
+void VirtualDesk::drawScene(double timeSeconds, cv::Mat& canvas) const {
+    canvas.create(config_.frameSize, CV_32FC3);
+    canvas.setTo(kWallColour);
+    const Pose camera = cameraFromDesk(config_.camera.at(timeSeconds));
+    const cv::Matx33d deskHomography =
+        targetToImageHomography(intrinsics_, camera, deskPicture_.size(), config_.deskWidthMetres);
+    deskPicture_.drawInto(canvas, deskHomography);
+    fillBeyondHorizon(canvas, deskHomography, kWallColour);
+    for (const PlacedTarget& target : placeTargets(timeSeconds))
+        if (target.inFront) targetPictures_[target.index].drawInto(canvas, target.homography);
+    if (!config_.hands.empty()) paintHand(canvas, handMaskAt(timeSeconds));
+}
+
+int VirtualDesk::blurSamples(double timeSeconds) const {
+    const double half = 0.5 * config_.sensor.exposureSeconds;
+    if (half <= 0.0 || config_.sensor.maxBlurSamples <= 1) return 1;
+    // The largest image motion of any target corner or of the desk point under the view centre.
+    double travel = 0.0;
+    const std::vector<PlacedTarget> before = placeTargets(timeSeconds - half);
+    const std::vector<PlacedTarget> after = placeTargets(timeSeconds + half);
+    for (const PlacedTarget& a : before) {
+        const auto b = std::find_if(after.begin(), after.end(),
+                                    [&a](const PlacedTarget& p) { return p.index == a.index; });
+        if (!a.inFront || !b->inFront) continue;
+        const cv::Size size = config_.targets[a.index].rgb.size();
+        travel = std::max(travel, maxCornerDistance(cornersUnderHomography(a.homography, size),
+                                                    cornersUnderHomography(b->homography, size)));
+    }
+    const cv::Point2d lookAt = config_.camera.at(timeSeconds).lookAt;
+    const cv::Vec3d anchor(lookAt.x, lookAt.y, 0.0);
+    auto anchorInImage = [&](double t) {
+        return projectPoint(intrinsics_, cameraFromDesk(config_.camera.at(t)).apply(anchor));
+    };
+    travel =
+        std::max(travel, cv::norm(anchorInImage(timeSeconds - half) - anchorInImage(timeSeconds + half)));
+    return std::clamp(static_cast<int>(std::ceil(travel)), 1, config_.sensor.maxBlurSamples);
+}
+
+std::vector<TargetTruth> VirtualDesk::truthAt(double timeSeconds) const {
+    const std::vector<PlacedTarget> placed = placeTargets(timeSeconds);
+    const cv::Mat hands = config_.hands.empty() ? cv::Mat() : handMaskAt(timeSeconds) > 127;
+    std::vector<TargetTruth> truth(config_.targets.size());
+    cv::Mat seen(config_.frameSize, CV_8UC1);
+    for (std::size_t order = 0; order < placed.size(); ++order) {
+        const PlacedTarget& target = placed[order];
+        TargetTruth& out = truth[target.index];
+        out.name = config_.targets[target.index].name;
+        out.pose = target.pose;
+        out.corners = cornersUnderHomography(target.homography, config_.targets[target.index].rgb.size());
+        if (!target.inFront) continue;
+        const double area =
+            std::abs(cv::contourArea(std::vector<cv::Point2f>(out.corners.begin(), out.corners.end())));
+        if (area < 1.0) continue;
+        seen.setTo(0);
+        cv::fillConvexPoly(seen, toPolygon(out.corners), cv::Scalar(255));
+        for (std::size_t nearer = order + 1; nearer < placed.size(); ++nearer) {
+            if (!placed[nearer].inFront) continue;
+            const Corners cover = cornersUnderHomography(placed[nearer].homography,
+                                                         config_.targets[placed[nearer].index].rgb.size());
+            cv::fillConvexPoly(seen, toPolygon(cover), cv::Scalar(0));
+        }
+        if (!hands.empty()) seen.setTo(0, hands);
+        out.visibleFraction = std::min(1.0, cv::countNonZero(seen) / area);
+        const bool whole = inFrame(out.corners, config_.frameSize) && out.visibleFraction > 0.995;
+        out.visibility = whole                       ? Visibility::FullyVisible
+                         : out.visibleFraction > 0.0 ? Visibility::PartlyVisible
+                                                     : Visibility::NotVisible;
+    }
+    return truth;
+}
+
+void VirtualDesk::renderFrame(std::int64_t index, CameraFrame& frame) const {
+    const double time = static_cast<double>(index) / config_.framesPerSecond;
+    const int samples = blurSamples(time);
+    cv::Mat scene;
+    if (samples == 1) {
+        drawScene(time, scene);
+    } else {
+        cv::Mat sample;
+        scene = cv::Mat::zeros(config_.frameSize, CV_32FC3);
+        for (int i = 0; i < samples; ++i) {
+            const double offset =
+                (static_cast<double>(i) / (samples - 1) - 0.5) * config_.sensor.exposureSeconds;
+            drawScene(time + offset, sample);
+            scene += sample;
+        }
+        scene *= 1.0 / samples;
+    }
+    if (!config_.lighting.keys.empty()) applyLighting(scene, config_.lighting.at(time));
+    frame.rgb =
+        exposeToSensor(scene, config_.sensor, mixSeed(config_.seed, static_cast<std::uint64_t>(index)));
+    frame.index = index;
+    frame.timestampSeconds = time;
+    frame.truth = truthAt(time);
+}
+
+}  // namespace brindle::vision

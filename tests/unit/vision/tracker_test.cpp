@@ -1,0 +1,132 @@
+#include "vision/tracker.hpp"
+
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "desk_fixtures.hpp"
+#include "vision/testing/sequence_evaluation.hpp"
+
+namespace brindle::vision {
+namespace {
+
+struct FrameRecord {
+    Visibility visibility;
+    bool tracked;
+    double error;
+};
+
+std::vector<FrameRecord> runCard(const VirtualDeskConfig& config, TrackerMode mode = TrackerMode::Tracking) {
+    VirtualDesk desk(config);
+    EXPECT_TRUE(desk.open());
+    TrackerConfig trackerConfig;
+    trackerConfig.mode = mode;
+    Tracker tracker(test::smallDatabase(), desk.intrinsics(), trackerConfig);
+    const std::size_t card = *tracker.database().find(config.targets[0].name);
+    std::vector<FrameRecord> records;
+    CameraFrame frame;
+    while (desk.nextFrame(frame)) {
+        const TargetState& state = tracker.process(frame.rgb, frame.timestampSeconds)[card];
+        const TargetTruth& truth = frame.truth[0];
+        records.push_back({truth.visibility, state.tracked,
+                           state.tracked ? maxCornerDistance(state.corners, truth.corners) : -1.0});
+    }
+    return records;
+}
+
+std::optional<std::size_t> firstFrame(const std::vector<FrameRecord>& records, auto predicate) {
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (predicate(records[i])) return i;
+    return std::nullopt;
+}
+
+TEST(Tracker, FindsACardWithinThreeFramesOfItBecomingFullyVisible) {
+    const auto records = runCard(test::cardPassingThrough());
+    const auto fully =
+        firstFrame(records, [](const FrameRecord& r) { return r.visibility == Visibility::FullyVisible; });
+    const auto found = firstFrame(records, [](const FrameRecord& r) { return r.tracked; });
+    ASSERT_TRUE(fully && found);
+    EXPECT_LE(*found, *fully + 3);
+    EXPECT_EQ(records.front().tracked, false);
+}
+
+TEST(Tracker, LosesTheCardShortlyAfterItLeavesAndNeverReportsItOutOfView) {
+    const auto records = runCard(test::cardPassingThrough());
+    const auto gone = firstFrame(records, [&](const FrameRecord& r) {
+        return &r > &records[60] && r.visibility == Visibility::NotVisible;
+    });
+    ASSERT_TRUE(gone);
+    ASSERT_LT(*gone + 14, records.size());
+    EXPECT_FALSE(records[*gone + 13].tracked) << "still found 13 frames after leaving";
+    EXPECT_FALSE(records.back().tracked);
+}
+
+TEST(Tracker, KeepsTheCardFoundThroughABriefOcclusion) {
+    VirtualDeskConfig config = test::cardPassingThrough();
+    HandPath hand;  // covers the card completely for 0.2 s while it rests
+    hand.keys = {{1.3, {0.5, 0.55}, 0.0, 0.0},
+                 {1.31, {0.5, 0.55}, 0.75, 0.0},
+                 {1.5, {0.5, 0.55}, 0.75, 0.0},
+                 {1.51, {0.5, 0.55}, 0.0, 0.0}};
+    config.hands = {hand};
+    config.frameCount = 65;
+    const auto records = runCard(config);
+    const auto found = firstFrame(records, [](const FrameRecord& r) { return r.tracked; });
+    ASSERT_TRUE(found);
+    bool covered = false;
+    for (std::size_t i = *found; i < records.size(); ++i) {
+        covered = covered || records[i].visibility != Visibility::FullyVisible;
+        EXPECT_TRUE(records[i].tracked) << "flickered off at frame " << i;
+    }
+    EXPECT_TRUE(covered) << "the hand never covered the card";
+}
+
+TEST(Tracker, KeepsCornersWithinAPixelOrTwoWhileTheCardRests) {
+    const auto records = runCard(test::cardPassingThrough());
+    std::vector<double> errors;
+    for (std::size_t i = 36; i < 60; ++i) {
+        ASSERT_TRUE(records[i].tracked) << "frame " << i;
+        errors.push_back(records[i].error);
+    }
+    EXPECT_LT(testing::percentile(errors, 50.0), 1.0);
+    EXPECT_LT(testing::percentile(errors, 100.0), 3.0);
+}
+
+TEST(Tracker, NaiveModeFindsTheCardOnlyInFramesWhereItIsDetected) {
+    VirtualDeskConfig config = test::cardPassingThrough();
+    HandPath hand;
+    hand.keys = {{1.3, {0.5, 0.55}, 0.0, 0.0},
+                 {1.31, {0.5, 0.55}, 0.75, 0.0},
+                 {1.5, {0.5, 0.55}, 0.75, 0.0},
+                 {1.51, {0.5, 0.55}, 0.0, 0.0}};
+    config.hands = {hand};
+    config.frameCount = 50;
+    const auto records = runCard(config, TrackerMode::Naive);
+    EXPECT_TRUE(records[35].tracked);
+    EXPECT_FALSE(records[42].tracked) << "the naive mode has no hysteresis under a covering hand";
+}
+
+TEST(Tracker, ReportsPoseAndAspectRatioOfAFoundTarget) {
+    VirtualDeskConfig config = test::cardPassingThrough();
+    config.frameCount = 40;
+    VirtualDesk desk(config);
+    ASSERT_TRUE(desk.open());
+    Tracker tracker(test::smallDatabase(), desk.intrinsics());
+    CameraFrame frame;
+    while (desk.nextFrame(frame)) tracker.process(frame.rgb, frame.timestampSeconds);
+    const TargetState& state = tracker.states()[1];
+    ASSERT_TRUE(state.tracked && state.hasPose);
+    EXPECT_NEAR(state.heightOverWidth, 880.0 / 630.0, 1e-9);
+    const cv::Vec3d truth = frame.truth[0].pose.translation;
+    EXPECT_LT(cv::norm(state.pose.translation - truth), 0.005);  // within 5 mm at 25 cm
+    EXPECT_FALSE(tracker.states()[0].tracked);
+}
+
+TEST(Tracker, TreatsAnEmptyFrameAsNothingSeen) {
+    Tracker tracker(test::smallDatabase(), CameraIntrinsics::fromHorizontalFov({640, 480}, 60.0));
+    for (const TargetState& state : tracker.process(cv::Mat(), 0.0)) EXPECT_FALSE(state.tracked);
+}
+
+}  // namespace
+}  // namespace brindle::vision
