@@ -9,15 +9,11 @@
 
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
+#include "platform/pointer_press_handler.hpp"
 
 namespace brindle::player {
 
-// Implemented by components that want presses on their object's colliders (next to Component).
-class PointerPressHandler {
-  public:
-    virtual ~PointerPressHandler() = default;
-    virtual void onPointerPress(const RaycastHit& hit) = 0;
-};
+using brindle::PointerPressHandler;
 
 // Raycasts every new press of finger 0 of the engine's input; returns the number of handlers run.
 int dispatchPointerPresses(Engine& engine);
