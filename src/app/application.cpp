@@ -4,14 +4,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/system_classes.hpp"
 #include "desktop/browser/system_browser.hpp"
-#include "desktop/tracking/register_tracking.hpp"
-#include "remote/signed_url_settings.hpp"
 #include "desktop/player/audio_clip_loader.hpp"
 #include "desktop/settings/sqlite_settings.hpp"
+#include "desktop/tracking/register_tracking.hpp"
 #include "platform/log.hpp"
+#include "remote/signed_url_settings.hpp"
 
 #ifndef BRINDLE_DEFAULT_DATA_PATH
 #define BRINDLE_DEFAULT_DATA_PATH "."
@@ -216,10 +217,17 @@ int Application::run() {
 }
 
 int Application::runHeadless() {
+    using Clock = std::chrono::steady_clock;
     double limit = options_.runSeconds.value_or(-1);
+    // Frames keep pace with the wall clock, as the camera and the tracker behind it do; only the
+    // scenario runner steps faster than real time.
+    const Clock::time_point begin = Clock::now();
     while (!engine_.quitRequested()) {
         step();
         if (limit >= 0 && engine_.time().time >= limit) break;
+        std::this_thread::sleep_until(begin +
+                                      std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(engine_.time().unscaledTime)));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/image_target.hpp"
 
+#include "platform/log.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle {
@@ -14,6 +15,7 @@ void ImageTargetBehaviour::describe(ClassBuilder<ImageTargetBehaviour>& c) {
 void ImageTargetBehaviour::setTracked(bool tracked) {
     if (tracked == tracked_) return;
     tracked_ = tracked;
+    logInfo("target '" + databaseName() + "' " + (tracked ? "found" : "lost"));
     (tracked ? onTargetFound : onTargetLost).invoke();
 }
 
