@@ -1,9 +1,10 @@
 // Accuracy and cost of the tracker against its naive mode on fixed virtual-desk sequences.
 //
 // Prints one line per sequence and mode: median and 95th-percentile corner error, share of fully
-// visible frames within 5 px, worst frames from full visibility to found, false founds, and
-// milliseconds per frame (median and 95th percentile) on one thread. Optional arguments name the
-// sequences to run (see `brindle-vision replay --list`); `--hd` adds the 1280x720 runs.
+// visible frames within 5 px, worst frames from full visibility to found, false founds,
+// milliseconds per frame (median and 95th percentile) on one thread, and the mean milliseconds of
+// aligning one tracked target. Optional arguments name the sequences to run (see
+// `brindle-vision replay --list`); `--hd` adds the 1280x720 runs.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -32,11 +33,12 @@ void printLine(const bt::SequenceReport& report, const std::string& label, const
         if (t.widthShareAtFirstFound) firstShare = std::max(firstShare, *t.widthShareAtFirstFound);
     std::printf(
         "%-22s %-8s %-8s err med %6.2f p95 %7.2f px  within5 %6.1f %%  to-found %3d  false %2d  "
-        "first-found width %5.1f %%  ms med %6.2f p95 %6.2f\n",
+        "first-found width %5.1f %%  ms med %6.2f p95 %6.2f  per target %5.2f\n",
         label.c_str(), sizeLabel.c_str(), mode == bv::TrackerMode::Tracking ? "tracker" : "naive",
         report.medianCornerError(), report.percentileCornerError(95.0),
         100.0 * report.withinFivePixelsShare(), report.worstFramesToFound(), report.falseFoundCount(),
-        100.0 * firstShare, report.medianMilliseconds(), report.percentileMilliseconds(95.0));
+        100.0 * firstShare, report.medianMilliseconds(), report.percentileMilliseconds(95.0),
+        report.trackingMillisecondsPerTarget());
 }
 
 // Both modes see the same frames, each made once: making frames is most of the benchmark's time.
@@ -78,11 +80,11 @@ int main(int argc, char** argv) {
     const auto database = std::make_shared<const bv::TargetDatabase>(std::move(built).value());
     std::printf("database: %zu targets; corner error = mean of the four corners, fully visible frames only\n",
                 database->size());
-    for (const bt::ScenarioSpec& spec : bt::allScenarios()) {
-        if (!only.empty() && std::find(only.begin(), only.end(), spec.name) == only.end()) continue;
-        runOne(database, bt::makeScenario(spec.scenario, {640, 480}), spec.name, "640x480");
-        if (hd && spec.scenario != bt::Scenario::EmptyDesk)
-            runOne(database, bt::makeScenario(spec.scenario, {1280, 720}), spec.name, "1280x720");
+    for (const bt::NamedScenario& entry : bt::allScenarios()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), entry.name) == only.end()) continue;
+        runOne(database, bt::makeScenario(entry.scenario, {640, 480}), entry.name, "640x480");
+        if (hd && entry.scenario != bt::Scenario::EmptyDesk)
+            runOne(database, bt::makeScenario(entry.scenario, {1280, 720}), entry.name, "1280x720");
     }
     return 0;
 }

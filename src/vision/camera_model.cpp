@@ -54,6 +54,13 @@ double maxCornerDistance(const Corners& a, const Corners& b) {
     return worst;
 }
 
+double shortestSide(const Corners& corners) {
+    double shortest = cv::norm(corners[1] - corners[0]);
+    for (std::size_t i = 1; i < 4; ++i)
+        shortest = std::min(shortest, cv::norm(corners[(i + 1) % 4] - corners[i]));
+    return shortest;
+}
+
 double meanCornerDistance(const Corners& a, const Corners& b) {
     double sum = 0.0;
     for (std::size_t i = 0; i < 4; ++i) sum += cv::norm(a[i] - b[i]);

@@ -58,5 +58,7 @@ Corners cornersUnderHomography(const cv::Matx33d& homography, cv::Size imageSize
 // Largest distance between matching corners, and the mean distance.
 double maxCornerDistance(const Corners& a, const Corners& b);
 double meanCornerDistance(const Corners& a, const Corners& b);
+// The length of the quadrilateral's shortest side.
+double shortestSide(const Corners& corners);
 
 }  // namespace brindle::vision

@@ -6,14 +6,10 @@
 
 namespace brindle::vision {
 
-DescriptorIndex::DescriptorIndex(const cv::Mat& descriptors, std::vector<int> labels,
-                                 const DescriptorIndexConfig& config)
-    : labels_(std::move(labels)) {
+DescriptorIndex::DescriptorIndex(const cv::Mat& descriptors, const std::vector<int>& labels,
+                                 const DescriptorIndexConfig& config) {
     std::vector<PackedDescriptor> stored = packDescriptors(descriptors);
-    if (stored.size() != labels_.size()) {
-        stored.clear();
-        labels_.clear();
-    }
+    if (stored.size() != labels.size()) stored.clear();
     const int tables = std::max(1, config.tables);
     keyBits_ = std::clamp(config.keyBits, 1, std::min(24, 256 / tables));
     // A fixed shuffle, so the index (and everything found through it) is the same on every run.
@@ -35,7 +31,7 @@ DescriptorIndex::DescriptorIndex(const cv::Mat& descriptors, std::vector<int> la
         std::partial_sum(start.begin(), start.end(), start.begin());
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         for (std::size_t i = 0; i < stored.size(); ++i)
-            entries_[t][fill[keys[i]]++] = Entry{stored[i], static_cast<std::int32_t>(i), labels_[i]};
+            entries_[t][fill[keys[i]]++] = Entry{stored[i], static_cast<std::int32_t>(i), labels[i]};
     }
 }
 

@@ -35,12 +35,10 @@ class DescriptorIndex {
   public:
     DescriptorIndex() = default;
     // `descriptors`: CV_8UC1, 32 columns, one row per descriptor; `labels`: one per row.
-    DescriptorIndex(const cv::Mat& descriptors, std::vector<int> labels,
+    DescriptorIndex(const cv::Mat& descriptors, const std::vector<int>& labels,
                     const DescriptorIndexConfig& config = {});
 
     std::vector<IndexMatch> match(const cv::Mat& queries) const;
-    int label(int index) const { return labels_[static_cast<std::size_t>(index)]; }
-    int size() const { return static_cast<int>(labels_.size()); }
 
   private:
     std::uint32_t key(const PackedDescriptor& d, std::size_t table) const;
@@ -53,7 +51,6 @@ class DescriptorIndex {
 
     int keyBits_ = 0;
     std::vector<std::uint16_t> bits_;  // keyBits_ bit positions per table
-    std::vector<int> labels_;
     // Per table, copies of the stored descriptors grouped by key: bucket k holds entries
     // [start[k], start[k + 1]). Copies, because reading a bucket is then one run through memory and
     // not a jump per entry, which is what the search spends its time on.

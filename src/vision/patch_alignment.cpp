@@ -32,6 +32,15 @@ float sampleClamped(const cv::Mat& image, float x, float y) {
     return sampleInside(image, std::clamp(x, 0.0f, highX), std::clamp(y, 0.0f, highY));
 }
 
+// A degenerate homography upstream shows up here as infinite or undefined coordinates.
+bool finite(const PatchView& view) {
+    const cv::Matx22f& a = view.frameToPicture;
+    for (const float v : {view.picturePoint.x, view.picturePoint.y, view.framePoint.x, view.framePoint.y,
+                          a(0, 0), a(0, 1), a(1, 0), a(1, 1), view.blur.x, view.blur.y})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // The picture's patch, normalised, with its normalised gradients and their inverse Hessian.
 struct PatchTemplate {
     std::array<float, kMaxSide * kMaxSide> value;
@@ -46,8 +55,9 @@ void drawPatch(const cv::Mat& picture, const PatchView& view, int rimmed, float*
     const cv::Matx22f& a = view.frameToPicture;
     const cv::Point2f stepX(a(0, 0), a(1, 0)), stepY(a(0, 1), a(1, 1));
     const cv::Point2f streak = stepX * view.blur.x + stepY * view.blur.y;
-    const int samples = std::clamp(static_cast<int>(std::ceil(cv::norm(view.blur) / kBlurSampleSpacing)) + 1,
-                                   1, kMaxBlurSamples);
+    const float length = static_cast<float>(cv::norm(view.blur));
+    const int samples = static_cast<int>(
+        std::min(std::ceil(length / kBlurSampleSpacing) + 1.0f, static_cast<float>(kMaxBlurSamples)));
     const cv::Point2f streakStep = samples > 1 ? streak * (1.0f / static_cast<float>(samples - 1)) : streak;
     const float centre = 0.5f * static_cast<float>(rimmed - 1);
     const cv::Point2f first = view.picturePoint - (stepX + stepY) * centre - streak * 0.5f;
@@ -123,8 +133,11 @@ bool makeTemplate(const cv::Mat& picture, const PatchView& view, int half, float
 bool sampleFrame(const cv::Mat& frame, const cv::Point2f& at, int half, float* seen) {
     const int side = 2 * half + 1;
     const float floorX = std::floor(at.x), floorY = std::floor(at.y);
+    if (floorX < static_cast<float>(half) || floorY < static_cast<float>(half) ||
+        floorX + static_cast<float>(half + 1) >= static_cast<float>(frame.cols) ||
+        floorY + static_cast<float>(half + 1) >= static_cast<float>(frame.rows))
+        return false;
     const int x0 = static_cast<int>(floorX) - half, y0 = static_cast<int>(floorY) - half;
-    if (x0 < 0 || y0 < 0 || x0 + side >= frame.cols || y0 + side >= frame.rows) return false;
     const float fx = at.x - floorX, fy = at.y - floorY;
     const float w00 = (1.0f - fx) * (1.0f - fy), w10 = fx * (1.0f - fy);
     const float w01 = (1.0f - fx) * fy, w11 = fx * fy;
@@ -156,7 +169,7 @@ std::optional<cv::Point2f> alignPatch(const cv::Mat& picture, const cv::Mat& fra
     const int half = std::clamp(config.halfWindow, 1, kMaxHalfWindow);
     const std::size_t pixels = static_cast<std::size_t>((2 * half + 1) * (2 * half + 1));
     PatchTemplate patch;
-    if (!makeTemplate(picture, view, half, config.minTexture, patch)) return std::nullopt;
+    if (!finite(view) || !makeTemplate(picture, view, half, config.minTexture, patch)) return std::nullopt;
 
     std::array<float, kMaxSide * kMaxSide> seen;
     cv::Point2f shift(0.0f, 0.0f);
@@ -189,7 +202,7 @@ std::optional<float> patchCorrelation(const cv::Mat& picture, const cv::Mat& fra
     const std::size_t pixels = static_cast<std::size_t>((2 * half + 1) * (2 * half + 1));
     PatchTemplate patch;
     std::array<float, kMaxSide * kMaxSide> seen;
-    if (!makeTemplate(picture, view, half, config.minTexture, patch) ||
+    if (!finite(view) || !makeTemplate(picture, view, half, config.minTexture, patch) ||
         !sampleFrame(frame, view.framePoint, half, seen.data()))
         return std::nullopt;
     float sum = 0.0f;

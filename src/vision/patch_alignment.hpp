@@ -3,10 +3,10 @@
 // The patch is drawn as the current estimate says the camera sees it there: the local affine part
 // of the target's homography gives its scale, rotation and tilt. A Lucas-Kanade search over
 // translation (inverse compositional, so the patch's gradients are computed once) then finds where
-// the frame shows it. A moving camera smears the frame; the patch is smeared the same way along the
-// point's expected streak, so it still looks like what the camera saw. Both sides are normalised to zero mean
-// and unit variance, so lighting and print contrast do not matter, and the final normalised correlation says
-// whether the frame really shows the patch (a hand, a glare or colouring over the picture make it drop).
+// the frame shows it. A moving camera smears the frame, so the patch is smeared the same way, along
+// the point's expected streak. Both sides are normalised to zero mean and unit variance, so lighting
+// and print contrast do not matter, and the final normalised correlation says whether the frame
+// really shows the patch (a hand, a glare or colouring over the picture make it drop).
 #pragma once
 
 #include <optional>

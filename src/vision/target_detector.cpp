@@ -3,7 +3,6 @@
 #include "vision/hamming_matcher.hpp"
 
 #include <algorithm>
-#include <numeric>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -47,7 +46,7 @@ TargetDetector::TargetDetector(const TargetDatabase& database, const DetectorCon
     }
     cv::Mat all;
     if (!rows.empty()) cv::vconcat(rows, all);
-    index_ = DescriptorIndex(all, std::move(labels), config_.index);
+    index_ = DescriptorIndex(all, labels, config_.index);
 }
 
 std::vector<Candidate> TargetDetector::findCandidates(const FeatureSet& frame,
@@ -86,8 +85,13 @@ std::optional<Detection> TargetDetector::verify(const Candidate& candidate, cons
             fit(candidate.target, candidate.referencePoints, candidate.framePoints, frameSize, minInliers))
         return found;
     // The index misses some matches; the target's own features, matched in full, may still hold.
-    const Candidate full = matchExhaustively(candidate.target, frame);
-    return fit(candidate.target, full.referencePoints, full.framePoints, frameSize, minInliers);
+    return verifyExhaustively(candidate.target, frame, frameSize, minInliers);
+}
+
+std::optional<Detection> TargetDetector::verifyExhaustively(std::size_t target, const FeatureSet& frame,
+                                                            cv::Size frameSize, int minInliers) const {
+    const Candidate full = matchExhaustively(target, frame);
+    return fit(target, full.referencePoints, full.framePoints, frameSize, minInliers);
 }
 
 Candidate TargetDetector::matchExhaustively(std::size_t target, const FeatureSet& frame) const {

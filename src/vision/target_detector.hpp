@@ -54,9 +54,14 @@ class TargetDetector {
     // tracked).
     std::vector<Candidate> findCandidates(const FeatureSet& frame, const std::vector<bool>& skip) const;
 
-    // Verification of one candidate, demanding `minInliers` inliers.
+    // Verification of one candidate, demanding `minInliers` inliers: from its own matches, and when
+    // they fall short, from an exhaustive match of the frame against that one target.
     std::optional<Detection> verify(const Candidate& candidate, const FeatureSet& frame, cv::Size frameSize,
                                     int minInliers) const;
+    // Verification from the exhaustive match alone: slower, and the most precise a detection gets
+    // without the template alignment.
+    std::optional<Detection> verifyExhaustively(std::size_t target, const FeatureSet& frame,
+                                                cv::Size frameSize, int minInliers) const;
 
   private:
     std::optional<Detection> fit(std::size_t target, const std::vector<cv::Point2f>& referencePoints,

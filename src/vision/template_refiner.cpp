@@ -27,24 +27,75 @@ cv::Matx22d jacobianAt(const cv::Matx33d& h, const cv::Point2f& p) {
            (1.0 / w);
 }
 
-double shorterSide(const Corners& c) {
-    return std::min(
-        {cv::norm(c[1] - c[0]), cv::norm(c[2] - c[1]), cv::norm(c[3] - c[2]), cv::norm(c[0] - c[3])});
+// How the target's picture looks at one frame level under a homography: the picture level to draw
+// from (the one whose pixels are closest in size to the frame level's) and each track point's view.
+class LevelView {
+  public:
+    LevelView(const TargetModel& target, const cv::Matx33d& homography, const std::optional<Smear>& smear,
+              int level)
+        : target_(target), homography_(homography), smear_(smear), level_(level) {
+        const cv::Point2f centre(0.5f * (target.referenceSize().width - 1),
+                                 0.5f * (target.referenceSize().height - 1));
+        const double picturePerFrame =
+            FramePyramid::scale(level) / std::sqrt(std::abs(cv::determinant(jacobianAt(homography, centre))));
+        pictureLevel_ = std::clamp(static_cast<int>(std::lround(std::log2(picturePerFrame))), 0,
+                                   static_cast<int>(target.greyLevels.size()) - 1);
+        cv::perspectiveTransform(target.trackPoints, projected_, cv::Mat(homography));
+        if (smear) cv::perspectiveTransform(target.trackPoints, before_, cv::Mat(smear->previous));
+        if (smear && smear->beforePrevious)
+            cv::perspectiveTransform(target.trackPoints, earlier_, cv::Mat(*smear->beforePrevious));
+    }
+
+    const cv::Mat& picture() const { return target_.greyLevels[static_cast<std::size_t>(pictureLevel_)]; }
+    std::size_t points() const { return projected_.size(); }
+    const cv::Point2f& projected(std::size_t point) const { return projected_[point]; }
+
+    PatchView view(std::size_t point) const {
+        const float frameScale = FramePyramid::scale(level_);
+        PatchView view;
+        view.picturePoint = pictureToLevel(target_.trackPoints[point], pictureLevel_);
+        view.framePoint = FramePyramid::toLevel(projected_[point], level_);
+        view.frameToPicture = cv::Matx22f(jacobianAt(homography_, target_.trackPoints[point]).inv() *
+                                          static_cast<double>(frameScale / std::ldexp(1.0f, pictureLevel_)));
+        if (smear_) view.blur = velocity(point) * static_cast<float>(smear_->exposureShare / frameScale);
+        return view;
+    }
+
+  private:
+    // The point's motion per frame interval at this frame's time: the last step, corrected by half
+    // the change from the step before, because the exposure is centred on the frame's time.
+    cv::Point2f velocity(std::size_t point) const {
+        const cv::Point2f last = projected_[point] - before_[point];
+        if (earlier_.empty()) return last;
+        return last + 0.5f * (last - (before_[point] - earlier_[point]));
+    }
+
+    const TargetModel& target_;
+    cv::Matx33d homography_;
+    std::optional<Smear> smear_;
+    int level_;
+    int pictureLevel_ = 0;
+    std::vector<cv::Point2f> projected_, before_, earlier_;
+};
+
+bool insideFrame(const cv::Point2f& p, cv::Size size) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(size.width) &&
+           p.y < static_cast<float>(size.height);
 }
 
 }  // namespace
 
 std::optional<Refinement> TemplateRefiner::refine(const TargetModel& target, const FramePyramid& frame,
                                                   const cv::Matx33d& estimate,
-                                                  const std::optional<cv::Matx33d>& previous) const {
-    const double side = shorterSide(cornersUnderHomography(estimate, target.referenceSize()));
+                                                  const std::optional<Smear>& smear) const {
+    const double side = shortestSide(cornersUnderHomography(estimate, target.referenceSize()));
     int level = std::min(config_.coarsestLevel, frame.levels() - 1);
     while (level > 0 && side / FramePyramid::scale(level) < config_.minTargetPixels) --level;
 
     std::optional<Refinement> best;
     cv::Matx33d current = estimate;
     for (; level >= 0; --level) {
-        const std::optional<Refinement> step = alignAtLevel(target, frame, current, previous, level);
+        const std::optional<Refinement> step = alignAtLevel(target, frame, current, smear, level);
         // A coarse level can fail where a finer one holds (a coloured page keeps only its thin printed
         // frame, which coarse patches mix with the changed drawing), and a fine level where a coarser
         // one held (a blurred frame has little fine detail); the best fit so far is then kept.
@@ -64,51 +115,51 @@ std::optional<Refinement> TemplateRefiner::refine(const TargetModel& target, con
 
 std::optional<Refinement> TemplateRefiner::alignAtLevel(const TargetModel& target, const FramePyramid& frame,
                                                         const cv::Matx33d& estimate,
-                                                        const std::optional<cv::Matx33d>& previous,
-                                                        int level) const {
-    const cv::Mat& image = frame.level(level);
-    const float frameScale = FramePyramid::scale(level);
-    const cv::Point2f centre(0.5f * (target.referenceSize().width - 1),
-                             0.5f * (target.referenceSize().height - 1));
-    // The picture level whose pixels are closest in size to this frame level's pixels there.
-    const double picturePerFrame =
-        frameScale / std::sqrt(std::abs(cv::determinant(jacobianAt(estimate, centre))));
-    const int pictureLevel = std::clamp(static_cast<int>(std::lround(std::log2(picturePerFrame))), 0,
-                                        static_cast<int>(target.greyLevels.size()) - 1);
-    const cv::Mat& picture = target.greyLevels[static_cast<std::size_t>(pictureLevel)];
-    const float pictureScale = std::ldexp(1.0f, pictureLevel);
-
-    std::vector<cv::Point2f> projected, before;
-    cv::perspectiveTransform(target.trackPoints, projected, cv::Mat(estimate));
-    if (previous) cv::perspectiveTransform(target.trackPoints, before, cv::Mat(*previous));
-    const cv::Rect2f inside(0.0f, 0.0f, static_cast<float>(frame.size().width),
-                            static_cast<float>(frame.size().height));
+                                                        const std::optional<Smear>& smear, int level) const {
+    const LevelView views(target, estimate, smear, level);
     std::vector<cv::Point2f> fromReference, toFrame;
     int expected = 0;
-    for (std::size_t i = 0; i < projected.size(); ++i) {
-        if (!inside.contains(projected[i])) continue;
+    // Coarse levels only pull the estimate in for the finest one: half the points do.
+    const std::size_t stride = level > 0 ? 2 : 1;
+    for (std::size_t i = 0; i < views.points(); i += stride) {
+        if (!insideFrame(views.projected(i), frame.size())) continue;
         ++expected;
-        PatchView view;
-        view.picturePoint = pictureToLevel(target.trackPoints[i], pictureLevel);
-        view.framePoint = FramePyramid::toLevel(projected[i], level);
-        const cv::Matx22d toPicture = jacobianAt(estimate, target.trackPoints[i]).inv() *
-                                      static_cast<double>(frameScale / pictureScale);
-        view.frameToPicture = cv::Matx22f(toPicture);
-        if (previous)
-            view.blur = (projected[i] - before[i]) * static_cast<float>(config_.exposureShare / frameScale);
-        const std::optional<cv::Point2f> found = alignPatch(picture, image, view, config_.patch);
+        const std::optional<cv::Point2f> found =
+            alignPatch(views.picture(), frame.level(level), views.view(i), config_.patch);
         if (!found) continue;
         fromReference.push_back(target.trackPoints[i]);
         toFrame.push_back(FramePyramid::fromLevel(*found, level));
     }
     if (static_cast<int>(fromReference.size()) < config_.minInliers) return std::nullopt;
     std::vector<uchar> inlierMask;
-    const cv::Mat h = cv::findHomography(fromReference, toFrame, cv::RANSAC,
-                                         config_.ransacPixels * frameScale, inlierMask, 500, 0.995);
+    const cv::Mat h =
+        cv::findHomography(fromReference, toFrame, cv::RANSAC,
+                           config_.ransacPixels * FramePyramid::scale(level), inlierMask, 500, 0.995);
     if (h.empty()) return std::nullopt;
     const int inliers = cv::countNonZero(inlierMask);
     if (inliers < config_.minInliers || inliers < config_.minInlierShare * expected) return std::nullopt;
-    return Refinement{cv::Matx33d(h), static_cast<int>(fromReference.size()), inliers};
+    return Refinement{cv::Matx33d(h), static_cast<int>(fromReference.size()), inliers, level};
+}
+
+std::optional<double> TemplateRefiner::correlation(const TargetModel& target, const FramePyramid& frame,
+                                                   const cv::Matx33d& homography,
+                                                   const std::optional<Smear>& smear, int points) const {
+    const LevelView views(target, homography, smear, 0);
+    // Every point in the frame counts, a patch that cannot be compared as no match, so that
+    // different smears are judged on the same points.
+    PatchAlignmentConfig anyTexture = config_.patch;
+    anyTexture.minTexture = 0.0f;
+    const std::size_t stride =
+        std::max<std::size_t>(1, views.points() / static_cast<std::size_t>(std::max(1, points)));
+    double sum = 0.0;
+    int counted = 0;
+    for (std::size_t i = 0; i < views.points(); i += stride) {
+        if (!insideFrame(views.projected(i), frame.size())) continue;
+        ++counted;
+        sum += patchCorrelation(views.picture(), frame.level(0), views.view(i), anyTexture).value_or(0.0f);
+    }
+    if (counted == 0) return std::nullopt;
+    return sum / counted;
 }
 
 }  // namespace brindle::vision

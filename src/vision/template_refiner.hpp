@@ -31,15 +31,23 @@ struct RefinerConfig {
     double settledPixels = 1.0;     // a coarse level moving the corners less than this skips to the finest
     double ransacPixels = 2.0;      // at the finest level; coarser levels scale it
     int minInliers = 10;
-    double minInlierShare = 0.35;
-    double exposureShare = 0.5;  // of the frame interval; how long a moving point's streak is  // of the
-                                 // track points the estimate puts inside the frame
+    double minInlierShare = 0.35;  // of the track points the estimate puts inside the frame
+};
+
+// How a moving camera smears the frame: where the target was one frame earlier (and, when known,
+// two frames earlier, so that a speeding up or slowing down motion is followed), and for what share
+// of the frame interval the shutter was open.
+struct Smear {
+    cv::Matx33d previous;
+    std::optional<cv::Matx33d> beforePrevious;
+    double exposureShare = 0.5;
 };
 
 struct Refinement {
     cv::Matx33d homography;
     int points = 0;  // followed successfully
     int inliers = 0;
+    int level = 0;  // the finest pyramid level that held; above 0 when the finer ones failed
 };
 
 class TemplateRefiner {
@@ -48,16 +56,20 @@ class TemplateRefiner {
 
     // Aligns `estimate` (reference pixels to frame pixels) to the frame; nothing when too few points
     // agree, which means the target is not where the estimate says (or is covered).
-    // `previous`, when known, is where the target was one frame earlier: the difference is the
-    // motion that smears the frame.
     std::optional<Refinement> refine(const TargetModel& target, const FramePyramid& frame,
                                      const cv::Matx33d& estimate,
-                                     const std::optional<cv::Matx33d>& previous = std::nullopt) const;
+                                     const std::optional<Smear>& smear = std::nullopt) const;
+
+    // How well the picture, drawn with `smear`, matches the finest frame level where `homography`
+    // puts it: the mean patch correlation over up to `points` track points, without searching.
+    std::optional<double> correlation(const TargetModel& target, const FramePyramid& frame,
+                                      const cv::Matx33d& homography, const std::optional<Smear>& smear,
+                                      int points) const;
 
   private:
     std::optional<Refinement> alignAtLevel(const TargetModel& target, const FramePyramid& frame,
-                                           const cv::Matx33d& estimate,
-                                           const std::optional<cv::Matx33d>& previous, int level) const;
+                                           const cv::Matx33d& estimate, const std::optional<Smear>& smear,
+                                           int level) const;
 
     RefinerConfig config_;
 };

@@ -1,5 +1,6 @@
 #include "vision/tracker.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -25,6 +26,16 @@ cv::Matx33d homographyFromCorners(cv::Size referenceSize, const Corners& corners
     return cv::Matx33d(cv::getPerspectiveTransform(from.data(), corners.data()));
 }
 
+// Whether an alignment confirms a detection. One that held at the finest level does; one that held
+// only at a coarser level (a blurred frame) must also agree with the detection, because a coarse
+// fit to the few points a hand leaves uncovered can put the far corners anywhere.
+bool confirms(const Refinement& aligned, const cv::Matx33d& detected, cv::Size referenceSize) {
+    if (aligned.level == 0) return true;
+    const Corners found = cornersUnderHomography(detected, referenceSize);
+    return maxCornerDistance(found, cornersUnderHomography(aligned.homography, referenceSize)) <
+           0.1 * shortestSide(found);
+}
+
 }  // namespace
 
 Tracker::Tracker(std::shared_ptr<const TargetDatabase> database, CameraIntrinsics intrinsics,
@@ -34,7 +45,8 @@ Tracker::Tracker(std::shared_ptr<const TargetDatabase> database, CameraIntrinsic
       config_(config),
       extractor_(config.features),
       detector_(*database_, config.detector),
-      refiner_(config.refiner) {
+      refiner_(config.refiner),
+      exposure_(config.exposure) {
     reset();
 }
 
@@ -53,6 +65,7 @@ void Tracker::reset() {
     }
     timings_ = {};
     frameNumber_ = 0;
+    exposure_.reset();
 }
 
 const std::vector<TargetState>& Tracker::process(const cv::Mat& rgb, double timeSeconds) {
@@ -93,25 +106,33 @@ int Tracker::searchLevel(cv::Size frameSize) const {
 
 void Tracker::trackLocked(std::vector<bool>& seen) {
     const cv::Size frameSize = pyramid_.size();
+    // One target a frame is enough to follow the camera's exposure.
+    bool measuredExposure = false;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         Track& track = tracks_[i];
         if (!track.locked) continue;
         const TargetModel& model = database_->target(i);
         cv::Matx33d predicted = track.homography;
-        if (track.hasVelocity) {
+        std::optional<Smear> smear;
+        if (track.before) {
+            const Corners earlier = cornersUnderHomography(*track.before, model.referenceSize());
             Corners ahead;
             for (std::size_t c = 0; c < 4; ++c)
-                ahead[c] = track.rawCorners[c] + (track.rawCorners[c] - track.previousRawCorners[c]);
+                ahead[c] = track.rawCorners[c] + (track.rawCorners[c] - earlier[c]);
             if (plausibleTargetQuad(ahead, frameSize, config_.detector.minAreaPixels))
                 predicted = homographyFromCorners(model.referenceSize(), ahead);
+            smear = Smear{track.homography, track.before, exposure_.share()};
         }
-        const std::optional<Refinement> aligned = refiner_.refine(
-            model, pyramid_, predicted, track.hasVelocity ? std::optional(track.homography) : std::nullopt);
+        const std::optional<Refinement> aligned = refiner_.refine(model, pyramid_, predicted, smear);
         const Corners corners =
             aligned ? cornersUnderHomography(aligned->homography, model.referenceSize()) : Corners{};
         if (!aligned || !plausibleTargetQuad(corners, frameSize, config_.detector.minAreaPixels)) {
             track.locked = false;
             continue;
+        }
+        if (smear && !measuredExposure) {
+            exposure_.observe(refiner_, model, pyramid_, aligned->homography, *smear);
+            measuredExposure = true;
         }
         lock(i, aligned->homography);
         seen[i] = true;
@@ -152,9 +173,11 @@ void Tracker::search(std::vector<bool>& seen) {
         const std::size_t target = candidates[n].target;
         ++timings_.verified;
         const bool naive = config_.mode == TrackerMode::Naive;
-        const std::optional<Detection> detection = detector_.verify(
-            candidates[n], features, image.size(),
-            naive ? config_.detector.minInliers : config_.detector.minInliersBeforeAlignment);
+        // Without the alignment to make it precise, a detection takes the slower, exhaustive match.
+        const std::optional<Detection> detection =
+            naive ? detector_.verifyExhaustively(target, features, image.size(), config_.detector.minInliers)
+                  : detector_.verify(candidates[n], features, image.size(),
+                                     config_.detector.minInliersBeforeAlignment);
         if (!detection) continue;
         const cv::Matx33d detected = toFrame * detection->homography;
         if (naive) {
@@ -167,7 +190,7 @@ void Tracker::search(std::vector<bool>& seen) {
         // the first corners as precise as the tracked ones.
         const std::optional<Refinement> aligned =
             refiner_.refine(database_->target(target), pyramid_, detected);
-        if (!aligned) continue;
+        if (!aligned || !confirms(*aligned, detected, database_->target(target).referenceSize())) continue;
         lock(target, aligned->homography);
         seen[target] = true;
     }
@@ -176,8 +199,7 @@ void Tracker::search(std::vector<bool>& seen) {
 void Tracker::lock(std::size_t target, const cv::Matx33d& homography) {
     Track& track = tracks_[target];
     // A target found again right after losing its lock keeps moving as it did.
-    track.hasVelocity = track.lastSeenFrame == frameNumber_ - 1;
-    track.previousRawCorners = track.rawCorners;
+    track.before = track.lastSeenFrame == frameNumber_ - 1 ? std::optional(track.homography) : std::nullopt;
     track.locked = true;
     track.lastSeenFrame = frameNumber_;
     track.homography = homography;

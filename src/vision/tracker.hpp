@@ -2,30 +2,36 @@
 // them from frame to frame.
 //
 // Per frame, in this order:
+//   0. the frame is turned grey and halved into a pyramid that every step below shares;
 //   1. every target that is locked is aligned to the new frame against its own picture, starting
-//      from a constant-velocity prediction (see template_refiner.hpp); a target that cannot be
-//      aligned loses its lock;
-//   2. the rest of the frame (locked targets masked out) is searched: its features vote for likely
-//      targets across the whole database and at most `maxVerificationsPerFrame` candidates are
-//      verified, so the cost stays bounded however many targets there are;
+//      from a constant-velocity prediction and smeared the way the camera's motion smears the
+//      frame (see template_refiner.hpp and exposure_estimator.hpp); a target that cannot be aligned
+//      loses its lock;
+//   2. the rest of the frame (locked targets masked out) is searched, on a pyramid level no larger
+//      than `searchLongSide`: its features are matched against the whole database at once and at
+//      most `maxVerificationsPerFrame` candidates are verified (see target_detector.hpp), so the
+//      cost stays bounded however many targets there are; a verified candidate is taken on only
+//      once its picture lines up with the frame at the finest level;
 //   3. found/lost is decided with hysteresis (a target stays found through a brief loss of lock),
 //      the corners are smoothed with a One-Euro filter and the pose is solved from them.
 // In naive mode the same detector runs on the whole frame every frame, with no tracking, no
 // smoothing and no hysteresis; it exists to show what tracking buys.
 //
 // Not thread-safe: one thread calls `process` (see tracker_thread.hpp for running it on its own
-// thread). `process` does not throw on bad frames; an empty or wrongly sized frame reports every
+// thread). `process` does not throw on bad frames; an empty or wrongly typed frame reports every
 // target as not seen.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
 #include "vision/camera_model.hpp"
+#include "vision/exposure_estimator.hpp"
 #include "vision/frame_pyramid.hpp"
 #include "vision/one_euro_filter.hpp"
 #include "vision/orb_features.hpp"
@@ -43,6 +49,7 @@ struct TrackerConfig {
     FrameFeatureConfig features;
     DetectorConfig detector;
     RefinerConfig refiner;
+    ExposureConfig exposure;
     OneEuroConfig smoothing;
     PresenceConfig presence;
     int maxVerificationsPerFrame = 6;
@@ -84,10 +91,9 @@ class Tracker {
   private:
     struct Track {
         bool locked = false;
-        cv::Matx33d homography;
-        Corners rawCorners{};
-        Corners previousRawCorners{};
-        bool hasVelocity = false;
+        cv::Matx33d homography;             // where the target was last seen
+        std::optional<cv::Matx33d> before;  // one frame before that, when it was seen then too
+        Corners rawCorners{};               // of `homography`
         std::int64_t lastSeenFrame = -2;
         TargetPresence presence;
         CornerFilter filter;
@@ -105,6 +111,7 @@ class Tracker {
     FrameFeatureExtractor extractor_;
     TargetDetector detector_;
     TemplateRefiner refiner_;
+    ExposureEstimator exposure_;
     FramePyramid pyramid_;
     std::vector<Track> tracks_;
     std::vector<TargetState> states_;

@@ -5,6 +5,9 @@
 // with the camera image itself. It has no engine dependency (OpenCV and the standard library
 // only); the engine adapts `TrackerThread` snapshots into its found/lost events and camera texture.
 //
+// A colouring page is described as printed; once coloured in it is still found and followed by
+// what stays as printed (its frame), so the database never needs the coloured version.
+//
 // What it does not do: rendering, lens-distortion calibration, non-planar objects.
 //
 // How to use it:

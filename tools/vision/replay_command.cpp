@@ -35,7 +35,7 @@ bool parse(const std::vector<std::string>& arguments, ReplayOptions& options) {
         const std::string& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--list") {
-            for (const testing::ScenarioSpec& spec : testing::allScenarios()) std::puts(spec.name.c_str());
+            for (const testing::NamedScenario& entry : testing::allScenarios()) std::puts(entry.name.c_str());
             std::exit(0);
         } else if (a == "--naive") {
             options.naive = true;
@@ -127,8 +127,9 @@ int replayCommand(const std::vector<std::string>& arguments) {
                         100.0 * t.withinFivePixels / t.fullyVisibleFrames, t.falseFound);
         std::printf("\n");
     }
-    std::printf("  ms per frame: median %.2f  95th percentile %.2f\n", report.medianMilliseconds(),
-                report.percentileMilliseconds(95.0));
+    std::printf("  ms per frame: median %.2f  95th percentile %.2f  aligning one target %.2f\n",
+                report.medianMilliseconds(), report.percentileMilliseconds(95.0),
+                report.trackingMillisecondsPerTarget());
     return 0;
 }
 

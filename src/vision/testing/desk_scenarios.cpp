@@ -32,8 +32,8 @@ LightingPath gentleLight(double seconds) {
 
 }  // namespace
 
-const std::vector<ScenarioSpec>& allScenarios() {
-    static const std::vector<ScenarioSpec> scenarios{
+const std::vector<NamedScenario>& allScenarios() {
+    static const std::vector<NamedScenario> scenarios{
         {Scenario::SlowPan, "slow-pan"},
         {Scenario::FourCardsOccluded, "four-cards-occluded"},
         {Scenario::SixCards, "six-cards"},
@@ -48,9 +48,9 @@ const std::vector<ScenarioSpec>& allScenarios() {
 }
 
 bool scenarioFromName(const std::string& name, Scenario& scenario) {
-    for (const ScenarioSpec& spec : allScenarios())
-        if (spec.name == name) {
-            scenario = spec.scenario;
+    for (const NamedScenario& entry : allScenarios())
+        if (entry.name == name) {
+            scenario = entry.scenario;
             return true;
         }
     return false;

@@ -21,12 +21,12 @@ enum class Scenario {
     EmptyDesk,            // two minutes of desk and hands without any target
 };
 
-struct ScenarioSpec {
+struct NamedScenario {
     Scenario scenario;
     std::string name;
 };
 
-const std::vector<ScenarioSpec>& allScenarios();
+const std::vector<NamedScenario>& allScenarios();
 // Parses a scenario name as listed by `allScenarios()`.
 bool scenarioFromName(const std::string& name, Scenario& scenario);
 

@@ -65,13 +65,20 @@ double SequenceReport::percentileMilliseconds(double p) const {
     return percentile(frameMilliseconds, p);
 }
 
+double SequenceReport::trackingMillisecondsPerTarget() const {
+    return alignedTargets > 0 ? trackingMilliseconds / alignedTargets
+                              : std::numeric_limits<double>::quiet_NaN();
+}
+
 SequenceScorer::SequenceScorer(const TargetDatabase& database) : targets_(database.size()) {
     for (std::size_t i = 0; i < database.size(); ++i) targets_[i].report.name = database.target(i).name;
 }
 
 void SequenceScorer::add(const CameraFrame& frame, const std::vector<TargetState>& states,
-                         double milliseconds) {
-    frameMilliseconds_.push_back(milliseconds);
+                         const TrackerTimings& timings) {
+    frameMilliseconds_.push_back(timings.totalMs);
+    trackingMilliseconds_ += timings.trackingMs;
+    alignedTargets_ += timings.locked;
     ++frames_;
     for (std::size_t i = 0; i < targets_.size() && i < states.size(); ++i) {
         const TargetState& state = states[i];
@@ -120,6 +127,8 @@ void SequenceScorer::add(const CameraFrame& frame, const std::vector<TargetState
 SequenceReport SequenceScorer::report() const {
     SequenceReport report;
     report.frameMilliseconds = frameMilliseconds_;
+    report.trackingMilliseconds = trackingMilliseconds_;
+    report.alignedTargets = alignedTargets_;
     report.frames = frames_;
     for (const Progress& progress : targets_) {
         if (!progress.reported) continue;
@@ -141,7 +150,7 @@ std::vector<SequenceReport> evaluateSequence(CameraSource& source, const std::ve
     for (int n = 0; (maxFrames < 0 || n < maxFrames) && source.nextFrame(frame); ++n)
         for (std::size_t t = 0; t < trackers.size(); ++t)
             scorers[t].add(frame, trackers[t]->process(frame.rgb, frame.timestampSeconds),
-                           trackers[t]->lastTimings().totalMs);
+                           trackers[t]->lastTimings());
     std::vector<SequenceReport> reports;
     for (const SequenceScorer& scorer : scorers) reports.push_back(scorer.report());
     return reports;

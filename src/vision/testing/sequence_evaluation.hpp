@@ -31,6 +31,8 @@ struct TargetReport {
 struct SequenceReport {
     std::vector<TargetReport> targets;  // one per database target that was in view or reported
     std::vector<double> frameMilliseconds;
+    double trackingMilliseconds = 0.0;  // summed over the sequence
+    int alignedTargets = 0;             // target alignments over the sequence
     int frames = 0;
 
     double medianCornerError() const;
@@ -40,6 +42,7 @@ struct SequenceReport {
     int falseFoundCount() const;
     double medianMilliseconds() const;
     double percentileMilliseconds(double percentile) const;
+    double trackingMillisecondsPerTarget() const;  // NaN when nothing was tracked
 };
 
 // Scores one tracker's states, frame by frame, against the frames' ground truth.
@@ -47,7 +50,7 @@ class SequenceScorer {
   public:
     explicit SequenceScorer(const TargetDatabase& database);
 
-    void add(const CameraFrame& frame, const std::vector<TargetState>& states, double milliseconds);
+    void add(const CameraFrame& frame, const std::vector<TargetState>& states, const TrackerTimings& timings);
     SequenceReport report() const;
 
   private:
@@ -61,6 +64,8 @@ class SequenceScorer {
     };
     std::vector<Progress> targets_;
     std::vector<double> frameMilliseconds_;
+    double trackingMilliseconds_ = 0.0;
+    int alignedTargets_ = 0;
     int frames_ = 0;
 };
 

@@ -42,7 +42,9 @@ std::optional<std::size_t> firstFrame(const std::vector<FrameRecord>& records, a
 }
 
 TEST(Tracker, FindsACardWithinThreeFramesOfItBecomingFullyVisible) {
-    const auto records = runCard(test::cardPassingThrough());
+    VirtualDeskConfig config = test::cardPassingThrough();
+    config.frameCount = 40;
+    const auto records = runCard(config);
     const auto fully =
         firstFrame(records, [](const FrameRecord& r) { return r.visibility == Visibility::FullyVisible; });
     const auto found = firstFrame(records, [](const FrameRecord& r) { return r.tracked; });
@@ -83,7 +85,9 @@ TEST(Tracker, KeepsTheCardFoundThroughABriefOcclusion) {
 }
 
 TEST(Tracker, KeepsCornersWithinAPixelOrTwoWhileTheCardRests) {
-    const auto records = runCard(test::cardPassingThrough());
+    VirtualDeskConfig config = test::cardPassingThrough();
+    config.frameCount = 60;
+    const auto records = runCard(config);
     std::vector<double> errors;
     for (std::size_t i = 36; i < 60; ++i) {
         ASSERT_TRUE(records[i].tracked) << "frame " << i;
@@ -105,6 +109,27 @@ TEST(Tracker, NaiveModeFindsTheCardOnlyInFramesWhereItIsDetected) {
     const auto records = runCard(config, TrackerMode::Naive);
     EXPECT_TRUE(records[35].tracked);
     EXPECT_FALSE(records[42].tracked) << "the naive mode has no hysteresis under a covering hand";
+}
+
+TEST(Tracker, FindsAColouredInPageByItsPrintedFrame) {
+    const auto records = runCard(test::colouredPage());
+    const auto found = firstFrame(records, [](const FrameRecord& r) { return r.tracked; });
+    ASSERT_TRUE(found) << "the database holds the page as printed, not coloured";
+    EXPECT_LE(*found, 3u);
+    for (std::size_t i = *found; i < records.size(); ++i) {
+        EXPECT_TRUE(records[i].tracked) << "frame " << i;
+        EXPECT_LT(records[i].error, 5.0) << "frame " << i;
+    }
+}
+
+TEST(Tracker, FollowsAFastShakeThroughItsMotionBlur) {
+    const auto records = runCard(test::shakenCard());
+    const auto found = firstFrame(records, [](const FrameRecord& r) { return r.tracked; });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, 0u);
+    int within = 0;
+    for (const FrameRecord& r : records) within += r.tracked && r.error >= 0.0 && r.error <= 5.0 ? 1 : 0;
+    EXPECT_GE(within, static_cast<int>(records.size()) - 1) << "of " << records.size() << " frames";
 }
 
 TEST(Tracker, ReportsPoseAndAspectRatioOfAFoundTarget) {
