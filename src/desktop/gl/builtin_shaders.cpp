@@ -44,7 +44,8 @@ void main() {
 }
 )";
 
-constexpr const char* kUnlitFragment = R"(#version 330 core
+// Texture times vertex colour: unlit meshes and interface quads alike.
+constexpr const char* kTexturedColourFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
@@ -112,16 +113,6 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(_MainTex, v_uv) * v_color;
-}
-)";
-
 constexpr const char* kUiFontFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
@@ -146,7 +137,7 @@ std::vector<ShaderDefinition> builtinShaders() {
     return {
         {"Standard", kMeshVertex, kLitFragment, kOpaque, {mainTex, color}},
         {"dobelSided", kMeshVertex, kLitFragment, kTwoSided, {mainTex, color}},
-        {"Unlit/Texture", kMeshVertex, kUnlitFragment, kOpaque, {mainTex}},
+        {"Unlit/Texture", kMeshVertex, kTexturedColourFragment, kOpaque, {mainTex}},
         {"Sample/Coloring3D",
          kMeshVertex,
          kColoringFragment,
@@ -160,7 +151,7 @@ std::vector<ShaderDefinition> builtinShaders() {
          kBackgroundFragment,
          kBackground,
          {{"_MainTex", DefaultTexture::Black}}},
-        {std::string(kUiShader), kUiVertex, kUiFragment, kOverlay, {mainTex}},
+        {std::string(kUiShader), kUiVertex, kTexturedColourFragment, kOverlay, {mainTex}},
         {std::string(kUiFontShader), kUiVertex, kUiFontFragment, kOverlay, {mainTex}},
     };
 }
