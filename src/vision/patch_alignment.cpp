@@ -7,6 +7,16 @@
 namespace brindle::vision {
 namespace {
 
+// Mean and 1/standard deviation of n samples from their sum and sum of squares; false when the
+// samples are too flat to normalise.
+bool normalisation(float sum, float sumSquares, float n, float& mean, float& scale) {
+    mean = sum / n;
+    const float variance = sumSquares / n - mean * mean;
+    if (variance < 1.0f) return false;
+    scale = 1.0f / std::sqrt(variance);
+    return true;
+}
+
 constexpr int kMaxHalfWindow = 8;
 constexpr int kMaxSide = 2 * kMaxHalfWindow + 1;
 constexpr int kMaxRimmedSide = kMaxSide + 2;  // one more pixel all round for central differences
@@ -102,10 +112,8 @@ bool makeTemplate(const cv::Mat& picture, const PatchView& view, int half, float
             sumSquares += v * v;
         }
     const float n = static_cast<float>(side * side);
-    const float mean = sum / n;
-    const float variance = sumSquares / n - mean * mean;
-    if (variance < 1.0f) return false;
-    const float scale = 1.0f / std::sqrt(variance);
+    float mean = 0.0f, scale = 0.0f;
+    if (!normalisation(sum, sumSquares, n, mean, scale)) return false;
     float xx = 0.0f, xy = 0.0f, yy = 0.0f;
     for (int j = 1; j <= side; ++j)
         for (int i = 1; i <= side; ++i) {
@@ -154,10 +162,8 @@ bool sampleFrame(const cv::Mat& frame, const cv::Point2f& at, int half, float* s
         }
     }
     const float n = static_cast<float>(side * side);
-    const float mean = sum / n;
-    const float variance = sumSquares / n - mean * mean;
-    if (variance < 1.0f) return false;
-    const float scale = 1.0f / std::sqrt(variance);
+    float mean = 0.0f, scale = 0.0f;
+    if (!normalisation(sum, sumSquares, n, mean, scale)) return false;
     for (int k = 0; k < side * side; ++k) seen[k] = (seen[k] - mean) * scale;
     return true;
 }
