@@ -1,3 +1,7 @@
+# The two include roots: src/ for the application's libraries, tools/ for the tools'.
+set(BRINDLE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(BRINDLE_TOOLS_ROOT ${PROJECT_SOURCE_DIR}/tools)
+
 # One warning set for every target of the project.
 add_library(brindle_warnings INTERFACE)
 target_compile_options(brindle_warnings INTERFACE
@@ -7,16 +11,33 @@ target_compile_options(brindle_warnings INTERFACE
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   $<$<BOOL:${BRINDLE_WERROR}>:-Werror>)
 
-# Adds every immediate subfolder of the current folder that has a CMakeLists.txt, in name order,
-# so that a new component folder joins the build without editing its parent.
-function(brindle_add_subdirectories)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
+# brindle_library(NAME [HEADER_ONLY] SOURCES files... [PUBLIC libs...] [PRIVATE libs...])
+# One library of the project: a static library (an interface library with HEADER_ONLY) whose
+# users include its headers from the root of the tree it lives in ("platform/engine.hpp" for
+# src/, "content_gen/mesh.hpp" for tools/), with the project's warnings on its own sources only.
+function(brindle_library name)
+  cmake_parse_arguments(ARG "HEADER_ONLY" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  cmake_path(IS_PREFIX BRINDLE_TOOLS_ROOT ${CMAKE_CURRENT_SOURCE_DIR} in_tools)
+  if(in_tools)
+    set(root ${BRINDLE_TOOLS_ROOT})
+  else()
+    set(root ${BRINDLE_SOURCE_ROOT})
+  endif()
+  if(ARG_HEADER_ONLY)
+    if(ARG_SOURCES OR ARG_PRIVATE)
+      message(FATAL_ERROR "brindle_library(${name}): a header-only library has no sources or private links")
     endif()
-  endforeach()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
+    return()
+  endif()
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "brindle_library(${name}): no SOURCES listed")
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} brindle_warnings)
 endfunction()
 
 # brindle_add_test(NAME sources... LIBS libs...): one GoogleTest executable registered with CTest.

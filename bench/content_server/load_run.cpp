@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "content_server.hpp"
-#include "desktop/bundle/sha256.hpp"
+#include "content_server/content_server.hpp"
+#include "desktop/backends/bundle/sha256.hpp"
 
 namespace {
 

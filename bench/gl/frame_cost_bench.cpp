@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "desktop/gl/gl_context.hpp"
-#include "desktop/gl/gl_window.hpp"
-#include "desktop/gl/gpu_device.hpp"
-#include "desktop/gl/renderer.hpp"
+#include "desktop/backends/gl/gl_context.hpp"
+#include "desktop/backends/gl/gl_window.hpp"
+#include "desktop/backends/gl/gpu_device.hpp"
+#include "desktop/backends/gl/renderer.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <numbers>
 #include <string>
 
-#include "desktop/player/player.hpp"
+#include "desktop/bindings/player/player.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/camera.hpp"

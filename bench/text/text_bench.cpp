@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "desktop/text/text.hpp"
+#include "desktop/backends/text/text.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "desktop/audio/clip_loader.hpp"
+#include "desktop/backends/audio/clip_loader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A short limit keeps each run fast; the limit checks themselves are what is exercised.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "desktop/bundle/bundle.hpp"
+#include "desktop/backends/bundle/bundle.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     brindle::bundle::BundleLimits limits;

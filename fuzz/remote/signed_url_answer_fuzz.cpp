@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "desktop/bundle_service/prefab_text.hpp"
+#include "desktop/bindings/bundle_service/prefab_text.hpp"
 #include "remote/signed_url_response.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

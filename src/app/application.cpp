@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/system_classes.hpp"
-#include "desktop/browser/system_browser.hpp"
-#include "desktop/player/audio_clip_loader.hpp"
-#include "desktop/settings/sqlite_settings.hpp"
-#include "desktop/tracking/register_tracking.hpp"
+#include "desktop/bindings/browser/system_browser.hpp"
+#include "desktop/bindings/player/audio_clip_loader.hpp"
+#include "desktop/bindings/settings/sqlite_settings.hpp"
+#include "desktop/bindings/tracking/register_tracking.hpp"
 #include "platform/log.hpp"
 #include "remote/signed_url_settings.hpp"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop/bundle_service/desktop_bundle_service.hpp"
-#include "desktop/image/image_codec.hpp"
-#include "desktop/player/player.hpp"
-#include "desktop/rtl/text_rtl_shaper.hpp"
-#include "desktop/tracking/tracking_session.hpp"
-#include "desktop/web_service/desktop_web_service.hpp"
+#include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
+#include "desktop/bindings/image/image_codec.hpp"
+#include "desktop/bindings/player/player.hpp"
+#include "desktop/bindings/rtl/text_rtl_shaper.hpp"
+#include "desktop/bindings/tracking/tracking_session.hpp"
+#include "desktop/bindings/web_service/desktop_web_service.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/bundles.hpp"
 #include "platform/engine.hpp"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "desktop/gl/png_writer.hpp"
+#include "desktop/backends/gl/png_writer.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/image_target.hpp"
 #include "platform/scene_file.hpp"

@@ -3,7 +3,7 @@
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "ar_cards/register_ar_cards.hpp"
-#include "desktop/tracking/register_tracking.hpp"
+#include "desktop/bindings/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"

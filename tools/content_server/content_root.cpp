@@ -1,8 +1,8 @@
-#include "content_root.hpp"
+#include "content_server/content_root.hpp"
 
 #include <algorithm>
 
-#include "desktop/bundle/entry_name.hpp"
+#include "desktop/backends/bundle/entry_name.hpp"
 
 namespace brindle::content_server {
 namespace {

@@ -1,4 +1,4 @@
-#include "content_server.hpp"
+#include "content_server/content_server.hpp"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "content_root.hpp"
-#include "signing_service.hpp"
-#include "url_signer.hpp"
+#include "content_server/content_root.hpp"
+#include "content_server/signing_service.hpp"
+#include "content_server/url_signer.hpp"
 
 namespace brindle::content_server {
 namespace {

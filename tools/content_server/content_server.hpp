@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "server_config.hpp"
+#include "content_server/server_config.hpp"
 
 namespace brindle::content_server {
 

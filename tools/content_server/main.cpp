@@ -5,7 +5,7 @@
 #include <iostream>
 #include <thread>
 
-#include "content_server.hpp"
+#include "content_server/content_server.hpp"
 
 namespace {
 

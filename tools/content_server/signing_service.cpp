@@ -1,4 +1,4 @@
-#include "signing_service.hpp"
+#include "content_server/signing_service.hpp"
 
 #include <sys/stat.h>
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "content_root.hpp"
-#include "server_config.hpp"
-#include "url_signer.hpp"
+#include "content_server/content_root.hpp"
+#include "content_server/server_config.hpp"
+#include "content_server/url_signer.hpp"
 
 namespace brindle::content_server {
 

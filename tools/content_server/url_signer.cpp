@@ -1,4 +1,4 @@
-#include "url_signer.hpp"
+#include "content_server/url_signer.hpp"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "pack_command.hpp"
+#include "pack/pack_command.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,6 +1,6 @@
-#include "pack_command.hpp"
+#include "pack/pack_command.hpp"
 
-#include "desktop/bundle/bundle.hpp"
+#include "desktop/backends/bundle/bundle.hpp"
 
 namespace brindle::pack {
 namespace {

@@ -1,4 +1,4 @@
-#include "content_server.hpp"
+#include "content_server/content_server.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,9 +9,9 @@
 #include <map>
 #include <thread>
 
-#include "desktop/bundle/bundle.hpp"
-#include "desktop/web/web.hpp"
-#include "url_signer.hpp"
+#include "desktop/backends/bundle/bundle.hpp"
+#include "desktop/backends/web/web.hpp"
+#include "content_server/url_signer.hpp"
 
 namespace brindle::content_server {
 namespace {

@@ -1,4 +1,4 @@
-#include "server_config.hpp"
+#include "content_server/server_config.hpp"
 
 #include <gtest/gtest.h>
 

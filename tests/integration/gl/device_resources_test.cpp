@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "desktop/gl/builtin_shaders.hpp"
-#include "desktop/gl/screen_readback.hpp"
+#include "desktop/backends/gl/builtin_shaders.hpp"
+#include "desktop/backends/gl/screen_readback.hpp"
 #include "gl_test_support.hpp"
 
 namespace brindle::gl::testing {

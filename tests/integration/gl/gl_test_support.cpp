@@ -1,6 +1,6 @@
 #include "gl_test_support.hpp"
 
-#include "desktop/gl/gl_log.hpp"
+#include "desktop/backends/gl/gl_log.hpp"
 
 namespace brindle::gl::testing {
 

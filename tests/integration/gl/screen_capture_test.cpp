@@ -4,9 +4,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "desktop/gl/png_writer.hpp"
-#include "desktop/gl/screen_readback.hpp"
-#include "desktop/gl/screenshot.hpp"
+#include "desktop/backends/gl/png_writer.hpp"
+#include "desktop/backends/gl/screen_readback.hpp"
+#include "desktop/backends/gl/screenshot.hpp"
 #include "gl_test_support.hpp"
 
 namespace brindle::gl::testing {

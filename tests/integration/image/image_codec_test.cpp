@@ -1,4 +1,4 @@
-#include "desktop/image/image_codec.hpp"
+#include "desktop/bindings/image/image_codec.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <numbers>
 
-#include "desktop/audio/audio.hpp"
-#include "desktop/player/audio_clip_loader.hpp"
+#include "desktop/backends/audio/audio.hpp"
+#include "desktop/bindings/player/audio_clip_loader.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/audio_listener.hpp"
 #include "platform/audio_source.hpp"

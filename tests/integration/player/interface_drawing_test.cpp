@@ -1,5 +1,5 @@
 // Canvases, buttons, labels and the immediate-mode interface as drawn by the player.
-#include "desktop/text/text.hpp"
+#include "desktop/backends/text/text.hpp"
 #include "platform/camera.hpp"
 #include "platform/game_object.hpp"
 #include "platform/gui.hpp"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "desktop/player/player.hpp"
+#include "desktop/bindings/player/player.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 

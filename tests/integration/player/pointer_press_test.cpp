@@ -1,5 +1,5 @@
 // Presses on 3D colliders reach the hit object's PointerPressHandlers.
-#include "desktop/player/pointer_press.hpp"
+#include "desktop/bindings/player/pointer_press.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider.hpp"
 #include "platform/game_object.hpp"

@@ -1,4 +1,4 @@
-#include "desktop/player/rich_text.hpp"
+#include "desktop/bindings/player/rich_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "desktop/player/sdl_input.hpp"
+#include "desktop/bindings/player/sdl_input.hpp"
 
 namespace brindle::player {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "desktop/bundle/sha256.hpp"
-#include "desktop/bundle/zip_output.hpp"
-#include "desktop/web/uri_escape.hpp"
+#include "desktop/backends/bundle/sha256.hpp"
+#include "desktop/backends/bundle/zip_output.hpp"
+#include "desktop/backends/web/uri_escape.hpp"
 #include "remote_integration_fixture.hpp"
 
 namespace brindle {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <thread>
 
-#include "desktop/web/uri_escape.hpp"
+#include "desktop/backends/web/uri_escape.hpp"
 #include "platform/texture.hpp"
 #include "remote_integration_fixture.hpp"
 

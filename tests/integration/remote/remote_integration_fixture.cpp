@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "desktop/audio/clip_loader.hpp"
+#include "desktop/backends/audio/clip_loader.hpp"
 
 namespace brindle::testing {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/bundle/bundle.hpp"
-#include "desktop/bundle_service/desktop_bundle_service.hpp"
-#include "desktop/image/image_codec.hpp"
-#include "desktop/web_service/desktop_web_service.hpp"
+#include "desktop/backends/bundle/bundle.hpp"
+#include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
+#include "desktop/bindings/image/image_codec.hpp"
+#include "desktop/bindings/web_service/desktop_web_service.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/audio_clip.hpp"
 #include "platform/class_registry.hpp"

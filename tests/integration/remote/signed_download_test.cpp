@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "content_server.hpp"
+#include "content_server/content_server.hpp"
 #include "remote/get_token_url.hpp"
 #include "remote/signed_url_settings.hpp"
 #include "remote_integration_fixture.hpp"

@@ -1,4 +1,4 @@
-#include "desktop/settings/sqlite_settings.hpp"
+#include "desktop/bindings/settings/sqlite_settings.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

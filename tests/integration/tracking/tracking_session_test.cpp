@@ -1,6 +1,6 @@
 // The tracking session on small virtual-desk sequences, through the real engine, in lockstep (one
 // camera frame per engine frame) so every run is the same.
-#include "desktop/tracking/tracking_session.hpp"
+#include "desktop/bindings/tracking/tracking_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "desktop/tracking/content_targets.hpp"
-#include "desktop/tracking/target_placement.hpp"
-#include "desktop/tracking/vision_pose.hpp"
+#include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/target_placement.hpp"
+#include "desktop/bindings/tracking/vision_pose.hpp"
 #include "platform/camera_image.hpp"
 #include "platform/camera_region_capture.hpp"
 #include "platform/image_target.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desktop/player/audio_clip_loader.hpp"
+#include "desktop/bindings/player/audio_clip_loader.hpp"
 
 #include <filesystem>
 
@@ -8,7 +8,7 @@
 #include "ar_cards/main_control.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "ar_cards/register_ar_cards.hpp"
-#include "desktop/image/image_codec.hpp"
+#include "desktop/bindings/image/image_codec.hpp"
 #include "localisation/register_localisation.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "desktop/audio/audio_format.hpp"
+#include "desktop/backends/audio/audio_format.hpp"
 
 namespace brindle::audio::testing {
 

@@ -1,4 +1,4 @@
-#include "desktop/audio/audio_output.hpp"
+#include "desktop/backends/audio/audio_output.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "desktop/audio/audio_tap.hpp"
+#include "desktop/backends/audio/audio_tap.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "desktop/audio/audio_format.hpp"
+#include "desktop/backends/audio/audio_format.hpp"
 
 namespace brindle::audio {
 namespace {

@@ -1,9 +1,9 @@
-#include "desktop/audio/clip_loader.hpp"
+#include "desktop/backends/audio/clip_loader.hpp"
 
 #include <gtest/gtest.h>
 
 #include "audio_fixtures.hpp"
-#include "desktop/audio/wav_writer.hpp"
+#include "desktop/backends/audio/wav_writer.hpp"
 
 namespace brindle::audio {
 namespace {

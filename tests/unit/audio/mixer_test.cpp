@@ -1,4 +1,4 @@
-#include "desktop/audio/mixer.hpp"
+#include "desktop/backends/audio/mixer.hpp"
 
 #include <gtest/gtest.h>
 

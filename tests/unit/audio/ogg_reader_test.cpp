@@ -1,4 +1,4 @@
-#include "desktop/audio/ogg_reader.hpp"
+#include "desktop/backends/audio/ogg_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/audio/resampler.hpp"
+#include "desktop/backends/audio/resampler.hpp"
 
 #include <gtest/gtest.h>
 

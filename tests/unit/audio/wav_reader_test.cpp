@@ -1,4 +1,4 @@
-#include "desktop/audio/wav_reader.hpp"
+#include "desktop/backends/audio/wav_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "audio_fixtures.hpp"
-#include "desktop/audio/wav_writer.hpp"
+#include "desktop/backends/audio/wav_writer.hpp"
 
 namespace brindle::audio {
 namespace {

@@ -1,11 +1,11 @@
-#include "desktop/audio/wav_writer.hpp"
+#include "desktop/backends/audio/wav_writer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "audio_fixtures.hpp"
-#include "desktop/audio/wav_reader.hpp"
+#include "desktop/backends/audio/wav_reader.hpp"
 
 namespace brindle::audio {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/bundle/bundle.hpp"
-#include "desktop/bundle/sha256.hpp"
-#include "desktop/bundle/zip_output.hpp"
+#include "desktop/backends/bundle/bundle.hpp"
+#include "desktop/backends/bundle/sha256.hpp"
+#include "desktop/backends/bundle/zip_output.hpp"
 
 namespace brindle::bundle::testing {
 

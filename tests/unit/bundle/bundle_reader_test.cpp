@@ -1,4 +1,4 @@
-#include "desktop/bundle/bundle_reader.hpp"
+#include "desktop/backends/bundle/bundle_reader.hpp"
 
 #include <gtest/gtest.h>
 

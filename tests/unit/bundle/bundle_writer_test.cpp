@@ -1,4 +1,4 @@
-#include "desktop/bundle/bundle_writer.hpp"
+#include "desktop/backends/bundle/bundle_writer.hpp"
 
 #include <gtest/gtest.h>
 

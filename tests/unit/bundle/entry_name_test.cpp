@@ -1,4 +1,4 @@
-#include "desktop/bundle/entry_name.hpp"
+#include "desktop/backends/bundle/entry_name.hpp"
 
 #include <gtest/gtest.h>
 

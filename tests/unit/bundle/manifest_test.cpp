@@ -1,4 +1,4 @@
-#include "desktop/bundle/manifest.hpp"
+#include "desktop/backends/bundle/manifest.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "pack_command.hpp"
+#include "pack/pack_command.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "desktop/bundle/bundle.hpp"
+#include "desktop/backends/bundle/bundle.hpp"
 
 namespace brindle::pack {
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/bundle/source_folder.hpp"
+#include "desktop/backends/bundle/source_folder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "desktop/text/text.hpp"
+#include "desktop/backends/text/text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "desktop/text/rtl_shaper.hpp"
+#include "desktop/backends/text/rtl_shaper.hpp"
 
 namespace brindle::text {
 namespace {

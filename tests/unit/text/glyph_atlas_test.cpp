@@ -1,4 +1,4 @@
-#include "desktop/text/glyph_atlas.hpp"
+#include "desktop/backends/text/glyph_atlas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/text/layout_cache.hpp"
+#include "desktop/backends/text/layout_cache.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "desktop/text/line_breaker.hpp"
+#include "desktop/backends/text/line_breaker.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "desktop/text/utf8.hpp"
+#include "desktop/backends/text/utf8.hpp"
 
 namespace brindle::text {
 namespace {

@@ -1,11 +1,11 @@
-#include "desktop/text/rtl_shaper.hpp"
+#include "desktop/backends/text/rtl_shaper.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "desktop/text/utf8.hpp"
+#include "desktop/backends/text/utf8.hpp"
 
 namespace brindle::text {
 namespace {

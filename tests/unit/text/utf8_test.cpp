@@ -1,4 +1,4 @@
-#include "desktop/text/utf8.hpp"
+#include "desktop/backends/text/utf8.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/tracking/camera_framing.hpp"
+#include "desktop/bindings/tracking/camera_framing.hpp"
 
 #include <gtest/gtest.h>
 

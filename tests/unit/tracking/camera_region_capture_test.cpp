@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/tracking/register_tracking.hpp"
+#include "desktop/bindings/tracking/register_tracking.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 

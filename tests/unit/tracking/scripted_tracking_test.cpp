@@ -1,4 +1,4 @@
-#include "desktop/tracking/scripted_tracking.hpp"
+#include "desktop/bindings/tracking/scripted_tracking.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/web/local_url.hpp"
+#include "desktop/backends/web/local_url.hpp"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -1,4 +1,4 @@
-#include "desktop/web/uri_escape.hpp"
+#include "desktop/backends/web/uri_escape.hpp"
 
 #include <gtest/gtest.h>
 

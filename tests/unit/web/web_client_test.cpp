@@ -1,4 +1,4 @@
-#include "desktop/web/web_client.hpp"
+#include "desktop/backends/web/web_client.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,14 @@
+// Writing an Image (top row first) as a PNG file. The file appears whole or not at all: the
+// bytes go to a temporary file beside it, which is then renamed over the destination.
+#pragma once
+
+#include <filesystem>
+
+#include "desktop/backends/gl/gl_result.hpp"
+#include "desktop/backends/gl/image.hpp"
+
+namespace brindle::gl {
+
+GlStatus writePng(const std::filesystem::path& path, const Image& image);
+
+}  // namespace brindle::gl

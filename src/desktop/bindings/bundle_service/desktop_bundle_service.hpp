@@ -1,0 +1,45 @@
+// The engine's bundle service on the desktop: brindle_bundle's verified archive reader behind
+// the platform's BundleService (platform/bundles.hpp).
+//
+//   DesktopBundleService bundles(assets);   // the application's asset database, with its loaders
+//   ScopedBundleService installed(bundles);
+//
+// openUrl() downloads through WebService::current() (so "file://" and "jar:file://" URLs work
+// too) and opens the bytes when they arrive; openFile() and openBytes() answer at once. Every
+// archive is checked against `limits` before anything in it is used. Objects are built with the
+// given class registry and asset database: audio clips, textures and meshes come through the
+// loaders registered there (the AudioClip loader included), reading the bundle's entries.
+// The registry and the database must outlive the service and every bundle it opened.
+#pragma once
+
+#include <memory>
+
+#include "desktop/backends/bundle/bundle.hpp"
+#include "platform/asset_database.hpp"
+#include "platform/bundles.hpp"
+#include "platform/class_registry.hpp"
+
+namespace brindle {
+
+class DesktopBundleService final : public BundleService {
+  public:
+    explicit DesktopBundleService(AssetDatabase& assets, ClassRegistry& classes = ClassRegistry::instance(),
+                                  bundle::BundleLimits limits = {});
+
+    Async<BundleOpenResult> openUrl(const std::string& url,
+                                    std::chrono::milliseconds timeLimit = {}) override;
+    Async<BundleOpenResult> openFile(const std::string& path) override;
+    Async<BundleOpenResult> openBytes(std::vector<std::uint8_t> bytes, const std::string& label) override;
+
+  private:
+    struct Context {
+        AssetDatabase& assets;
+        ClassRegistry& classes;
+        bundle::BundleLimits limits;
+        BundleOpenResult adopt(bundle::BundleResult<bundle::Bundle> opened) const;
+    };
+    // Shared with download continuations, which may run after the call that started them.
+    std::shared_ptr<const Context> context_;
+};
+
+}  // namespace brindle

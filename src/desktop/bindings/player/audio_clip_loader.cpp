@@ -1,0 +1,42 @@
+#include "desktop/bindings/player/audio_clip_loader.hpp"
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "desktop/backends/audio/audio.hpp"
+#include "platform/asset_database.hpp"
+#include "platform/audio_clip.hpp"
+
+namespace brindle::player {
+
+namespace {
+
+std::string clipNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+AssetResult loadAudioClip(const AssetRequest& request) {
+    if (request.path.empty()) return {nullptr, "an audio clip is named by a file path (.ogg or .wav)"};
+    std::optional<std::vector<uint8_t>> bytes = request.source.readBytes(request.path);
+    if (!bytes) return {nullptr, "no audio file '" + request.path + "' in " + request.source.describe()};
+    const std::string name = clipNameOf(request.path);
+    audio::ClipResult decoded = audio::loadClip(std::as_bytes(std::span(*bytes)), name);
+    if (!decoded.ok()) return {nullptr, "audio file '" + request.path + "': " + decoded.error};
+    auto clip = makeAsset<AudioClip>();
+    clip->setName(name);
+    clip->setSourcePath(request.path);
+    clip->setSamples(decoded.clip->samples, decoded.clip->channels, decoded.clip->sampleRate);
+    return {clip, ""};
+}
+
+}  // namespace
+
+void registerAudioClipLoader(AssetDatabase& database) {
+    database.registerLoader<AudioClip>(loadAudioClip);
+}
+
+}  // namespace brindle::player

@@ -1,0 +1,48 @@
+// The interface as quads, drawn after the cameras: every active root ui::Canvas (by sorting
+// order, then scene order) with its graphics in depth-first hierarchy order, later ones on top,
+// then the immediate-mode Gui draw list of the frame (buttons as boxes with their labels).
+//
+// ui::Image shows its sprite (or a plain rectangle of its colour), ui::RawImage its texture
+// through its uv rectangle, ui::Text its string laid out in the RectTransform's screen rectangle
+// at fontSize x the canvas scale. Without fonts (none found at start) labels are left out.
+#pragma once
+
+#include <vector>
+
+#include "desktop/backends/gl/frame_description.hpp"
+#include "desktop/bindings/player/gpu_asset_cache.hpp"
+#include "desktop/bindings/player/text_quads.hpp"
+#include "platform/game_object.hpp"
+#include "platform/gui.hpp"
+#include "platform/ui_canvas.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_text.hpp"
+
+namespace brindle::player {
+
+class InterfaceBuilder {
+  public:
+    InterfaceBuilder(GpuAssetCache& cache, TextQuads* text) : cache_(cache), text_(text) {}
+
+    void build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui, int screenWidth,
+               int screenHeight);
+    // Characters of the last build that no font could draw.
+    size_t missingGlyphs() const { return missing_; }
+
+  private:
+    void buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui);
+    void addTree(std::vector<gl::UiQuad>& out, GameObject& object, float scale);
+    void addImage(std::vector<gl::UiQuad>& out, const ui::Image& image);
+    void addRawImage(std::vector<gl::UiQuad>& out, const ui::RawImage& image);
+    void addText(std::vector<gl::UiQuad>& out, const ui::Text& label, float scale);
+    void addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command);
+    // A screen rectangle (pixels from the bottom-left) as the quads want it (from the top-left).
+    Rect topLeft(Rect screenRect) const;
+
+    GpuAssetCache& cache_;
+    TextQuads* text_;
+    int screenHeight_ = 0;
+    size_t missing_ = 0;
+};
+
+}  // namespace brindle::player

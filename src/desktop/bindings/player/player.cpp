@@ -1,0 +1,119 @@
+#include "desktop/bindings/player/player.hpp"
+
+#include "platform/log.hpp"
+#include "platform/time.hpp"
+
+namespace brindle::player {
+
+DesktopPlayer::DesktopPlayer(Engine& engine, const PlayerConfig&) : engine_(engine), input_(engine.input()) {}
+
+std::unique_ptr<DesktopPlayer> DesktopPlayer::create(Engine& engine, const PlayerConfig& config,
+                                                     std::string& error) {
+    std::unique_ptr<DesktopPlayer> player(new DesktopPlayer(engine, config));
+    if (!player->open(config, error)) return nullptr;
+    return player;
+}
+
+bool DesktopPlayer::open(const PlayerConfig& config, std::string& error) {
+    gl::GlResult<std::unique_ptr<gl::GlWindow>> window = gl::GlWindow::open(
+        {.title = config.title, .width = config.width, .height = config.height, .mode = config.window});
+    if (!window) return (error = "no window: " + window.error(), false);
+    window_ = std::move(window).value();
+    gl::GlResult<std::unique_ptr<gl::GlContext>> context = gl::GlContext::create(*window_);
+    if (!context) return (error = "no OpenGL 3.3 context: " + context.error(), false);
+    context_ = std::move(context).value();
+    // Offscreen surfaces have no display to wait for; a swap interval there only slows scripts.
+    context_->setVsync(config.vsync && !window_->headless());
+    gl::GlResult<std::unique_ptr<gl::GpuDevice>> device = gl::GpuDevice::create();
+    if (!device) return (error = "no GPU device: " + device.error(), false);
+    device_ = std::move(device).value();
+    renderer_ = std::make_unique<gl::Renderer>(*device_);
+    cache_ = std::make_unique<GpuAssetCache>(*device_);
+    scene_ = std::make_unique<SceneFrameBuilder>(*device_, *cache_, backgrounds_);
+
+    text::FontLibraryLoad fonts = text::FontLibrary::load();
+    for (const std::string& warning : fonts.warnings) logWarning("fonts: " + warning);
+    if (fonts.library) {
+        fonts_ = std::move(fonts.library);
+        text_ = std::make_unique<TextQuads>(*device_, *fonts_);
+    } else {
+        logError("fonts: " + fonts.error + "; interface labels are not drawn");
+    }
+    interface_ = std::make_unique<InterfaceBuilder>(*cache_, text_.get());
+
+    graphicsDevice_ = std::make_unique<GlGraphicsDevice>(*device_, *renderer_, *cache_, *scene_);
+    graphicsInstall_ = std::make_unique<ScopedGraphicsDevice>(*graphicsDevice_);
+    output_ = std::make_unique<audio::AudioOutput>(
+        mixer_, audio::AudioOutputConfig{.useDevice = config.soundCard && !window_->headless()});
+    logInfo("audio: " + output_->description());
+    audioDevice_ = std::make_unique<MixerAudioDevice>(mixer_, output_.get());
+    audioInstall_ = std::make_unique<ScopedAudioDevice>(*audioDevice_);
+    presses_ = std::make_unique<PointerPressDispatcher>(engine_);
+
+    applyScreenSize(engine_.screen(), window_->drawableWidth(), window_->drawableHeight());
+    renderHook_ = engine_.addHook(FramePhase::Render, [this] { render(); });
+    endHook_ = engine_.addHook(FramePhase::FrameEnd, [this] { endFrame(); });
+    logInfo("player: " + std::string(window_->headless() ? "headless" : "window") + " " +
+            std::to_string(window_->drawableWidth()) + "x" + std::to_string(window_->drawableHeight()) +
+            " on " + context_->renderer());
+    return true;
+}
+
+DesktopPlayer::~DesktopPlayer() {
+    if (renderHook_) engine_.removeHook(renderHook_);
+    if (endHook_) engine_.removeHook(endHook_);
+}
+
+void DesktopPlayer::pollEvents() {
+    const WindowMetrics metrics{window_->width(), window_->height(), window_->drawableWidth(),
+                                window_->drawableHeight()};
+    for (const SDL_Event& event : window_->pollEvents()) input_.handle(event, metrics);
+    input_.endFrameEvents();
+    if (window_->resized())
+        applyScreenSize(engine_.screen(), window_->drawableWidth(), window_->drawableHeight());
+}
+
+std::optional<gl::Image> DesktopPlayer::takeScreenCapture() {
+    return std::exchange(capture_, std::nullopt);
+}
+
+void DesktopPlayer::render() {
+    audioDevice_->advance(Time::unscaledDeltaTime());
+
+    const int width = window_->drawableWidth(), height = window_->drawableHeight();
+    if ((engine_.screen().width != width || engine_.screen().height != height) && !warnedScreenSize_) {
+        warnedScreenSize_ = true;
+        logWarning("the screen is set to " + std::to_string(engine_.screen().width) + "x" +
+                   std::to_string(engine_.screen().height) + " but the window draws " +
+                   std::to_string(width) + "x" + std::to_string(height) +
+                   "; the picture is cut to the window");
+    }
+    frame_.cameras.clear();
+    frame_.items.clear();
+    frame_.ui.clear();
+    frame_.readbacks.clear();
+    frame_.screenWidth = width;
+    frame_.screenHeight = height;
+    scene_->addScene(frame_);
+    // Nothing draws to the screen: clear it, so no earlier frame shows through the interface.
+    const bool screenCamera = std::any_of(frame_.cameras.begin(), frame_.cameras.end(),
+                                          [](const gl::CameraPass& pass) { return !pass.target; });
+    if (!screenCamera) frame_.cameras.insert(frame_.cameras.begin(), gl::CameraPass{.cullingMask = 0});
+    interface_->build(frame_.ui, engine_.gui().drawList(), width, height);
+    if (captureRequested_) frame_.readbacks.push_back({});
+
+    gl::FrameResult result = renderer_->render(frame_);
+    if (captureRequested_) {
+        captureRequested_ = false;
+        if (!result.readbacks.empty() && !result.readbacks.front().empty())
+            capture_ = std::move(result.readbacks.front());
+    }
+    stats_ = {result.drawCalls, frame_.items.size(), frame_.ui.size(), interface_->missingGlyphs()};
+}
+
+void DesktopPlayer::endFrame() {
+    context_->swap();
+    cache_->sweep();
+}
+
+}  // namespace brindle::player

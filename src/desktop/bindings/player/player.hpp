@@ -1,0 +1,127 @@
+// brindle_player: the desktop player — the engine's object model shown with brindle_gl, its
+// labels set with brindle_text, its sounds mixed by brindle_audio, and SDL input fed back in.
+//
+// What it is for: one object the application owns beside its Engine. Made before the first
+// scene loads, it installs itself as the engine's GraphicsDevice and AudioDevice and adds frame
+// hooks; destroyed, it takes them away again (the engine's headless defaults come back).
+//
+// What it does not do: choose scenes, load content (register the audio clip loader with
+// registerAudioClipLoader() in audio_clip_loader.hpp), or track targets. The tracking backend
+// hands its camera picture to cameraBackgrounds().
+//
+// How to use it:
+//   auto player = DesktopPlayer::create(engine, {.window = gl::WindowMode::Automatic}, error);
+//   loop: player->pollEvents();                 SDL events -> Input, window size -> Screen
+//         engine.step(dt);                      the player draws in the Render phase
+//         if (player->closeRequested()) break;  and shows the frame at the frame's end
+//
+// In a frame (engine phases): Events: presses on 3D colliders reach PointerPressHandlers.
+// Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
+// depth draw the scene's renderers, then the interface (canvases, then the Gui draw list), then
+// a requested screen capture is read back. End-of-frame routines can still read the screen.
+// FrameEnd: the frame is shown (swap) and GPU copies of released assets are freed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "desktop/backends/audio/audio.hpp"
+#include "desktop/backends/gl/brindle_gl.hpp"
+#include "desktop/bindings/player/camera_backgrounds.hpp"
+#include "desktop/bindings/player/gl_graphics_device.hpp"
+#include "desktop/bindings/player/gpu_asset_cache.hpp"
+#include "desktop/bindings/player/interface_builder.hpp"
+#include "desktop/bindings/player/mixer_audio_device.hpp"
+#include "desktop/bindings/player/pointer_press.hpp"
+#include "desktop/bindings/player/scene_frame_builder.hpp"
+#include "desktop/bindings/player/sdl_input.hpp"
+#include "desktop/bindings/player/text_quads.hpp"
+#include "desktop/backends/text/text.hpp"
+#include "platform/engine.hpp"
+
+namespace brindle::player {
+
+struct PlayerConfig {
+    gl::WindowMode window = gl::WindowMode::Automatic;
+    std::string title = "Brindle";
+    int width = 1280;  // the window's size when it opens (a headless one keeps it)
+    int height = 720;
+    // With a real window, play through the sound card; headless output always follows the
+    // engine's clock, so scripted runs hear exactly the frames they step.
+    bool soundCard = true;
+    bool vsync = true;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    size_t items = 0;
+    size_t interfaceQuads = 0;
+    size_t missingGlyphs = 0;
+};
+
+class DesktopPlayer {
+  public:
+    // Null with `error` when there is no window or OpenGL 3.3 context to be had.
+    static std::unique_ptr<DesktopPlayer> create(Engine& engine, const PlayerConfig& config,
+                                                 std::string& error);
+    ~DesktopPlayer();
+    DesktopPlayer(const DesktopPlayer&) = delete;
+    DesktopPlayer& operator=(const DesktopPlayer&) = delete;
+
+    bool headless() const { return window_->headless(); }
+    // Drains SDL's events into the engine's input; keeps the engine's screen at the window size.
+    void pollEvents();
+    bool closeRequested() const { return window_->closeRequested(); }
+    bool hasFocus() const { return window_->hasFocus(); }
+
+    // The whole screen of the next frame drawn (RGB, top row first), read back inside the frame.
+    void requestScreenCapture() { captureRequested_ = true; }
+    // The capture once that frame has been drawn; empty until then, and taken only once.
+    std::optional<gl::Image> takeScreenCapture();
+
+    CameraBackgrounds& cameraBackgrounds() { return backgrounds_; }
+    audio::AudioTap& audioTap() { return mixer_.tap(); }
+    MixerAudioDevice& audioDevice() { return *audioDevice_; }
+    const FrameStats& lastFrame() const { return stats_; }
+    // Frees the GPU copies of meshes and textures nobody holds any more (also done each frame).
+    void releaseUnusedAssets() { cache_->sweep(); }
+    const GpuAssetCache& gpuAssets() const { return *cache_; }
+    bool hasFonts() const { return fonts_ != nullptr; }
+    const std::string& rendererName() const { return context_->renderer(); }
+
+  private:
+    DesktopPlayer(Engine& engine, const PlayerConfig& config);
+    bool open(const PlayerConfig& config, std::string& error);
+    void render();
+    void endFrame();
+
+    Engine& engine_;
+    std::unique_ptr<gl::GlWindow> window_;
+    std::unique_ptr<gl::GlContext> context_;
+    std::unique_ptr<gl::GpuDevice> device_;
+    std::unique_ptr<gl::Renderer> renderer_;
+    std::unique_ptr<GpuAssetCache> cache_;
+    CameraBackgrounds backgrounds_;
+    std::unique_ptr<SceneFrameBuilder> scene_;
+    std::unique_ptr<text::FontLibrary> fonts_;
+    std::unique_ptr<TextQuads> text_;
+    std::unique_ptr<InterfaceBuilder> interface_;
+    std::unique_ptr<GlGraphicsDevice> graphicsDevice_;
+    std::unique_ptr<ScopedGraphicsDevice> graphicsInstall_;
+    audio::Mixer mixer_;
+    std::unique_ptr<audio::AudioOutput> output_;
+    std::unique_ptr<MixerAudioDevice> audioDevice_;
+    std::unique_ptr<ScopedAudioDevice> audioInstall_;
+    SdlInput input_;
+    std::unique_ptr<PointerPressDispatcher> presses_;
+    int renderHook_ = 0;
+    int endHook_ = 0;
+    bool captureRequested_ = false;
+    std::optional<gl::Image> capture_;
+    bool warnedScreenSize_ = false;
+    gl::FrameDescription frame_;
+    FrameStats stats_;
+};
+
+}  // namespace brindle::player

@@ -1,0 +1,54 @@
+// Scripted virtual-desk sequences over the content's own cards and pages, for the application's
+// built-in camera ("virtual", "virtual:SEQUENCE") and for tests and scenario scripts.
+//
+//   tour            every card, then every page: each slides into view, rests 2 s, slides out
+//   card            the first card alone, the same way (5 s)
+//   hand            the first card in view from the start, the camera a little closer, a hand
+//                   covering the card whole for 0.2 s, then it slides out (3 s)
+//   page            the first colouring page as printed, the same way as a card (5 s)
+//   coloured-page   the first page coloured in (the database holds it as printed)
+//
+// A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
+// of the view, 1 s sliding out to the right; the camera hovers at 2.6 times the picture's height
+// with a slight tilt. Every sequence begins and ends with no target in view, so LoopingDesk can
+// play it round and round without a jump a tracker would notice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "desktop/bindings/tracking/content_targets.hpp"
+#include "vision/result.hpp"
+#include "vision/virtual_desk.hpp"
+
+namespace brindle::tracking {
+
+enum class DeskSequence { Tour, Card, Hand, Page, ColouredPage };
+
+bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
+// The names, comma-separated, for messages.
+std::string deskSequenceNames();
+
+// Fails when the content lacks what the sequence shows.
+vision::Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence,
+                                                           const ContentTargets& content, cv::Size frameSize);
+
+// Plays a virtual desk forever: after its last frame it starts again, with timestamps and frame
+// indices that keep counting.
+class LoopingDesk final : public vision::CameraSource {
+  public:
+    explicit LoopingDesk(vision::VirtualDeskConfig config) : desk_(std::move(config)) {}
+
+    vision::Status open() override;
+    cv::Size frameSize() const override { return desk_.frameSize(); }
+    vision::CameraIntrinsics intrinsics() const override { return desk_.intrinsics(); }
+    bool nextFrame(vision::CameraFrame& frame) override;
+    std::string description() const override { return "virtual desk"; }
+
+  private:
+    vision::VirtualDesk desk_;
+    std::int64_t next_ = 0;
+};
+
+}  // namespace brindle::tracking

@@ -1,0 +1,70 @@
+#include "desktop/bindings/tracking/tracking_start.hpp"
+
+#include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/desk_sequences.hpp"
+#include "vision/image_folder_source.hpp"
+#include "vision/video_capture_source.hpp"
+
+namespace brindle::tracking {
+namespace {
+
+vision::Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& request,
+                                                                 const ContentTargets& content) {
+    const CameraOption& option = request.camera;
+    switch (option.kind) {
+        case CameraOption::Kind::Virtual: {
+            DeskSequence sequence = DeskSequence::Tour;
+            if (!deskSequenceFromName(option.sequence, sequence))
+                return vision::Error{"no virtual-desk sequence '" + option.sequence + "'"};
+            auto desk = makeDeskSequence(sequence, content, request.virtualFrameSize);
+            if (!desk) return vision::Error{desk.error()};
+            return std::unique_ptr<vision::CameraSource>(
+                std::make_unique<LoopingDesk>(std::move(desk).value()));
+        }
+        case CameraOption::Kind::Device:
+            return std::unique_ptr<vision::CameraSource>(std::make_unique<vision::VideoCaptureSource>(
+                vision::VideoCaptureSource::device(option.deviceIndex)));
+        case CameraOption::Kind::File:
+            // Checked here, so a mistyped path gets a plain message instead of a video backend's.
+            if (std::error_code ec; !std::filesystem::is_regular_file(option.path, ec))
+                return vision::Error{"no video file '" + option.path + "'"};
+            return std::unique_ptr<vision::CameraSource>(
+                std::make_unique<vision::VideoCaptureSource>(vision::VideoCaptureSource::file(option.path)));
+        case CameraOption::Kind::Folder:
+            return std::unique_ptr<vision::CameraSource>(
+                std::make_unique<vision::ImageFolderSource>(option.path));
+    }
+    return vision::Error{"unknown camera kind"};
+}
+
+}  // namespace
+
+vision::Result<StartedTracking> startTrackingWork(const StartRequest& request) {
+    auto content = loadContentTargets(request.streamingAssets);
+    if (!content) return vision::Error{content.error()};
+
+    // Content is rated when it is built; here a weak picture only costs its own tracking quality,
+    // so it stays in the database with a warning instead of stopping every other target.
+    vision::TargetDatabaseConfig config;
+    config.rejectPoorTargets = false;
+    auto database = vision::TargetDatabase::build(content.value().printed(), config);
+    if (!database) return vision::Error{"target database: " + database.error()};
+    StartedTracking started;
+    started.database = std::make_shared<const vision::TargetDatabase>(std::move(database).value());
+    for (std::size_t i = 0; i < started.database->size(); ++i) {
+        const vision::TargetModel& model = started.database->target(i);
+        if (!model.rating.passes)
+            started.warnings.push_back("target '" + model.name +
+                                       "' may track poorly: " + model.rating.reason);
+    }
+
+    auto source = makeSource(request, content.value());
+    if (!source) return vision::Error{source.error()};
+    const std::string description = source.value()->description();
+    auto feed = startFrameFeed(std::move(source).value(), started.database, request.lockstep);
+    if (!feed) return vision::Error{description + " did not open: " + feed.error()};
+    started.feed = std::move(feed).value();
+    return started;
+}
+
+}  // namespace brindle::tracking
