@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   # window, input, audio, OpenGL and the headless context
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
