@@ -23,6 +23,27 @@ ClassRegistry& ClassRegistry::instance() {
     return r;
 }
 
+AddedClass ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
+    AddedClass added;
+    if (byName_.contains(info->name)) {
+        added.error = "class '" + info->name + "' is registered already";
+    } else if (const ClassInfo* same = find(info->type)) {
+        added.error = "class '" + info->name + "': its type is registered already as '" + same->name + "'";
+    }
+    if (!added.error.empty()) {
+        logError(added.error);
+        return added;
+    }
+    added.info = info.get();
+    byType_[info->type] = added.info;
+    byName_.emplace(added.info->name, std::move(info));
+    return added;
+}
+
+void ClassRegistry::addGroup(ClassGroup group) {
+    if (groups_.insert(group).second) group(*this);
+}
+
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second.get();

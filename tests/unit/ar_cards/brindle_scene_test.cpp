@@ -37,10 +37,12 @@ class BrindleSceneTest : public ::testing::Test {
         ClassRegistry& classes = ClassRegistry::instance();
         registerBuiltinClasses(classes);
         if (!classes.find("Transform")) {
-            ClassInfo& info = classes.add<Transform>("Transform");
-            info.create = nullptr;
-            ClassBuilder<Transform>(info).action<bool>(
-                "SetActive", [](Transform& t, bool active) { t.gameObject().setActive(active); });
+            AddedClass transform = classes.add<Transform>("Transform");
+            ASSERT_TRUE(transform.ok()) << transform.error;
+            transform.info->create = nullptr;
+            ClassBuilder<Transform>(*transform.info).action<bool>("SetActive", [](Transform& t, bool active) {
+                t.gameObject().setActive(active);
+            });
         }
         registerArCardsClasses(classes);
         registerLocalisationClasses(classes);
