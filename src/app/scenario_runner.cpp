@@ -191,7 +191,7 @@ bool ScenarioRunner::runCommand(const json& c, std::string& error) {
         if (!v.is_string()) return (error = "\"dump\" takes an object path", false);
         GameObject* go = findPath(v.get<std::string>(), true);
         if (!go) return (error = "no object at '" + v.get<std::string>() + "'", false);
-        json out = saveObject(*go, SaveMode::Readable);
+        json out = saveObject(app_.classes(), *go, SaveMode::Readable);
         out["activeInHierarchy"] = go->activeInHierarchy();
         out_ << out.dump() << '\n';
         return true;

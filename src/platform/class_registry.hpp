@@ -30,12 +30,12 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/event.hpp"
 
 namespace brindle {
 
 class LoadContext;
 class SaveContext;
-struct BindingArgument;
 
 struct FieldInfo {
     std::string name;
@@ -46,7 +46,7 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    std::function<void(Component&, const BindingArgument&)> invoke;
+    MethodInvoker invoke;
 };
 
 struct ClassInfo {
@@ -70,6 +70,8 @@ struct AddedClass {
 
 class ClassRegistry {
   public:
+    // The application's registry, which it registers its classes into and hands to its scene
+    // loader. Loading, saving and bindings use the registry they are given, never this one.
     static ClassRegistry& instance();
 
     ClassRegistry() = default;

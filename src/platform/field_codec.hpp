@@ -40,6 +40,8 @@ class LoadContext {
     virtual GameObject* resolveObject(std::string_view path) = 0;
     // A component of `object` by registered class name (base classes count), or null.
     virtual Component* resolveComponent(GameObject& object, std::string_view typeName) = 0;
+    // A bindable method of the target's registered class (base classes count), or null.
+    virtual const MethodInfo* resolveMethod(const Component& target, std::string_view method) = 0;
     // An asset of the given type from a path or an inline description; null with `error` set.
     virtual std::shared_ptr<Asset> loadAsset(std::type_index type, const nlohmann::json& value,
                                              std::string& error) = 0;
