@@ -11,8 +11,9 @@
 //   }
 //   registry.add<PlayScene>("PlayScene");   // calls PlayScene::describe
 //
-// A module registers its classes in one register function that runs through
-// ClassRegistry::addGroup.
+// A component's header declares describe() with the builder forward-declared
+// (class_builder_fwd.hpp); only the component's .cpp includes this header. A module registers
+// its classes in one register function that runs through ClassRegistry::addGroup.
 //
 // Field types are read and written through FieldCodec<T> (field_codec.hpp). Methods take no
 // argument or one of: bool, int, float, std::string, GameObject*, Transform*, or a component
@@ -29,6 +30,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/event.hpp"
 

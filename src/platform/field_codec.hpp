@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/asset.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/event.hpp"
 #include "platform/game_object.hpp"
 #include "platform/math.hpp"
@@ -54,9 +55,6 @@ class SaveContext {
     virtual nlohmann::json assetRef(const std::shared_ptr<Asset>& asset) = 0;
     virtual std::string componentTypeName(const Component& c) = 0;
 };
-
-template <class E>
-struct EnumNames;  // specialise with: static constexpr std::pair<E, const char*> values[] = {...};
 
 template <class T, class = void>
 struct FieldCodec;
