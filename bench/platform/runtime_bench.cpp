@@ -69,7 +69,8 @@ void BM_ToggleA1000ObjectSubtree(benchmark::State& state) {
 BENCHMARK(BM_ToggleA1000ObjectSubtree)->Unit(benchmark::kMicrosecond);
 
 void BM_Load10kObjectSceneFile(benchmark::State& state) {
-    if (!ClassRegistry::instance().find("Ticker")) ClassRegistry::instance().add<Ticker>("Ticker");
+    ClassRegistry classes;
+    classes.add<Ticker>("Ticker");
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 1000; ++i) {
         nlohmann::json children = nlohmann::json::array();
@@ -85,7 +86,7 @@ void BM_Load10kObjectSceneFile(benchmark::State& state) {
         std::string describe() const override { return "none"; }
     } none;
     AssetDatabase assets;
-    SceneFileLoader loader(ClassRegistry::instance(), assets, none);
+    SceneFileLoader loader(classes, assets, none);
     Engine e;
     e.scenes().setBuildList({"a", "b"});
     e.scenes().setBuilder([&](Scene& s) {

@@ -136,7 +136,7 @@ void Application::installServices() {
     web_ = std::make_unique<DesktopWebService>(engine_);
     web_->setImageCodec(&imageCodec_);
     webInstalled_ = std::make_unique<ScopedWebService>(*web_);
-    bundles_ = std::make_unique<DesktopBundleService>(assets_);
+    bundles_ = std::make_unique<DesktopBundleService>(assets_, classes_);
     bundlesInstalled_ = std::make_unique<ScopedBundleService>(*bundles_);
 
     setContentServer(options_.contentServer);
@@ -166,7 +166,7 @@ bool Application::start() {
     s.device().applicationVersion = BRINDLE_VERSION;
     s.device().deviceModel = "Linux desktop";
 
-    registerSystemClasses(ClassRegistry::instance());
+    registerSystemClasses(classes_);
     registerSystemAssetLoaders(assets_, imageCodec_);
     player::registerAudioClipLoader(assets_);
     installServices();
@@ -178,7 +178,7 @@ bool Application::start() {
     startTracking();
     content_ = std::make_shared<FolderAssetSource>(streamingAssets());
     assets_.setDefaultSource(content_);
-    loader_ = std::make_unique<SceneFileLoader>(ClassRegistry::instance(), assets_, *content_);
+    loader_ = std::make_unique<SceneFileLoader>(classes_, assets_, *content_);
 
     auto listText = FileSystem::readText(streamingAssets() + "/scenes/build.json");
     if (!listText) {

@@ -63,6 +63,8 @@ class Application {
 
     Engine& engine() { return engine_; }
     AssetDatabase& assets() { return assets_; }
+    // The class tables scenes, prefabs and bundles are built with.
+    ClassRegistry& classes() { return classes_; }
     // Pixels, sound and input; null when no OpenGL context could be had (then nothing is drawn).
     player::DesktopPlayer* player() { return player_.get(); }
     const AppOptions& options() const { return options_; }
@@ -74,6 +76,8 @@ class Application {
 
     AppOptions options_;
     Engine engine_;
+    // The process registry; start() registers the system's classes into it.
+    ClassRegistry& classes_ = ClassRegistry::instance();
     AssetDatabase assets_;
     DesktopImageCodec imageCodec_;
     // Services the system's components reach through X::current(); installed for the whole run.

@@ -171,7 +171,7 @@ bool dumpObject(ScenarioContext& c, const json& v, std::string& error) {
     if (!v.is_string()) return (error = "\"dump\" takes an object path", false);
     GameObject* go = c.findPath(v.get<std::string>());
     if (!go) return (error = "no object at '" + v.get<std::string>() + "'", false);
-    json out = saveObject(*go, SaveMode::Readable);
+    json out = saveObject(c.app.classes(), *go, SaveMode::Readable);
     out["activeInHierarchy"] = go->activeInHierarchy();
     c.out << out.dump() << '\n';
     return true;

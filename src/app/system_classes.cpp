@@ -5,6 +5,7 @@
 #include "ar_cards/register_ar_cards.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
+#include "platform/class_registry.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"
 
@@ -13,18 +14,19 @@ namespace brindle {
 namespace {
 // Bindings reach an object itself through its Transform: {"component": "Transform",
 // "method": "SetActive", "arg": false} hides a panel.
-void registerObjectActions(ClassRegistry& registry) {
-    if (registry.find("Transform")) return;
-    ClassInfo& info = registry.add<Transform>("Transform");
-    info.create = nullptr;  // every object has one already
-    ClassBuilder<Transform>(info).action<bool>(
-        "SetActive", [](Transform& t, bool active) { t.gameObject().setActive(active); });
+void addObjectActions(ClassRegistry& registry) {
+    AddedClass transform = registry.add<Transform>("Transform");
+    if (!transform.ok()) return;
+    transform.info->create = nullptr;  // every object has one already
+    ClassBuilder<Transform>(*transform.info).action<bool>("SetActive", [](Transform& t, bool active) {
+        t.gameObject().setActive(active);
+    });
 }
 }  // namespace
 
 void registerSystemClasses(ClassRegistry& registry) {
     registerBuiltinClasses(registry);
-    registerObjectActions(registry);
+    registry.addGroup(addObjectActions);
     tracking::registerTrackingClasses(registry);
     registerShellClasses(registry);
     registerLocalisationClasses(registry);

@@ -1,12 +1,14 @@
 // Everything the application's scene files may name: the engine's built-in components and
-// assets, and the system's components, registered once at start.
+// assets, and the system's components, registered at start (registering the classes again into
+// the same registry does nothing).
 #pragma once
 
 #include "platform/asset_database.hpp"
-#include "platform/class_registry.hpp"
 #include "platform/image_codec.hpp"
 
 namespace brindle {
+
+class ClassRegistry;
 
 void registerSystemClasses(ClassRegistry& registry);
 void registerSystemAssetLoaders(AssetDatabase& assets, ImageCodec& codec);

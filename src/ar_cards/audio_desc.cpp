@@ -1,5 +1,6 @@
 #include "ar_cards/audio_desc.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/settings.hpp"
 
 namespace brindle {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/audio_source.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/game_object.hpp"
 
 namespace brindle {

@@ -1,6 +1,14 @@
 #include "ar_cards/clip_holders.hpp"
 
+#include "platform/class_registry.hpp"
+
 namespace brindle {
+
+template <>
+struct FieldCodec<VOData> {
+    static std::string read(const nlohmann::json& j, VOData& v, LoadContext& ctx);
+    static nlohmann::json write(const VOData& v, SaveContext& ctx);
+};
 
 std::string FieldCodec<VOData>::read(const nlohmann::json& j, VOData& v, LoadContext& ctx) {
     if (!j.is_object()) return codec_detail::typeError("an object {Name, Title, Desc}", j);

@@ -17,7 +17,8 @@
 
 #include "platform/audio_clip.hpp"
 #include "platform/audio_source.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 
 namespace brindle {
 
@@ -25,12 +26,6 @@ struct VOData {
     std::string Name;
     std::shared_ptr<AudioClip> Title;
     std::shared_ptr<AudioClip> Desc;
-};
-
-template <>
-struct FieldCodec<VOData> {
-    static std::string read(const nlohmann::json& j, VOData& v, LoadContext& ctx);
-    static nlohmann::json write(const VOData& v, SaveContext& ctx);
 };
 
 class AudioClipData : public Component {

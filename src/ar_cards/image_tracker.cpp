@@ -3,6 +3,7 @@
 #include "ar_cards/audio_desc.hpp"
 #include "ar_cards/hierarchy.hpp"
 #include "colouring/coloring_save_data.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/collider.hpp"
 #include "platform/graphics_device.hpp"
 #include "platform/log.hpp"

@@ -23,7 +23,8 @@
 #include "ar_cards/main_control.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
 #include "colouring/saved_texture_meta.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/image_target.hpp"
 #include "platform/material.hpp"
 

@@ -8,6 +8,7 @@
 #include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "platform/animation.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/file_system.hpp"
 #include "platform/log.hpp"
 #include "platform/renderer.hpp"

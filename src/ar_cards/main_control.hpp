@@ -21,7 +21,8 @@
 
 #include "platform/audio_listener.hpp"
 #include "platform/audio_source.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/game_object.hpp"
 
 namespace brindle {

@@ -8,6 +8,7 @@
 #include "ar_cards/text_style_field.hpp"
 #include "platform/animation.hpp"
 #include "platform/animator.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/ui_image.hpp"

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "ar_cards/main_control.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/ui_text.hpp"
 
 namespace brindle {

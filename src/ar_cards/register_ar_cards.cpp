@@ -6,11 +6,12 @@
 #include "ar_cards/main_control.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
+#include "platform/class_registry.hpp"
 
 namespace brindle {
 
-void registerArCardsClasses(ClassRegistry& registry) {
-    if (registry.find("MainControl")) return;
+namespace {
+void addArCardsClasses(ClassRegistry& registry) {
     registry.add<MainControl>("MainControl");
     registry.add<ImageTracker>("ImageTracker");
     registry.add<menuInfo>("menuInfo");
@@ -19,7 +20,12 @@ void registerArCardsClasses(ClassRegistry& registry) {
     registry.add<Clips>("Clips");
     registry.add<listSound>("listSound");
     registry.add<thisClip>("thisClip");
-    if (!registry.find("GetUVMeshFromMarker")) registry.add<GetUVMeshFromMarker>("GetUVMeshFromMarker");
+    registry.add<GetUVMeshFromMarker>("GetUVMeshFromMarker");
+}
+}  // namespace
+
+void registerArCardsClasses(ClassRegistry& registry) {
+    registry.addGroup(addArCardsClasses);
 }
 
 }  // namespace brindle

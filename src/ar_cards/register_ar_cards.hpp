@@ -1,12 +1,12 @@
 // Registers the AR card scene's component classes with their field and method tables:
 // MainControl, ImageTracker, menuInfo, AudioDesc, the clip holders (AudioClipData, Clips,
 // listSound, thisClip) and the page-capture component GetUVMeshFromMarker that ImageTracker
-// hands colouring pages to. Registering twice is harmless.
+// hands colouring pages to. Registering again into the same registry does nothing.
 #pragma once
 
-#include "platform/class_registry.hpp"
-
 namespace brindle {
+
+class ClassRegistry;
 
 void registerArCardsClasses(ClassRegistry& registry);
 

@@ -3,7 +3,7 @@
 // values, unknown members are errors.
 #pragma once
 
-#include "platform/class_registry.hpp"
+#include "platform/field_codec.hpp"
 #include "platform/ui_text.hpp"
 
 namespace brindle {

@@ -1,5 +1,7 @@
 #include "colouring/get_uv_mesh_from_marker.hpp"
 
+#include "platform/class_registry.hpp"
+
 namespace brindle {
 
 void GetUVMeshFromMarker::SetDataColoring(const SavedTextureMeta& savedTextureMeta,

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "colouring/saved_texture_meta.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/image_target.hpp"
 #include "platform/material.hpp"

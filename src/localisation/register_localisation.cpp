@@ -1,12 +1,18 @@
 #include "localisation/register_localisation.hpp"
 
 #include "localisation/temporary_language_loader.hpp"
+#include "platform/class_registry.hpp"
 
 namespace brindle {
 
+namespace {
+void addLocalisationClasses(ClassRegistry& registry) {
+    registry.add<TemporaryLanguageLoader>("TemporaryLanguageLoader");
+}
+}  // namespace
+
 void registerLocalisationClasses(ClassRegistry& registry) {
-    if (!registry.find("TemporaryLanguageLoader"))
-        registry.add<TemporaryLanguageLoader>("TemporaryLanguageLoader");
+    registry.addGroup(addLocalisationClasses);
 }
 
 }  // namespace brindle

@@ -1,6 +1,7 @@
 #include "localisation/temporary_language_loader.hpp"
 
 #include "ar_cards/content_location.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/file_system.hpp"
 #include "platform/log.hpp"
 #include "platform/rtl_shaper.hpp"

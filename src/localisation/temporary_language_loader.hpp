@@ -21,6 +21,7 @@
 #include "ar_cards/main_control.hpp"
 #include "ar_cards/panel_font_source.hpp"
 #include "localisation/quillang_data.hpp"
+#include "platform/class_builder_fwd.hpp"
 
 namespace brindle {
 

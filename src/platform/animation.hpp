@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "platform/animation_clip.hpp"
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 class Animation final : public Component {
   public:

@@ -1,6 +1,7 @@
 #include "platform/animation_clip.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/transform.hpp"
 

@@ -11,12 +11,12 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/asset.hpp"
-#include "platform/field_codec.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/math.hpp"
 
 namespace brindle {

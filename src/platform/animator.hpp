@@ -12,12 +12,10 @@
 #include <string_view>
 
 #include "platform/animator_controller.hpp"
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 class Animator final : public Component {
   public:

@@ -1,6 +1,7 @@
 #include "platform/animator_controller.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace brindle {
 

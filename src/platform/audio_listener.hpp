@@ -3,12 +3,10 @@
 // output as a whole, for every listener.
 #pragma once
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 class AudioListener final : public Component {
   public:

@@ -10,12 +10,10 @@
 
 #include "platform/audio_clip.hpp"
 #include "platform/audio_device.hpp"
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 class AudioSource final : public Component {
   public:

@@ -19,7 +19,8 @@
 
 namespace brindle {
 
-void registerBuiltinClasses(ClassRegistry& r) {
+namespace {
+void addBuiltinClasses(ClassRegistry& r) {
     // Bases first: a derived class links to its base's table when it is added.
     r.add<Camera>("Camera");
     r.add<ImageTargetBehaviour>("ImageTargetBehaviour");
@@ -48,6 +49,11 @@ void registerBuiltinClasses(ClassRegistry& r) {
     r.addDerived<ui::RawImage, ui::Graphic>("RawImage");
     r.add<ui::Button>("Button");
     r.add<ui::GridLayoutGroup>("GridLayoutGroup");
+}
+}  // namespace
+
+void registerBuiltinClasses(ClassRegistry& registry) {
+    registry.addGroup(addBuiltinClasses);
 }
 
 }  // namespace brindle

@@ -2,7 +2,8 @@
 //
 // registerBuiltinClasses() adds every component class of the object model (cameras, renderers,
 // colliders, audio, animation, interface widgets) with the fields a scene file may set; call it
-// once at start-up, before scenes load. Each class's fields are listed by its describe().
+// at start-up, before scenes load (registering again into the same registry does nothing).
+// Each class's fields are listed by its describe().
 #pragma once
 
 namespace brindle {

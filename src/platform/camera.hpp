@@ -16,16 +16,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
-#include "platform/field_codec.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/math.hpp"
 #include "platform/ray.hpp"
 #include "platform/texture.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 

@@ -1,5 +1,7 @@
 #include "platform/camera_image.hpp"
 
+#include "platform/class_registry.hpp"
+
 namespace brindle {
 
 void CameraImageRenderer::describe(ClassBuilder<CameraImageRenderer>&) {}

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/camera.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/texture.hpp"
 
 namespace brindle {

@@ -1,5 +1,7 @@
 #include "platform/camera_region_capture.hpp"
 
+#include "platform/class_registry.hpp"
+
 namespace brindle {
 
 void CameraRegionCapture::describe(ClassBuilder<CameraRegionCapture>& c) {

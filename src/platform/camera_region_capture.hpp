@@ -21,7 +21,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/material.hpp"
 #include "platform/texture.hpp"
 

@@ -11,6 +11,10 @@
 //   }
 //   registry.add<PlayScene>("PlayScene");   // calls PlayScene::describe
 //
+// A component's header declares describe() with the builder forward-declared
+// (class_builder_fwd.hpp); only the component's .cpp includes this header. A module registers
+// its classes in one register function that runs through ClassRegistry::addGroup.
+//
 // Field types are read and written through FieldCodec<T> (field_codec.hpp). Methods take no
 // argument or one of: bool, int, float, std::string, GameObject*, Transform*, or a component
 // pointer; the binding's argument is converted to it.
@@ -20,18 +24,20 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
+#include "platform/event.hpp"
 
 namespace brindle {
 
 class LoadContext;
 class SaveContext;
-struct BindingArgument;
 
 struct FieldInfo {
     std::string name;
@@ -42,7 +48,7 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    std::function<void(Component&, const BindingArgument&)> invoke;
+    MethodInvoker invoke;
 };
 
 struct ClassInfo {
@@ -57,23 +63,49 @@ struct ClassInfo {
     const MethodInfo* findMethod(std::string_view name) const;
 };
 
+// What ClassRegistry::add gives: the new class table, or why there is none.
+struct AddedClass {
+    ClassInfo* info = nullptr;
+    std::string error;  // e.g. "class 'PlayScene' is registered already"
+    bool ok() const { return info != nullptr; }
+};
+
 class ClassRegistry {
   public:
+    // The application's registry, which it registers its classes into and hands to its scene
+    // loader. Loading, saving and bindings use the registry they are given, never this one.
     static ClassRegistry& instance();
 
+    ClassRegistry() = default;
+    // Tables point at their base's table: a registry stays where it was made.
+    ClassRegistry(const ClassRegistry&) = delete;
+    ClassRegistry& operator=(const ClassRegistry&) = delete;
+
+    // Registers C under `name`, its table filled by C::describe. A name or a type that is
+    // registered already is refused with an error naming the class, which is logged as well;
+    // the table registered first stays as it is.
     template <class C>
-    ClassInfo& add(std::string name);
+    AddedClass add(std::string name);
     // Registers C with the fields and methods of its registered base B too.
     template <class C, class B>
-    ClassInfo& addDerived(std::string name);
+    AddedClass addDerived(std::string name);
+
+    // A register function's body: adds one group of classes.
+    using ClassGroup = void (*)(ClassRegistry&);
+    // Adds the group the first time this registry is given it and does nothing later, so every
+    // application and test fixture may register the groups it needs however often it runs.
+    void addGroup(ClassGroup group);
 
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;
     const ClassInfo* findFor(const Component& c) const { return find(std::type_index(typeid(c))); }
 
   private:
+    AddedClass insert(std::unique_ptr<ClassInfo> info);
+
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
+    std::set<ClassGroup> groups_;
 };
 
 }  // namespace brindle
@@ -149,25 +181,22 @@ class ClassBuilder {
 };
 
 template <class C>
-ClassInfo& ClassRegistry::add(std::string name) {
+AddedClass ClassRegistry::add(std::string name) {
     auto info = std::make_unique<ClassInfo>();
-    info->name = name;
+    info->name = std::move(name);
     info->type = std::type_index(typeid(C));
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
         info->create = [] { return std::unique_ptr<Component>(new C()); };
     ClassBuilder<C> builder(*info);
     if constexpr (requires { C::describe(builder); }) C::describe(builder);
-    ClassInfo& ref = *info;
-    byType_[ref.type] = &ref;
-    byName_[name] = std::move(info);
-    return ref;
+    return insert(std::move(info));
 }
 
 template <class C, class B>
-ClassInfo& ClassRegistry::addDerived(std::string name) {
-    ClassInfo& info = add<C>(std::move(name));
-    info.base = find(std::type_index(typeid(B)));
-    return info;
+AddedClass ClassRegistry::addDerived(std::string name) {
+    AddedClass added = add<C>(std::move(name));
+    if (added.ok()) added.info->base = find(std::type_index(typeid(B)));
+    return added;
 }
 
 }  // namespace brindle

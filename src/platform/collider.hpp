@@ -8,14 +8,12 @@
 #include <memory>
 #include <optional>
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/mesh.hpp"
 #include "platform/ray.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 class Collider : public Component {
   public:

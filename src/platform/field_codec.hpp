@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/asset.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/event.hpp"
 #include "platform/game_object.hpp"
 #include "platform/math.hpp"
@@ -40,6 +41,8 @@ class LoadContext {
     virtual GameObject* resolveObject(std::string_view path) = 0;
     // A component of `object` by registered class name (base classes count), or null.
     virtual Component* resolveComponent(GameObject& object, std::string_view typeName) = 0;
+    // A bindable method of the target's registered class (base classes count), or null.
+    virtual const MethodInfo* resolveMethod(const Component& target, std::string_view method) = 0;
     // An asset of the given type from a path or an inline description; null with `error` set.
     virtual std::shared_ptr<Asset> loadAsset(std::type_index type, const nlohmann::json& value,
                                              std::string& error) = 0;
@@ -52,9 +55,6 @@ class SaveContext {
     virtual nlohmann::json assetRef(const std::shared_ptr<Asset>& asset) = 0;
     virtual std::string componentTypeName(const Component& c) = 0;
 };
-
-template <class E>
-struct EnumNames;  // specialise with: static constexpr std::pair<E, const char*> values[] = {...};
 
 template <class T, class = void>
 struct FieldCodec;

@@ -1,5 +1,6 @@
 #include "platform/image_target.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
 

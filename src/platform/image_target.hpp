@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/event.hpp"
 
 namespace brindle {

@@ -14,15 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/material.hpp"
 #include "platform/mesh.hpp"
 #include "platform/transform.hpp"
 
 namespace brindle {
-
-template <class C>
-class ClassBuilder;
 
 class Renderer : public Component {
   public:

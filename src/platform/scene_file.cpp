@@ -99,6 +99,11 @@ class FileLoadPass : public LoadContext {
         return nullptr;
     }
 
+    const MethodInfo* resolveMethod(const Component& target, std::string_view method) override {
+        const ClassInfo* info = loader_.classes_.findFor(target);
+        return info ? info->findMethod(method) : nullptr;
+    }
+
     std::shared_ptr<Asset> loadAsset(std::type_index type, const json& value, std::string& error) override {
         return loader_.assets_.load(type, value, loader_.source_, error);
     }
@@ -374,7 +379,8 @@ namespace {
 
 class SubtreeSaveContext : public SaveContext {
   public:
-    SubtreeSaveContext(const GameObject& root, SaveMode mode) : root_(root), mode_(mode) {}
+    SubtreeSaveContext(const ClassRegistry& classes, const GameObject& root, SaveMode mode)
+        : classes_(classes), root_(root), mode_(mode) {}
 
     json objectRef(const GameObject* object) override {
         if (!object) return nullptr;
@@ -399,11 +405,14 @@ class SubtreeSaveContext : public SaveContext {
     }
 
     std::string componentTypeName(const Component& c) override {
-        const ClassInfo* info = ClassRegistry::instance().findFor(c);
+        const ClassInfo* info = classes_.findFor(c);
         return info ? info->name : c.typeName();
     }
 
+    const ClassRegistry& classes() const { return classes_; }
+
   private:
+    const ClassRegistry& classes_;
     const GameObject& root_;
     SaveMode mode_;
 };
@@ -421,7 +430,7 @@ json saveNode(const GameObject& go, SubtreeSaveContext& ctx) {
     json comps = json::array();
     for (auto& c : go.components()) {
         if (dynamic_cast<const Transform*>(c.get())) continue;
-        const ClassInfo* info = ClassRegistry::instance().findFor(*c);
+        const ClassInfo* info = ctx.classes().findFor(*c);
         json cj{{"type", info ? info->name : c->typeName()}, {"enabled", c->enabled()}};
         json fields = json::object();
         for (const ClassInfo* i = info; i; i = i->base)
@@ -439,13 +448,13 @@ json saveNode(const GameObject& go, SubtreeSaveContext& ctx) {
 
 }  // namespace
 
-nlohmann::json saveObject(const GameObject& root, SaveMode mode) {
-    SubtreeSaveContext ctx(root, mode);
+nlohmann::json saveObject(const ClassRegistry& classes, const GameObject& root, SaveMode mode) {
+    SubtreeSaveContext ctx(classes, root, mode);
     return saveNode(root, ctx);
 }
 
-GameObject* instantiate(const GameObject& original, Transform* parent) {
-    json doc{{"objects", json::array({saveObject(original, SaveMode::Copy)})}};
+GameObject* instantiate(const ClassRegistry& classes, const GameObject& original, Transform* parent) {
+    json doc{{"objects", json::array({saveObject(classes, original, SaveMode::Copy)})}};
     Scene& scene = original.scene();
     // Copies refer to assets by id; no files are read.
     struct NoFiles : AssetSource {
@@ -453,7 +462,7 @@ GameObject* instantiate(const GameObject& original, Transform* parent) {
         std::string describe() const override { return "a copy"; }
     } noFiles;
     static AssetDatabase copyAssets;
-    SceneFileLoader loader(ClassRegistry::instance(), copyAssets, noFiles);
+    SceneFileLoader loader(classes, copyAssets, noFiles);
     LoadResult r = loader.instantiatePrefab(scene, doc, "copy of '" + original.path() + "'", parent);
     if (!r.ok()) logError(r.errorText());
     return r.roots.empty() ? nullptr : r.roots.front();

@@ -37,7 +37,7 @@ struct LoadResult {
 
 class SceneFileLoader {
   public:
-    SceneFileLoader(ClassRegistry& classes, AssetDatabase& assets, AssetSource& source)
+    SceneFileLoader(const ClassRegistry& classes, AssetDatabase& assets, AssetSource& source)
         : classes_(classes), assets_(assets), source_(source) {}
 
     // Fills a scene that is building (SceneManager's builder); the caller activates it.
@@ -52,7 +52,7 @@ class SceneFileLoader {
 
   private:
     friend class FileLoadPass;
-    ClassRegistry& classes_;
+    const ClassRegistry& classes_;
     AssetDatabase& assets_;
     AssetSource& source_;
 };
@@ -63,11 +63,15 @@ enum class SaveMode {
     Copy,      // run-time asset ids and object ids outside the subtree (for copies)
 };
 
-// Writes an object, its components' configured fields and its children in the file format.
-nlohmann::json saveObject(const GameObject& root, SaveMode mode = SaveMode::Readable);
+// Writes an object, its components' configured fields (as `classes` describes them) and its
+// children in the file format.
+nlohmann::json saveObject(const ClassRegistry& classes, const GameObject& root,
+                          SaveMode mode = SaveMode::Readable);
 
 // Copies an object with its subtree under `parent` (null: the scene root); references inside
-// the copy point into the copy, references outside keep pointing where they did.
-GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+// the copy point into the copy, references outside keep pointing where they did. The copy is
+// saved and built through `classes`.
+GameObject* instantiate(const ClassRegistry& classes, const GameObject& original,
+                        Transform* parent = nullptr);
 
 }  // namespace brindle

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/asset.hpp"
-#include "platform/field_codec.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/image_codec.hpp"
 #include "platform/math.hpp"
 

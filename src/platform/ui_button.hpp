@@ -6,6 +6,7 @@
 // topmost graphic it hits. The target graphic is the one that shows the button (scripts tint it).
 #pragma once
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/event.hpp"
 #include "platform/ui_graphic.hpp"

@@ -10,14 +10,10 @@
 // draw on top. The interface input module hit-tests in the reverse of that order.
 #pragma once
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
-#include "platform/field_codec.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/math.hpp"
-
-namespace brindle {
-template <class C>
-class ClassBuilder;
-}
 
 namespace brindle::ui {
 

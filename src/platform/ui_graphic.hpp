@@ -2,13 +2,9 @@
 // presses hit it. A graphic needs a RectTransform on its object to have a place on the screen.
 #pragma once
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/math.hpp"
-
-namespace brindle {
-template <class C>
-class ClassBuilder;
-}
 
 namespace brindle::ui {
 

@@ -8,6 +8,18 @@
 #include "platform/game_object.hpp"
 #include "platform/ui_rect_transform.hpp"
 
+namespace brindle {
+// Padding is written as [left, right, top, bottom].
+template <>
+struct FloatArrayLayout<ui::RectOffset> {
+    static constexpr size_t count = 4, minCount = 4;
+    static std::array<float, count> get(const ui::RectOffset& v) {
+        return {v.left, v.right, v.top, v.bottom};
+    }
+    static void set(ui::RectOffset& v, const float* f) { v = {f[0], f[1], f[2], f[3]}; }
+};
+}  // namespace brindle
+
 namespace brindle::ui {
 
 namespace {

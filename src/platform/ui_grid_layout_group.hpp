@@ -7,15 +7,11 @@
 // padding by childAlignment.
 #pragma once
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
-#include "platform/field_codec.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/math.hpp"
 #include "platform/ui_text_anchor.hpp"
-
-namespace brindle {
-template <class C>
-class ClassBuilder;
-}
 
 namespace brindle::ui {
 
@@ -69,14 +65,6 @@ class GridLayoutGroup final : public Component {
 }  // namespace brindle::ui
 
 namespace brindle {
-template <>
-struct FloatArrayLayout<ui::RectOffset> {
-    static constexpr size_t count = 4, minCount = 4;
-    static std::array<float, count> get(const ui::RectOffset& v) {
-        return {v.left, v.right, v.top, v.bottom};
-    }
-    static void set(ui::RectOffset& v, const float* f) { v = {f[0], f[1], f[2], f[3]}; }
-};
 template <>
 struct EnumNames<ui::GridLayoutGroup::Corner> {
     using C = ui::GridLayoutGroup::Corner;

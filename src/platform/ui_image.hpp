@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/sprite.hpp"
 #include "platform/texture.hpp"
 #include "platform/ui_graphic.hpp"

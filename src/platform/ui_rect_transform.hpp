@@ -13,13 +13,9 @@
 // RectTransform is placed in the canvas.
 #pragma once
 
+#include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/math.hpp"
-
-namespace brindle {
-template <class C>
-class ClassBuilder;
-}
 
 namespace brindle::ui {
 

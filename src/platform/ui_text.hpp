@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/field_codec.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/font.hpp"
 #include "platform/ui_graphic.hpp"
 #include "platform/ui_text_anchor.hpp"

@@ -1,7 +1,7 @@
 // Where content sits inside a rectangle: a text's lines, a grid's cells.
 #pragma once
 
-#include "platform/field_codec.hpp"
+#include "platform/enum_names.hpp"
 #include "platform/math.hpp"
 
 namespace brindle::ui {

@@ -1,5 +1,6 @@
 #include "remote/api_get_file_sample.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/log.hpp"
 
 namespace brindle {

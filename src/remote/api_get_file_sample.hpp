@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/web.hpp"
 #include "remote/signed_url_response.hpp"
 

@@ -15,7 +15,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/web.hpp"
 #include "remote/get_url_event.hpp"
 

@@ -1,13 +1,20 @@
 #include "remote/register_remote.hpp"
 
+#include "platform/class_registry.hpp"
 #include "remote/api_get_file_sample.hpp"
 #include "remote/get_token_url.hpp"
 
 namespace brindle {
 
-void registerRemoteClasses(ClassRegistry& registry) {
+namespace {
+void addRemoteClasses(ClassRegistry& registry) {
     registry.add<GetTokenURL>("GetTokenURL");
     registry.add<APIGetFileSample>("APIGetFileSample");
+}
+}  // namespace
+
+void registerRemoteClasses(ClassRegistry& registry) {
+    registry.addGroup(addRemoteClasses);
 }
 
 }  // namespace brindle

@@ -1,10 +1,11 @@
+// Registers the remote-content components (GetTokenURL, APIGetFileSample) with their tables.
+// Registering again into the same registry does nothing.
 #pragma once
-
-#include "platform/class_registry.hpp"
 
 namespace brindle {
 
-// Registers the remote-content components (GetTokenURL, APIGetFileSample) with their tables.
+class ClassRegistry;
+
 void registerRemoteClasses(ClassRegistry& registry);
 
 }  // namespace brindle

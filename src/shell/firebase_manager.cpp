@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/class_registry.hpp"
 #include "platform/log.hpp"
 
 namespace brindle {

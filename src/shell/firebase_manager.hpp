@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/ui_text.hpp"
 
 namespace brindle {

@@ -1,5 +1,6 @@
 #include "shell/layouttools.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/log.hpp"
 
 namespace brindle {

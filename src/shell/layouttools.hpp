@@ -2,7 +2,8 @@
 // spacing are fractions of the rectangle's height (or width).
 #pragma once
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/ui_grid_layout_group.hpp"
 #include "platform/ui_rect_transform.hpp"
 

@@ -1,5 +1,6 @@
 #include "shell/permission.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 
 namespace brindle {

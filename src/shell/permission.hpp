@@ -4,7 +4,8 @@
 
 #include <functional>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 
 namespace brindle {
 

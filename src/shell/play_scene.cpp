@@ -1,5 +1,6 @@
 #include "shell/play_scene.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/audio_source.hpp"
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 
 namespace brindle {
 

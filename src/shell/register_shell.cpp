@@ -1,5 +1,6 @@
 #include "shell/register_shell.hpp"
 
+#include "platform/class_registry.hpp"
 #include "shell/firebase_manager.hpp"
 #include "shell/layouttools.hpp"
 #include "shell/permission.hpp"
@@ -9,14 +10,19 @@
 
 namespace brindle {
 
-void registerShellClasses(ClassRegistry& registry) {
-    if (registry.find("splash")) return;
+namespace {
+void addShellClasses(ClassRegistry& registry) {
     registry.add<splash>("splash");
     registry.add<permission>("permission");
     registry.add<PlayScene>("PlayScene");
     registry.add<SceneController>("SceneController");
     registry.add<layouttools>("layouttools");
     registry.add<FirebaseManager>("FirebaseManager");
+}
+}  // namespace
+
+void registerShellClasses(ClassRegistry& registry) {
+    registry.addGroup(addShellClasses);
 }
 
 }  // namespace brindle

@@ -1,10 +1,11 @@
+// Registers the application shell's components with their field and method tables.
+// Registering again into the same registry does nothing.
 #pragma once
-
-#include "platform/class_registry.hpp"
 
 namespace brindle {
 
-// Registers the application shell's components with their field and method tables.
+class ClassRegistry;
+
 void registerShellClasses(ClassRegistry& registry);
 
 }  // namespace brindle

@@ -1,5 +1,6 @@
 #include "shell/scene_controller.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 
 namespace brindle {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 
 namespace brindle {
 

@@ -1,5 +1,6 @@
 #include "shell/splash.hpp"
 
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "shell/permission.hpp"

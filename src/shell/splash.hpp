@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_registry.hpp"
+#include "platform/class_builder_fwd.hpp"
+#include "platform/component.hpp"
 #include "platform/ui_text.hpp"
 
 namespace brindle {

@@ -28,20 +28,20 @@ class BrindleSceneTest : public ::testing::Test {
   protected:
     Engine engine;
     DesktopImageCodec codec;
+    ClassRegistry classes;
     AssetDatabase assets;
     std::shared_ptr<FolderAssetSource> source =
         std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
     LoadResult result;
 
     void SetUp() override {
-        ClassRegistry& classes = ClassRegistry::instance();
         registerBuiltinClasses(classes);
-        if (!classes.find("Transform")) {
-            ClassInfo& info = classes.add<Transform>("Transform");
-            info.create = nullptr;
-            ClassBuilder<Transform>(info).action<bool>(
-                "SetActive", [](Transform& t, bool active) { t.gameObject().setActive(active); });
-        }
+        AddedClass transform = classes.add<Transform>("Transform");
+        ASSERT_TRUE(transform.ok()) << transform.error;
+        transform.info->create = nullptr;
+        ClassBuilder<Transform>(*transform.info).action<bool>("SetActive", [](Transform& t, bool active) {
+            t.gameObject().setActive(active);
+        });
         registerArCardsClasses(classes);
         registerLocalisationClasses(classes);
         registerBuiltinAssetLoaders(assets);
@@ -54,7 +54,7 @@ class BrindleSceneTest : public ::testing::Test {
         engine.services().settings().setString("language", "english");
         engine.scenes().setBuildList({"Brindle"});
         engine.scenes().setBuilder([this](Scene& scene) {
-            SceneFileLoader loader(ClassRegistry::instance(), assets, *source);
+            SceneFileLoader loader(classes, assets, *source);
             const auto text = FileSystem::readText(BRINDLE_GENERATED_BRINDLE_SCENE);
             if (!text) return false;
             result = loader.loadScene(scene, nlohmann::json::parse(*text), "Brindle.scene.json");

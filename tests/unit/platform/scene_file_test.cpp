@@ -46,17 +46,19 @@ struct MemorySource : AssetSource {
 
 class SceneFileTest : public EngineTest {
   protected:
+    ClassRegistry classes;
     AssetDatabase assets;
     MemorySource source;
-    SceneFileLoader loader{ClassRegistry::instance(), assets, source};
+    SceneFileLoader loader{classes, assets, source};
 
     void SetUp() override {
-        if (!ClassRegistry::instance().find("Pointer")) ClassRegistry::instance().add<Pointer>("Pointer");
+        classes.add<Pointer>("Pointer");
         EngineTest::SetUp();
     }
-    LoadResult load(const std::string& text) {
+    LoadResult load(const std::string& text) { return loadThrough(loader, text); }
+    LoadResult loadThrough(SceneFileLoader& through, const std::string& text) {
         scene().beginBuilding();
-        auto r = loader.loadScene(scene(), json::parse(text), "test.json");
+        auto r = through.loadScene(scene(), json::parse(text), "test.json");
         scene().activateLoaded();
         return r;
     }
@@ -155,7 +157,7 @@ TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
     GameObject* orig = GameObject::find("orig");
     GameObject* parent = GameObject::find("outside");
     takeLog();
-    GameObject* copy = instantiate(*orig, &parent->transform());
+    GameObject* copy = instantiate(classes, *orig, &parent->transform());
     ASSERT_TRUE(copy);
     auto* p = copy->getComponent<Pointer>();
     EXPECT_EQ(p->count, 2);
@@ -164,6 +166,75 @@ TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
     EXPECT_EQ(p->peer.get(), GameObject::find("outside2")->getComponent<Pointer>());
     EXPECT_EQ(copy->transform().parent(), &parent->transform());
     EXPECT_TRUE(copy->activeInHierarchy());
+}
+
+TEST_F(SceneFileTest, APressCallsTheMethodsFoundAtLoadAndSkipsTargetsThatAreGone) {
+    auto own = std::make_unique<ClassRegistry>();
+    own->add<Pointer>("Pointer");
+    SceneFileLoader ownLoader(*own, assets, source);
+    auto r = loadThrough(ownLoader, R"({"objects": [
+      {"name": "a", "components": [{"type": "Pointer", "fields": {"onFire": [
+          {"target": "b", "component": "Pointer", "method": "Say", "arg": "hi"},
+          {"target": "a", "component": "Pointer", "method": "Bump"}]}}]},
+      {"name": "b", "components": [{"type": "Pointer"}]}]})");
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    own.reset();  // nothing is left to look a method up in
+    auto* a = GameObject::find("a")->getComponent<Pointer>();
+    a->onFire.invoke();
+    EXPECT_EQ(GameObject::find("b")->getComponent<Pointer>()->got, "hi");
+    EXPECT_EQ(a->count, 1);
+    destroy(GameObject::find("b"));
+    frames(1);
+    a->onFire.invoke();
+    EXPECT_EQ(a->count, 2) << "the binding whose target is left still runs";
+}
+
+// Twin's table differs between the process registry and the loader's own one.
+struct Twin : Component {
+    int count = 0;
+    void Bump() { ++count; }
+};
+struct ProcessOnly : Component {};
+
+void addProcessClasses(ClassRegistry& registry) {
+    registry.add<Pointer>("Pointer");
+    registry.add<ProcessOnly>("ProcessOnly");
+    AddedClass twin = registry.add<Twin>("Twin");
+    ASSERT_TRUE(twin.ok()) << twin.error;
+    ClassBuilder<Twin>(*twin.info).field("count", &Twin::count).method("Bump", &Twin::Bump);
+}
+
+TEST_F(SceneFileTest, ALoaderAndTheSaverUseTheRegistryTheyAreGivenNotTheProcessOne) {
+    ClassRegistry::instance().addGroup(addProcessClasses);
+    classes.add<Twin>("Twin");  // without fields or methods
+    SceneFileLoader processLoader(ClassRegistry::instance(), assets, source);
+    struct Case {
+        const char* text;
+        const char* errorWithOwnRegistry;
+    };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"t","components":[{"type":"ProcessOnly"}]}]})",
+         "component 'ProcessOnly': unknown component class"},
+        {R"({"objects":[{"name":"t","components":[{"type":"Twin","fields":{"count":2}}]}]})",
+         "unknown field 'count'"},
+        {R"({"objects":[{"name":"t","components":[{"type":"Twin"},
+            {"type":"Pointer","fields":{"onFire":[{"target":"t","component":"Twin","method":"Bump"}]}}]}]})",
+         "no bindable method 'Bump'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto process = loadThrough(processLoader, c.text);
+        EXPECT_TRUE(process.ok()) << process.errorText();
+        auto own = load(c.text);
+        EXPECT_NE(own.errorText().find(c.errorWithOwnRegistry), std::string::npos) << own.errorText();
+    }
+
+    auto r = loadThrough(processLoader, R"({"objects":[{"name":"saved","components":[
+        {"type":"Twin","fields":{"count":2}}]}]})");
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    const GameObject& saved = *r.roots.front();
+    EXPECT_EQ(saveObject(ClassRegistry::instance(), saved)["components"][0]["fields"]["count"], 2);
+    EXPECT_FALSE(saveObject(classes, saved)["components"][0].contains("fields"));
 }
 
 }  // namespace

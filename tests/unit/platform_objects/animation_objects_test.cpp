@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation.hpp"
 #include "platform/animator.hpp"
 #include "scene_fixture.hpp"

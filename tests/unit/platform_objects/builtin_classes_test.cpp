@@ -23,15 +23,21 @@ const char* kBuiltinClassNames[] = {"Camera",      "MeshRenderer",   "SkinnedMes
                                     "Text",        "Image",          "RawImage",
                                     "Button",      "GridLayoutGroup"};
 
-// Objects by name in the current scene, assets of every kind made on request ("asset").
+// Objects by name in the current scene, classes from `classes`, assets of every kind made on
+// request ("asset").
 class FakeContext final : public LoadContext, public SaveContext {
   public:
+    explicit FakeContext(const ClassRegistry& classes) : classes_(classes) {}
     GameObject* resolveObject(std::string_view path) override { return GameObject::find(path); }
     Component* resolveComponent(GameObject& object, std::string_view typeName) override {
         for (auto& c : object.components())
-            for (const ClassInfo* info = ClassRegistry::instance().findFor(*c); info; info = info->base)
+            for (const ClassInfo* info = classes_.findFor(*c); info; info = info->base)
                 if (info->name == typeName) return c.get();
         return nullptr;
+    }
+    const MethodInfo* resolveMethod(const Component& target, std::string_view method) override {
+        const ClassInfo* info = classes_.findFor(target);
+        return info ? info->findMethod(method) : nullptr;
     }
     std::shared_ptr<Asset> loadAsset(std::type_index type, const nlohmann::json& value,
                                      std::string& error) override {
@@ -60,9 +66,10 @@ class FakeContext final : public LoadContext, public SaveContext {
     nlohmann::json assetRef(const std::shared_ptr<Asset>& asset) override {
         return asset ? nlohmann::json("asset") : nlohmann::json(nullptr);
     }
-    std::string componentTypeName(const Component& c) override {
-        return ClassRegistry::instance().findFor(c)->name;
-    }
+    std::string componentTypeName(const Component& c) override { return classes_.findFor(c)->name; }
+
+  private:
+    const ClassRegistry& classes_;
 };
 
 // Values unlike `current`, in the order to try them.
@@ -87,26 +94,23 @@ std::vector<nlohmann::json> changedValues(const nlohmann::json& current) {
 using BuiltinClasses = testing::SceneFixture;
 
 TEST_F(BuiltinClasses, EveryClassIsMadeByNameAndEachFieldReadsBackWhatWasWritten) {
-    static bool registered = [] {
-        registerBuiltinClasses(ClassRegistry::instance());
-        return true;
-    }();
-    ASSERT_TRUE(registered);
+    ClassRegistry classes;
+    registerBuiltinClasses(classes);
     GameObject* holder = nullptr;
     load([&](Scene& s) {
         auto& target = s.createObject("Target");
-        target.addComponent(ClassRegistry::instance().find("Image")->create());
-        target.addComponent(ClassRegistry::instance().find("AudioSource")->create());
+        target.addComponent(classes.find("Image")->create());
+        target.addComponent(classes.find("AudioSource")->create());
         holder = &s.createObject("Holder");
     });
-    FakeContext ctx;
+    FakeContext ctx(classes);
     int fieldsChecked = 0;
     for (const char* name : kBuiltinClassNames) {
         SCOPED_TRACE(name);
-        const ClassInfo* info = ClassRegistry::instance().find(name);
+        const ClassInfo* info = classes.find(name);
         ASSERT_TRUE(info && info->create);
         Component& c = holder->addComponent(info->create());
-        EXPECT_EQ(ClassRegistry::instance().findFor(c), info);
+        EXPECT_EQ(classes.findFor(c), info);
         for (const ClassInfo* level = info; level; level = level->base)
             for (const FieldInfo& field : level->fields) {
                 SCOPED_TRACE(field.name);

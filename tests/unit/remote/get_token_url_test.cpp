@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene_file.hpp"
+#include "remote/register_remote.hpp"
 #include "remote/signed_url_settings.hpp"
 #include "remote_fixture.hpp"
 
@@ -219,7 +220,9 @@ TEST_F(GetTokenURLTest, TheAccessKeyIsSentButNeverLoggedOrDumped) {
     ASSERT_EQ(web.requests().size(), 2u);
     EXPECT_EQ(web.requests()[1].form.back(), (std::pair<std::string, std::string>{"key", key}));
     for (const std::string& line : logLines) EXPECT_EQ(line.find(key), std::string::npos) << line;
-    EXPECT_EQ(saveObject(client->gameObject()).dump().find(key), std::string::npos);
+    ClassRegistry classes;
+    registerRemoteClasses(classes);
+    EXPECT_EQ(saveObject(classes, client->gameObject()).dump().find(key), std::string::npos);
 }
 
 TEST_F(GetTokenURLTest, TheApplicationsContentServerGivesTheServiceAddress) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/bindings/tracking/register_tracking.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
@@ -55,7 +56,7 @@ TEST_F(CameraRegionCaptureTest, RebuildRoutineWaitsUntilTheBackendHandsOverNewTe
 }
 
 TEST(CameraRegionCaptureClasses, AreRegisteredWithTheirSceneFields) {
-    ClassRegistry& registry = ClassRegistry::instance();
+    ClassRegistry registry;
     tracking::registerTrackingClasses(registry);
     tracking::registerTrackingClasses(registry);  // a second call changes nothing
     const ClassInfo* info = registry.find("CameraRegionCapture");

@@ -5,7 +5,7 @@
 
 namespace brindle {
 
-DesktopBundleService::DesktopBundleService(AssetDatabase& assets, ClassRegistry& classes,
+DesktopBundleService::DesktopBundleService(AssetDatabase& assets, const ClassRegistry& classes,
                                            bundle::BundleLimits limits)
     : context_(std::make_shared<const Context>(Context{assets, classes, limits})) {}
 

@@ -1,7 +1,7 @@
 // The engine's bundle service on the desktop: brindle_bundle's verified archive reader behind
 // the platform's BundleService (platform/bundles.hpp).
 //
-//   DesktopBundleService bundles(assets);   // the application's asset database, with its loaders
+//   DesktopBundleService bundles(assets, classes);   // the application's assets and classes
 //   ScopedBundleService installed(bundles);
 //
 // openUrl() downloads through WebService::current() (so "file://" and "jar:file://" URLs work
@@ -17,14 +17,15 @@
 #include "desktop/backends/bundle/bundle.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/bundles.hpp"
-#include "platform/class_registry.hpp"
 
 namespace brindle {
 
+class ClassRegistry;
+
 class DesktopBundleService final : public BundleService {
   public:
-    explicit DesktopBundleService(AssetDatabase& assets, ClassRegistry& classes = ClassRegistry::instance(),
-                                  bundle::BundleLimits limits = {});
+    DesktopBundleService(AssetDatabase& assets, const ClassRegistry& classes,
+                         bundle::BundleLimits limits = {});
 
     Async<BundleOpenResult> openUrl(const std::string& url,
                                     std::chrono::milliseconds timeLimit = {}) override;
@@ -34,7 +35,7 @@ class DesktopBundleService final : public BundleService {
   private:
     struct Context {
         AssetDatabase& assets;
-        ClassRegistry& classes;
+        const ClassRegistry& classes;
         bundle::BundleLimits limits;
         BundleOpenResult adopt(bundle::BundleResult<bundle::Bundle> opened) const;
     };

@@ -14,7 +14,7 @@ std::uint64_t nextSerial() {
 }
 }  // namespace
 
-OpenedBundle::OpenedBundle(bundle::Bundle archive, ClassRegistry& classes, AssetDatabase& assets)
+OpenedBundle::OpenedBundle(bundle::Bundle archive, const ClassRegistry& classes, AssetDatabase& assets)
     : archive_(std::move(archive)),
       name_(archive_->name()),
       label_(archive_->label()),

@@ -11,15 +11,16 @@
 #include "desktop/backends/bundle/bundle.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/bundles.hpp"
-#include "platform/class_registry.hpp"
 #include "platform/object.hpp"
 
 namespace brindle {
 
+class ClassRegistry;
+
 class OpenedBundle final : public ContentBundle {
   public:
     // `classes` and `assets` must outlive the bundle.
-    OpenedBundle(bundle::Bundle archive, ClassRegistry& classes, AssetDatabase& assets);
+    OpenedBundle(bundle::Bundle archive, const ClassRegistry& classes, AssetDatabase& assets);
 
     const std::string& name() const override { return name_; }
     std::vector<std::string> objectNames() const override;
@@ -34,7 +35,7 @@ class OpenedBundle final : public ContentBundle {
     std::string name_;
     std::string label_;
     std::uint64_t serial_;
-    ClassRegistry& classes_;
+    const ClassRegistry& classes_;
     AssetDatabase& assets_;
     std::vector<Ref<GameObject>> built_;
 };

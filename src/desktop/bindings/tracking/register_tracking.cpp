@@ -5,8 +5,14 @@
 
 namespace brindle::tracking {
 
+namespace {
+void addTrackingClasses(ClassRegistry& registry) {
+    registry.add<CameraRegionCapture>("CameraRegionCapture");
+}
+}  // namespace
+
 void registerTrackingClasses(ClassRegistry& registry) {
-    if (!registry.find("CameraRegionCapture")) registry.add<CameraRegionCapture>("CameraRegionCapture");
+    registry.addGroup(addTrackingClasses);
 }
 
 }  // namespace brindle::tracking

@@ -1,6 +1,7 @@
 // The class tables of the tracking integration's components, for scene and prefab files:
 // CameraRegionCapture (fields flipX, flipY, rotate90, backgroundMaterial; action RebuildTextures).
-// Call once at start-up, after registerBuiltinClasses() and before scenes load.
+// Call at start-up, after registerBuiltinClasses() and before scenes load; registering again into
+// the same registry does nothing.
 #pragma once
 
 namespace brindle {

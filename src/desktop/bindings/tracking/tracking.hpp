@@ -8,7 +8,7 @@
 // background material or the texture given to onCameraTexture behind the AR camera's scene).
 //
 // How to use it, in this order:
-//   1. registerTrackingClasses(ClassRegistry::instance()) with the other class tables;
+//   1. registerTrackingClasses(classes) with the other class tables of the application;
 //   2. auto session = startTracking(engine, options);   (tracking_session.hpp: camera, content folder)
 //   3. step the engine; the session works in each frame's Events phase;
 //   4. destroy the session before the engine.

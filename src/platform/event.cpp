@@ -1,0 +1,27 @@
+#include "platform/event.hpp"
+
+#include "platform/class_registry.hpp"
+#include "platform/log.hpp"
+
+namespace brindle {
+
+PersistentCall::PersistentCall(Ref<Component> callee, const MethodInfo& entry, BindingArgument arg)
+    : target(std::move(callee)), method(entry.name), argument(std::move(arg)), invoker(entry.invoke) {}
+
+void Event::invoke() const {
+    // Bindings and listeners may change the event (a handler rebinding its own button);
+    // iterate over copies.
+    auto calls = persistentCalls;
+    for (const PersistentCall& call : calls) {
+        Component* target = call.target.get();
+        if (!target) {
+            logWarning("binding to '" + call.method + "' skipped: its target is gone");
+            continue;
+        }
+        call.invoker(*target, call.argument);
+    }
+    auto listeners = listeners_;
+    for (auto& l : listeners) l();
+}
+
+}  // namespace brindle
