@@ -11,16 +11,6 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-// ---- Services ---------------------------------------------------------------------------------
-
-Services::Services()
-    : settings_(std::make_unique<MemorySettings>()),
-      files_(std::make_unique<FileSystem>(DataFolders{})),
-      permissions_(std::make_unique<GrantedPermissions>()),
-      browser_(std::make_unique<RecordingBrowser>()) {}
-
-Services::~Services() = default;
-
 // ---- Time and screen --------------------------------------------------------------------------
 
 void Time::State::advance(double unscaledStep) {
@@ -206,11 +196,13 @@ void Engine::step(double dt) {
     time_.advance(dt);
     auto events = input_.beginFrame();
     runHooks(FramePhase::Events);
+    interfaceInput_.processFrame(input_);
     scenes_->current().runStarts();
     scenes_->current().runUpdates();
     routines_.resumeWaits(time_.time, time_.frame);
     runInterfacePasses(events);
     runHooks(FramePhase::Render);
+    services_.advanceClockAudio(time_.unscaledDeltaTime);
     routines_.resumeEndOfFrame(time_.frame);
     scenes_->current().processDestroys();
     scenes_->applyPendingLoad();

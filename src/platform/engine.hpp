@@ -1,17 +1,25 @@
 // The engine: one frame loop over the current scene, with its services.
 //
 // Frame order of step(dt):
-//   1. time advances; queued input is applied; Events hooks (tracking found/lost, ...)
+//   1. time advances; queued input is applied; Events hooks (web answers, tracking found/lost,
+//      presses on 3D objects, ...); the interface input module (presses on buttons)
 //   2. start for components enabled since the last frame
 //   3. update
 //   4. routines resumed: timed waits, next-frame waits, finished asynchronous answers
 //   5. interface passes: layout, one pass per input event, repaint
-//   6. Render hooks (renderer, audio mixer)
+//   6. Render hooks (renderer, audio mixer); the default clock audio device advances
 //   7. routines waiting for the end of the frame
 //   8. deferred destroys
 //   9. a pending scene load replaces the scene
-// One engine is current at a time (the one constructed last and not yet destroyed); the static
-// accessors of Time, Input, Screen, Gui and the services read it.
+//  10. FrameEnd hooks (the desktop player shows the frame)
+// One engine is current at a time (the one constructed last and not yet destroyed, and the one
+// stepping); the static accessors of Time, Input, Screen, Gui and the services (X::current())
+// read it. Every engine has its own services (services.hpp), so nothing installed in one is seen
+// by another.
+//
+// Destruction: the scene unloads first, while the engine is still current and its services are
+// all in place, so onDisable and onDestroy may call them; then the services go, each slot's
+// backend with it.
 #pragma once
 
 #include <functional>
@@ -25,6 +33,7 @@
 #include "platform/screen.hpp"
 #include "platform/services.hpp"
 #include "platform/time.hpp"
+#include "platform/ui_input_module.hpp"
 
 namespace brindle {
 
@@ -62,20 +71,22 @@ class Engine {
     void runHooks(FramePhase phase);
 
     Engine* previous_;
-    Services services_;
-    Time::State time_;
-    Screen::State screen_;
-    Input input_;
-    Gui gui_;
-    RoutineScheduler routines_;
-    std::unique_ptr<SceneManager> scenes_;  // after routines_: scenes unload first
     struct HookEntry {
         int id;
         FramePhase phase;
         Hook hook;
     };
+    // Before services_: backends in the slots remove their hooks when they go.
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
+    Services services_;
+    Time::State time_;
+    Screen::State screen_;
+    Input input_;
+    ui::InputModule interfaceInput_;
+    Gui gui_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;  // after routines_: scenes unload first
     bool quitRequested_ = false;
 };
 

@@ -1,9 +1,9 @@
 // The engine's web service on the desktop: brindle_web's curl WebClient behind the platform's
 // WebService (platform/web.hpp).
 //
-//   DesktopWebService web(engine);        // the engine must outlive it
-//   web.setImageCodec(&codec);            // for texture downloads
-//   ScopedWebService installed(web);
+//   auto web = std::make_unique<DesktopWebService>(engine);   // for that engine only
+//   web->setImageCodec(&codec);                               // for texture downloads
+//   engine.services().setWeb(std::move(web));
 //
 // Requests are submitted on the main thread and run on the client's worker thread; an Events
 // hook of the engine polls the client once per frame, updates progress and completes the
