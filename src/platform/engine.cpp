@@ -148,22 +148,6 @@ Engine* Engine::currentOrNull() {
     return gCurrent;
 }
 
-int Engine::addHook(FramePhase phase, Hook hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
-    return nextHookId_++;
-}
-
-void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
-}
-
-void Engine::runHooks(FramePhase phase) {
-    // Hooks may remove themselves; iterate over a copy.
-    auto hooks = hooks_;
-    for (auto& h : hooks)
-        if (h.phase == phase) h.hook();
-}
-
 void Engine::runInterfacePasses(const std::vector<InputEvent>& events) {
     Scene& scene = scenes_->current();
     auto toGui = [this](Vec2 p) { return Vec2{p.x, static_cast<float>(screen_.height) - p.y}; };
@@ -195,18 +179,18 @@ void Engine::step(double dt) {
     gCurrent = this;
     time_.advance(dt);
     auto events = input_.beginFrame();
-    runHooks(FramePhase::Events);
+    hooks_.run(FramePhase::Events);
     interfaceInput_.processFrame(input_);
     scenes_->current().runStarts();
     scenes_->current().runUpdates();
     routines_.resumeWaits(time_.time, time_.frame);
     runInterfacePasses(events);
-    runHooks(FramePhase::Render);
+    hooks_.run(FramePhase::Render);
     services_.advanceClockAudio(time_.unscaledDeltaTime);
     routines_.resumeEndOfFrame(time_.frame);
     scenes_->current().processDestroys();
     scenes_->applyPendingLoad();
-    runHooks(FramePhase::FrameEnd);
+    hooks_.run(FramePhase::FrameEnd);
     gCurrent = outer;
 }
 

@@ -19,13 +19,14 @@
 //
 // Destruction: the scene unloads first, while the engine is still current and its services are
 // all in place, so onDisable and onDestroy may call them; then the services go, each slot's
-// backend with it.
+// backend with it. Hook subscriptions held by those backends are dropped harmlessly.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/frame_hooks.hpp"
 #include "platform/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/routine_scheduler.hpp"
@@ -36,8 +37,6 @@
 #include "platform/ui_input_module.hpp"
 
 namespace brindle {
-
-enum class FramePhase { Events, Render, FrameEnd };
 
 class Engine {
   public:
@@ -59,26 +58,19 @@ class Engine {
     Time::State& time() { return time_; }
     Screen::State& screen() { return screen_; }
 
-    using Hook = std::function<void()>;
-    int addHook(FramePhase phase, Hook hook);
-    void removeHook(int id);
+    // Runs `hook` in `phase` of every frame until the subscription is dropped (frame_hooks.hpp).
+    HookSubscription addHook(FramePhase phase, FrameHooks::Hook hook) {
+        return hooks_.add(phase, std::move(hook));
+    }
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
   private:
     void runInterfacePasses(const std::vector<InputEvent>& events);
-    void runHooks(FramePhase phase);
 
     Engine* previous_;
-    struct HookEntry {
-        int id;
-        FramePhase phase;
-        Hook hook;
-    };
-    // Before services_: backends in the slots remove their hooks when they go.
-    std::vector<HookEntry> hooks_;
-    int nextHookId_ = 1;
+    FrameHooks hooks_;  // before services_: the backends' subscriptions go while it is there
     Services services_;
     Time::State time_;
     Screen::State screen_;

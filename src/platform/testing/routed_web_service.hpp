@@ -61,7 +61,6 @@ class RoutedWebService final : public WebService {
     };
 
     explicit RoutedWebService(Engine& engine);
-    ~RoutedWebService() override;
     RoutedWebService(const RoutedWebService&) = delete;
     RoutedWebService& operator=(const RoutedWebService&) = delete;
 
@@ -87,11 +86,10 @@ class RoutedWebService final : public WebService {
     };
     void deliverDue();
 
-    Engine& engine_;
-    int hook_;
     std::vector<std::unique_ptr<Route>> routes_;
     std::vector<WebRequest> requests_;
     std::vector<Pending> pending_;
+    HookSubscription hook_;  // last: dropped first, before what it delivers
 };
 
 }  // namespace brindle::testing

@@ -182,8 +182,10 @@ TEST_F(ServicesTest, TheDefaultClockDevicePlaysOnWithinEachFrameOfItsOwnEngine) 
     AudioDevice& device = engine.services().audio();
     const VoiceId voice = device.startVoice(AudioClip::makeSilent("bell", 1.0), {});
     std::vector<double> seen;
-    engine.addHook(FramePhase::Events, [&] { seen.push_back(device.voicePosition(voice)); });
-    engine.addHook(FramePhase::FrameEnd, [&] { seen.push_back(device.voicePosition(voice)); });
+    HookSubscription events =
+        engine.addHook(FramePhase::Events, [&] { seen.push_back(device.voicePosition(voice)); });
+    HookSubscription end =
+        engine.addHook(FramePhase::FrameEnd, [&] { seen.push_back(device.voicePosition(voice)); });
     {
         Engine other;  // steps on its own clock
         other.step(0.5);

@@ -62,8 +62,8 @@ bool DesktopPlayer::open(const PlayerConfig& config, std::string& error) {
 }
 
 DesktopPlayer::~DesktopPlayer() {
-    if (renderHook_) engine_.removeHook(renderHook_);
-    if (endHook_) engine_.removeHook(endHook_);
+    renderHook_.reset();
+    endHook_.reset();
     // The engine's defaults come back while the context, the renderer and the mixer still exist.
     Services& services = engine_.services();
     if (graphicsDevice_ && &services.graphics() == graphicsDevice_) services.setGraphics(nullptr);

@@ -117,8 +117,8 @@ class DesktopPlayer {
     MixerAudioDevice* audioDevice_ = nullptr;  // owned by the engine's services
     SdlInput input_;
     std::unique_ptr<PointerPressDispatcher> presses_;
-    int renderHook_ = 0;
-    int endHook_ = 0;
+    HookSubscription renderHook_;
+    HookSubscription endHook_;
     bool captureRequested_ = false;
     std::optional<gl::Image> capture_;
     bool warnedScreenSize_ = false;

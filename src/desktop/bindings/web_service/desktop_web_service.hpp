@@ -25,7 +25,6 @@ namespace brindle {
 class DesktopWebService final : public WebService {
   public:
     explicit DesktopWebService(Engine& engine, web::WebClientSettings settings = {});
-    ~DesktopWebService() override;
     DesktopWebService(const DesktopWebService&) = delete;
     DesktopWebService& operator=(const DesktopWebService&) = delete;
 
@@ -41,10 +40,9 @@ class DesktopWebService final : public WebService {
     };
     void pollClient();
 
-    Engine& engine_;
     web::WebClient client_;
     std::map<web::RequestId, Running> running_;
-    int hook_;
+    HookSubscription hook_;  // last: dropped first, before what it polls
 };
 
 }  // namespace brindle
