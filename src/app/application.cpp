@@ -8,9 +8,12 @@
 
 #include "app/system_classes.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
+#include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
 #include "desktop/bindings/player/audio_clip_loader.hpp"
+#include "desktop/bindings/rtl/text_rtl_shaper.hpp"
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
+#include "desktop/bindings/web_service/desktop_web_service.hpp"
 #include "platform/log.hpp"
 #include "remote/signed_url_settings.hpp"
 
@@ -127,17 +130,15 @@ void Application::installServices() {
     for (const auto& w : fonts.warnings) logWarning(w);
     if (fonts.library) {
         shaperFonts_ = std::move(fonts.library);
-        shaper_ = std::make_unique<TextRtlShaper>(*shaperFonts_);
-        shaperInstalled_ = std::make_unique<ScopedRtlShaper>(*shaper_);
+        s.setRtl(std::make_unique<TextRtlShaper>(*shaperFonts_));
     } else {
         logError("no fonts for right-to-left text: " + fonts.error);
     }
 
-    web_ = std::make_unique<DesktopWebService>(engine_);
-    web_->setImageCodec(&imageCodec_);
-    webInstalled_ = std::make_unique<ScopedWebService>(*web_);
-    bundles_ = std::make_unique<DesktopBundleService>(assets_, classes_);
-    bundlesInstalled_ = std::make_unique<ScopedBundleService>(*bundles_);
+    auto web = std::make_unique<DesktopWebService>(engine_);
+    web->setImageCodec(&imageCodec_);
+    s.setWeb(std::move(web));
+    s.setBundles(std::make_unique<DesktopBundleService>(assets_, classes_));
 
     setContentServer(options_.contentServer);
     if (const char* key = std::getenv("BRINDLE_ACCESS_KEY"); key && *key) setSignedUrlAccessKey(key);

@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
+#include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
-#include "desktop/bindings/rtl/text_rtl_shaper.hpp"
 #include "desktop/bindings/tracking/tracking_session.hpp"
-#include "desktop/bindings/web_service/desktop_web_service.hpp"
 #include "platform/asset_database.hpp"
-#include "platform/bundles.hpp"
 #include "platform/engine.hpp"
-#include "platform/rtl_shaper.hpp"
 #include "platform/scene_file.hpp"
-#include "platform/web.hpp"
 
 namespace brindle {
 
@@ -75,19 +70,15 @@ class Application {
     void startTracking();
 
     AppOptions options_;
-    Engine engine_;
     // The process registry; start() registers the system's classes into it.
     ClassRegistry& classes_ = ClassRegistry::instance();
-    AssetDatabase assets_;
+    // What the services in the engine use (texture downloads decode with the codec, the bundle
+    // service builds through the asset database, the right-to-left shaper measures with the
+    // fonts): declared before the engine, so that it outlives the engine's scene and services.
     DesktopImageCodec imageCodec_;
-    // Services the system's components reach through X::current(); installed for the whole run.
+    AssetDatabase assets_;
     std::unique_ptr<text::FontLibrary> shaperFonts_;
-    std::unique_ptr<TextRtlShaper> shaper_;
-    std::unique_ptr<ScopedRtlShaper> shaperInstalled_;
-    std::unique_ptr<DesktopWebService> web_;
-    std::unique_ptr<ScopedWebService> webInstalled_;
-    std::unique_ptr<DesktopBundleService> bundles_;
-    std::unique_ptr<ScopedBundleService> bundlesInstalled_;
+    Engine engine_;
     std::shared_ptr<FolderAssetSource> content_;
     std::unique_ptr<SceneFileLoader> loader_;
     std::unique_ptr<player::DesktopPlayer> player_;

@@ -1,8 +1,10 @@
 // The audio device: voices that play clips, and the listener that hears them.
 //
-// AudioSource and AudioListener drive it; a backend implements it. ClockAudioDevice is what
-// headless runs get when nothing else is installed: it plays on the virtual clock and produces
-// no sound. The desktop mixer installs itself with ScopedAudioDevice.
+// AudioSource and AudioListener drive it; a backend implements it.
+//
+// What is installed: the audio slot of the current engine's Services, which current() reads (the
+// desktop player's mixer device while a player runs); a fresh engine has a ClockAudioDevice,
+// which the engine advances on the frame clock and which produces no sound.
 //
 // A voice plays from startVoice() until stopVoice(), or until its clip ends when it does not
 // loop. A paused voice keeps its position and does not count as playing. Sound is heard only
@@ -57,20 +59,8 @@ class AudioDevice {
 
     virtual std::vector<AudibleClip> audibleClips() const = 0;
 
-    // The installed device, else the current engine's ClockAudioDevice.
+    // The current engine's device (Services::audio()).
     static AudioDevice& current();
-};
-
-// Installs a device for its lifetime (the previous one comes back after).
-class ScopedAudioDevice {
-  public:
-    explicit ScopedAudioDevice(AudioDevice& device);
-    ~ScopedAudioDevice();
-    ScopedAudioDevice(const ScopedAudioDevice&) = delete;
-    ScopedAudioDevice& operator=(const ScopedAudioDevice&) = delete;
-
-  private:
-    AudioDevice* previous_;
 };
 
 }  // namespace brindle

@@ -1,5 +1,6 @@
 #include "platform/bundles.hpp"
 
+#include "platform/engine.hpp"
 #include "platform/web.hpp"
 
 namespace brindle {
@@ -23,21 +24,14 @@ class NoBundleService final : public BundleService {
     }
 };
 
-BundleService* gInstalled = nullptr;
-
 }  // namespace
 
 BundleService& BundleService::current() {
-    static NoBundleService none;
-    return gInstalled ? *gInstalled : none;
+    return Engine::current().services().bundles();
 }
 
-ScopedBundleService::ScopedBundleService(BundleService& service) : previous_(gInstalled) {
-    gInstalled = &service;
-}
-
-ScopedBundleService::~ScopedBundleService() {
-    gInstalled = previous_;
+std::unique_ptr<BundleService> makeRefusingBundleService() {
+    return std::make_unique<NoBundleService>();
 }
 
 }  // namespace brindle

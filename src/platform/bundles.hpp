@@ -17,8 +17,9 @@
 // Await the answer into a value (BundleOpenResult r = co_await ...): the answer lives in the
 // request, which a temporary does not keep alive.
 //
-// What is installed: the backend given to ScopedBundleService (the desktop's, on the archive
-// reader); with none, every open fails with an error.
+// What is installed: the bundles slot of the current engine's Services, which current() reads
+// (the desktop's service, on the archive reader); a fresh engine has one that fails every open
+// with an error.
 #pragma once
 
 #include <chrono>
@@ -73,20 +74,11 @@ class BundleService {
     // `label` names the bytes in errors.
     virtual Async<BundleOpenResult> openBytes(std::vector<std::uint8_t> bytes, const std::string& label) = 0;
 
-    // The installed service, else one that refuses every open.
+    // The current engine's service (Services::bundles()).
     static BundleService& current();
 };
 
-// Installs a service for its lifetime (the previous one comes back after).
-class ScopedBundleService {
-  public:
-    explicit ScopedBundleService(BundleService& service);
-    ~ScopedBundleService();
-    ScopedBundleService(const ScopedBundleService&) = delete;
-    ScopedBundleService& operator=(const ScopedBundleService&) = delete;
-
-  private:
-    BundleService* previous_;
-};
+// The default of a fresh engine: every open fails with an error naming what was asked for.
+std::unique_ptr<BundleService> makeRefusingBundleService();
 
 }  // namespace brindle

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/per_engine_default.hpp"
-
 namespace brindle {
 
 VoiceId ClockAudioDevice::startVoice(std::shared_ptr<AudioClip> clip, VoiceSettings settings) {
@@ -77,12 +75,6 @@ void ClockAudioDevice::advance(double seconds) {
             it = voices_.erase(it);
         }
     }
-}
-
-ClockAudioDevice& ClockAudioDevice::engineDefault() {
-    static PerEngineDefault<ClockAudioDevice> defaults;
-    return defaults.get(FramePhase::Render,
-                        [](ClockAudioDevice& d) { d.advance(Time::unscaledDeltaTime()); });
 }
 
 }  // namespace brindle

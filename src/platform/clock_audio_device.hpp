@@ -1,8 +1,8 @@
 // An audio device that plays on the frame clock and makes no sound (headless runs and tests).
 //
 // advance(seconds) moves every playing voice on; a voice that does not loop ends at its clip's
-// length, a looping one wraps. The engine default advances by each frame's unscaled delta time
-// in the Render phase, as a mixer would consume it.
+// length, a looping one wraps. The one a fresh engine has in its audio slot is advanced by the
+// engine, by each frame's unscaled delta time in the Render phase, as a mixer would consume it.
 #pragma once
 
 #include <map>
@@ -33,9 +33,6 @@ class ClockAudioDevice final : public AudioDevice {
 
     void advance(double seconds);
     size_t voiceCount() const { return voices_.size(); }
-
-    // The current engine's device when no other is installed (see AudioDevice::current()).
-    static ClockAudioDevice& engineDefault();
 
   private:
     struct Voice {

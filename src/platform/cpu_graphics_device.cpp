@@ -2,7 +2,6 @@
 
 #include "platform/camera.hpp"
 #include "platform/log.hpp"
-#include "platform/per_engine_default.hpp"
 #include "platform/screen.hpp"
 #include "platform/texture.hpp"
 
@@ -87,11 +86,6 @@ void CpuGraphicsDevice::readPixels(Rect source, Texture2D& destination, int dest
 
 void CpuGraphicsDevice::renderCamera(Camera&) {
     ++cameraRenderCount_;
-}
-
-CpuGraphicsDevice& CpuGraphicsDevice::engineDefault() {
-    static PerEngineDefault<CpuGraphicsDevice> defaults;
-    return defaults.get(FramePhase::FrameEnd);
 }
 
 }  // namespace brindle

@@ -1,4 +1,5 @@
-// A graphics device that works on the textures' in-memory pixels (headless runs and tests).
+// A graphics device that works on the textures' in-memory pixels: the one a fresh engine has in
+// its graphics slot (headless runs and tests).
 //
 // Blits scale with nearest-neighbour sampling; readPixels copies from a render texture's memory,
 // or from the screen, which here is a buffer of Screen::width() x Screen::height() pixels (rows
@@ -22,9 +23,6 @@ class CpuGraphicsDevice final : public GraphicsDevice {
     // The screen's pixels, sized to the current screen.
     std::vector<Color32>& screenPixels();
     int cameraRenderCount() const { return cameraRenderCount_; }
-
-    // The current engine's device when no other is installed (see GraphicsDevice::current()).
-    static CpuGraphicsDevice& engineDefault();
 
   private:
     std::vector<Color32> screen_;

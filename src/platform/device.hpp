@@ -1,4 +1,9 @@
 // Device and application information, runtime permissions, the system browser and quitting.
+//
+// What is installed, in the current engine's Services (`Engine::current().services()`): the
+// device information is a value in it (device(), also DeviceInfo::current()), edited in place;
+// permissions() and browser() are slots, which a fresh engine fills with GrantedPermissions and
+// RecordingBrowser (the desktop application installs the system browser).
 #pragma once
 
 #include <chrono>

@@ -7,6 +7,10 @@
 // Paths are plain strings with "/" separators, as the system's components build them.
 // Writes go to a temporary file that is renamed over the target, so a crash never leaves a
 // half-written file behind.
+//
+// What is installed: the files slot of the current engine's Services,
+// `Engine::current().services().files()` (the application's folders from its options); a fresh
+// engine has one with every folder empty.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,8 @@
 #include "platform/graphics_device.hpp"
 
-#include "platform/cpu_graphics_device.hpp"
+#include "platform/engine.hpp"
 
 namespace brindle {
-
-namespace {
-GraphicsDevice* gInstalled = nullptr;
-}
 
 Mat4 GraphicsDevice::getGPUProjectionMatrix(const Mat4& projection, bool renderIntoTexture) const {
     Mat4 converted = projection;
@@ -16,15 +12,7 @@ Mat4 GraphicsDevice::getGPUProjectionMatrix(const Mat4& projection, bool renderI
 }
 
 GraphicsDevice& GraphicsDevice::current() {
-    return gInstalled ? *gInstalled : CpuGraphicsDevice::engineDefault();
-}
-
-ScopedGraphicsDevice::ScopedGraphicsDevice(GraphicsDevice& device) : previous_(gInstalled) {
-    gInstalled = &device;
-}
-
-ScopedGraphicsDevice::~ScopedGraphicsDevice() {
-    gInstalled = previous_;
+    return Engine::current().services().graphics();
 }
 
 }  // namespace brindle

@@ -1,8 +1,10 @@
 // The graphics device: the operations on textures and cameras that need the device.
 //
-// The object model calls these; a backend implements them. CpuGraphicsDevice works on the
-// textures' in-memory pixels and is what headless runs get when nothing else is installed; the
-// OpenGL renderer installs its own with ScopedGraphicsDevice.
+// The object model calls these; a backend implements them.
+//
+// What is installed: the graphics slot of the current engine's Services, which current() reads
+// (the desktop player's OpenGL device while a player runs); a fresh engine has a
+// CpuGraphicsDevice, which works on the textures' in-memory pixels.
 //
 // Coordinate convention (the device's, which getGPUProjectionMatrix converts to): OpenGL clip
 // space, x right, y up, z from -w (near) to +w (far), and every render target is addressed with
@@ -39,20 +41,8 @@ class GraphicsDevice {
 
     Mat4 getGPUProjectionMatrix(const Mat4& projection, bool renderIntoTexture) const;
 
-    // The installed device, else the current engine's CpuGraphicsDevice.
+    // The current engine's device (Services::graphics()).
     static GraphicsDevice& current();
-};
-
-// Installs a device for its lifetime (the previous one comes back after).
-class ScopedGraphicsDevice {
-  public:
-    explicit ScopedGraphicsDevice(GraphicsDevice& device);
-    ~ScopedGraphicsDevice();
-    ScopedGraphicsDevice(const ScopedGraphicsDevice&) = delete;
-    ScopedGraphicsDevice& operator=(const ScopedGraphicsDevice&) = delete;
-
-  private:
-    GraphicsDevice* previous_;
 };
 
 }  // namespace brindle

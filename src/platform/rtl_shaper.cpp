@@ -1,12 +1,13 @@
 #include "platform/rtl_shaper.hpp"
 
+#include "platform/engine.hpp"
 #include "platform/log.hpp"
 
 namespace brindle {
 
 namespace {
 
-// Used when no backend is installed: the text stays in logical order.
+// What a fresh engine has: the text stays in logical order.
 class PassThroughShaper final : public RtlShaper {
   public:
     std::string shape(std::string_view logicalText, RtlDigits, bool) override {
@@ -28,21 +29,14 @@ class PassThroughShaper final : public RtlShaper {
     bool warned_ = false;
 };
 
-RtlShaper* gInstalled = nullptr;
-
 }  // namespace
 
 RtlShaper& RtlShaper::current() {
-    static PassThroughShaper passThrough;
-    return gInstalled ? *gInstalled : passThrough;
+    return Engine::current().services().rtl();
 }
 
-ScopedRtlShaper::ScopedRtlShaper(RtlShaper& shaper) : previous_(gInstalled) {
-    gInstalled = &shaper;
-}
-
-ScopedRtlShaper::~ScopedRtlShaper() {
-    gInstalled = previous_;
+std::unique_ptr<RtlShaper> makePassThroughShaper() {
+    return std::make_unique<PassThroughShaper>();
 }
 
 }  // namespace brindle

@@ -10,11 +10,13 @@
 // weight, measured with the font's own metrics), then puts each line in display order, so the
 // first line read from the right is the start of the text; lines are joined with "\n".
 //
-// The desktop installs its backend with ScopedRtlShaper; without one, current() is a shaper
-// that hands the text back unchanged (readable for left-to-right languages, wrong for the
-// right-to-left ones, and logged once so the gap is visible).
+// What is installed: the rtl slot of the current engine's Services, which current() reads (the
+// desktop's shaper on brindle_text); a fresh engine has a shaper that hands the text back
+// unchanged (readable for left-to-right languages, wrong for the right-to-left ones, and logged
+// once so the gap is visible).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,20 +42,11 @@ class RtlShaper {
     virtual std::string shapeWrapped(std::string_view logicalText, float width, const ui::TextStyle& style,
                                      RtlDigits digits, bool rightToLeftBase) = 0;
 
-    // The installed shaper, else the pass-through one.
+    // The current engine's shaper (Services::rtl()).
     static RtlShaper& current();
 };
 
-// Installs a shaper for its lifetime (the previous one comes back after).
-class ScopedRtlShaper {
-  public:
-    explicit ScopedRtlShaper(RtlShaper& shaper);
-    ~ScopedRtlShaper();
-    ScopedRtlShaper(const ScopedRtlShaper&) = delete;
-    ScopedRtlShaper& operator=(const ScopedRtlShaper&) = delete;
-
-  private:
-    RtlShaper* previous_;
-};
+// The default of a fresh engine: the text stays in logical order.
+std::unique_ptr<RtlShaper> makePassThroughShaper();
 
 }  // namespace brindle

@@ -3,6 +3,10 @@
 // A key holds one value of one type. A missing key reads as the fallback ("" or 0), and so does
 // a key of the other type. Writes are seen by later reads at once; when they reach permanent
 // storage is the backend's matter (the SQLite backend commits each write as a transaction).
+//
+// What is installed: the settings slot of the current engine's Services,
+// `Engine::current().services().settings()` (the desktop's SQLite store, unless the run keeps
+// settings in memory); a fresh engine has a MemorySettings, kept for the engine's life only.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "platform/ui_button.hpp"
 
 #include "platform/class_registry.hpp"
-#include "platform/ui_input_module.hpp"
 
 namespace brindle::ui {
 
@@ -9,10 +8,6 @@ bool Button::press() {
     if (!acceptsClicks()) return false;
     onClick_.invoke();
     return true;
-}
-
-void Button::awake() {
-    InputModule::ensureInstalled();
 }
 
 void Button::describe(ClassBuilder<Button>& c) {

@@ -28,9 +28,6 @@ class Button final : public Component {
 
     static void describe(ClassBuilder<Button>& c);
 
-  protected:
-    void awake() override;
-
   private:
     bool interactable_ = true;
     Event onClick_;

@@ -6,7 +6,6 @@
 #include "platform/class_registry.hpp"
 #include "platform/game_object.hpp"
 #include "platform/screen.hpp"
-#include "platform/ui_input_module.hpp"
 
 namespace brindle::ui {
 
@@ -28,10 +27,6 @@ bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
         if (t->gameObject().getComponent<Canvas>()) return false;
     return true;
-}
-
-void Canvas::awake() {
-    InputModule::ensureInstalled();
 }
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {

@@ -40,9 +40,6 @@ class Canvas final : public Component {
 
     static void describe(ClassBuilder<Canvas>& c);
 
-  protected:
-    void awake() override;
-
   private:
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution_{800, 600};

@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/engine.hpp"
-#include "platform/per_engine_default.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_canvas.hpp"
 #include "platform/ui_graphic.hpp"
 
 namespace brindle::ui {
-
-void InputModule::ensureInstalled() {
-    static PerEngineDefault<InputModule> modules;
-    modules.get(FramePhase::Events, [](InputModule& m) { m.processFrame(); });
-}
 
 Graphic* InputModule::hitTest(Vec2 screenPoint) {
     std::vector<Canvas*> canvases;
@@ -38,9 +31,9 @@ Button* InputModule::buttonFor(Graphic& graphic) {
     return nullptr;
 }
 
-void InputModule::processFrame() {
+void InputModule::processFrame(const Input& input) {
     // A copy: a click handler may change the scene, and with it what the frame's input refers to.
-    const std::vector<Touch> touches = Engine::current().input().touches();
+    const std::vector<Touch> touches = input.touches();
     for (const Touch& touch : touches) {
         if (touch.fingerId != 0) continue;
         if (touch.phase == TouchPhase::Began) {

@@ -1,5 +1,6 @@
 #include "platform/web.hpp"
 
+#include "platform/engine.hpp"
 #include "platform/image_codec.hpp"
 #include "platform/texture.hpp"
 
@@ -7,7 +8,7 @@ namespace brindle {
 
 namespace {
 
-// What runs when no backend is installed: a device without a network, answered at once.
+// What a fresh engine has: a device without a network, answered at once.
 class OfflineWebService final : public WebService {
   protected:
     void begin(const std::shared_ptr<WebOperation::State>& operation) override {
@@ -16,8 +17,6 @@ class OfflineWebService final : public WebService {
         finish(*operation, std::move(response));
     }
 };
-
-WebService* gInstalled = nullptr;
 
 // The file name without folders, query or extension, as a downloaded texture's name.
 std::string textureNameFromUrl(std::string_view url) {
@@ -129,16 +128,11 @@ void WebService::finish(WebOperation::State& operation, WebResponse response) {
 }
 
 WebService& WebService::current() {
-    static OfflineWebService offline;
-    return gInstalled ? *gInstalled : offline;
+    return Engine::current().services().web();
 }
 
-ScopedWebService::ScopedWebService(WebService& service) : previous_(gInstalled) {
-    gInstalled = &service;
-}
-
-ScopedWebService::~ScopedWebService() {
-    gInstalled = previous_;
+std::unique_ptr<WebService> makeOfflineWebService() {
+    return std::make_unique<OfflineWebService>();
 }
 
 }  // namespace brindle

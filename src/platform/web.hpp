@@ -14,8 +14,9 @@
 // does not decode is a data processing error too). Continuations added with onDone() run right
 // after completion, before any routine resumes.
 //
-// What is installed: the backend given to ScopedWebService (the desktop's curl service, or the
-// routed fake of platform/testing); with none, every request fails at once as a connection error.
+// What is installed: the web slot of the current engine's Services, which current() reads (the
+// desktop's curl service, or the routed fake of platform/testing); a fresh engine has the offline
+// service, which fails every request at once as a connection error.
 //
 // Not here: retries (callers decide), cookies, uploads other than forms, caching.
 #pragma once
@@ -135,7 +136,7 @@ class WebService {
     // The codec texture downloads decode with; it must outlive the service (null: none).
     void setImageCodec(ImageCodec* codec) { codec_ = codec; }
 
-    // The installed service, else one that fails every request as a connection error.
+    // The current engine's service (Services::web()).
     static WebService& current();
 
   protected:
@@ -154,16 +155,8 @@ class WebService {
     ImageCodec* codec_ = nullptr;
 };
 
-// Installs a service for its lifetime (the previous one comes back after).
-class ScopedWebService {
-  public:
-    explicit ScopedWebService(WebService& service);
-    ~ScopedWebService();
-    ScopedWebService(const ScopedWebService&) = delete;
-    ScopedWebService& operator=(const ScopedWebService&) = delete;
-
-  private:
-    WebService* previous_;
-};
+// The default of a fresh engine: a device without a network, every request answered at once as a
+// connection error.
+std::unique_ptr<WebService> makeOfflineWebService();
 
 }  // namespace brindle

@@ -17,11 +17,7 @@ WebResponse RoutedWebService::Route::answer(const WebRequest& request) {
 }
 
 RoutedWebService::RoutedWebService(Engine& engine)
-    : engine_(engine), hook_(engine.addHook(FramePhase::Events, [this] { deliverDue(); })) {}
-
-RoutedWebService::~RoutedWebService() {
-    engine_.removeHook(hook_);
-}
+    : hook_(engine.addHook(FramePhase::Events, [this] { deliverDue(); })) {}
 
 RoutedWebService::Route& RoutedWebService::route(std::string pattern, Handler handler) {
     routes_.push_back(std::make_unique<Route>(std::move(pattern), std::move(handler)));

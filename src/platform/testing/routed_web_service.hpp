@@ -1,8 +1,9 @@
 // A web service for headless tests: answers requests from a table of routes, after a chosen
 // number of frames, on the engine's manual clock.
 //
-//   testing::RoutedWebService web(engine);
-//   ScopedWebService installed(web);
+//   auto routed = std::make_unique<testing::RoutedWebService>(engine);
+//   testing::RoutedWebService& web = *routed;
+//   engine.services().setWeb(std::move(routed));
 //   web.route("http://sign.test/api", RoutedWebService::ok(R"({"code":200,"data":[{"url":"u"}]})"))
 //       .failFirst(1)        // the first attempt times out (a connection error)
 //       .delayFrames(3);     // answers arrive three frames later than the earliest
@@ -60,7 +61,6 @@ class RoutedWebService final : public WebService {
     };
 
     explicit RoutedWebService(Engine& engine);
-    ~RoutedWebService() override;
     RoutedWebService(const RoutedWebService&) = delete;
     RoutedWebService& operator=(const RoutedWebService&) = delete;
 
@@ -86,11 +86,10 @@ class RoutedWebService final : public WebService {
     };
     void deliverDue();
 
-    Engine& engine_;
-    int hook_;
     std::vector<std::unique_ptr<Route>> routes_;
     std::vector<WebRequest> requests_;
     std::vector<Pending> pending_;
+    HookSubscription hook_;  // last: dropped first, before what it delivers
 };
 
 }  // namespace brindle::testing

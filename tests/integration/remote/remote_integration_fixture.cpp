@@ -86,8 +86,7 @@ void RemoteIntegrationTest::TearDown() {
 }
 
 void RemoteIntegrationTest::closeWeb() {
-    installedWeb.reset();
-    webService.reset();
+    engine.services().setWeb(nullptr);
 }
 
 bool RemoteIntegrationTest::pump(const std::function<bool()>& done) {

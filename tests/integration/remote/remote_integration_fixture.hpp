@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,14 @@ std::vector<std::uint8_t> clipBundleBytes(const std::string& name, int frames = 
 
 class RemoteIntegrationTest : public ::testing::Test {
   protected:
-    Engine engine;
+    // What the engine's services use, so declared before the engine: it outlives them.
     DesktopImageCodec codec;
-    std::unique_ptr<DesktopWebService> webService = std::make_unique<DesktopWebService>(engine);
-    DesktopWebService& web = *webService;
-    std::unique_ptr<ScopedWebService> installedWeb = std::make_unique<ScopedWebService>(web);
     ClassRegistry classes;
     AssetDatabase assets;
-    DesktopBundleService bundles{assets, classes};
-    ScopedBundleService installedBundles{bundles};
+    Engine engine;
+    DesktopWebService& web = install(&Services::setWeb, std::make_unique<DesktopWebService>(engine));
+    DesktopBundleService& bundles =
+        install(&Services::setBundles, std::make_unique<DesktopBundleService>(assets, classes));
     std::vector<std::string> logLines;
     std::function<void(Scene&)> build = [](Scene&) {};
     std::filesystem::path folder;
@@ -64,6 +64,15 @@ class RemoteIntegrationTest : public ::testing::Test {
     void closeWeb();
 
   private:
+    // Hands `backend` to a slot of the engine's services and keeps it at hand.
+    template <class Backend, class Service>
+    Backend& install(std::unique_ptr<Service> (Services::*set)(std::unique_ptr<Service>),
+                     std::unique_ptr<Backend> backend) {
+        Backend& installed = *backend;
+        (engine.services().*set)(std::move(backend));
+        return installed;
+    }
+
     LogSink previousSink_;
 };
 

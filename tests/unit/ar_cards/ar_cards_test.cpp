@@ -116,8 +116,9 @@ class RecordingShaper final : public RtlShaper {
 };
 
 TEST_F(ArSceneTest, RightToLeftDescriptionsAreShapedAndWrappedWithTheFontSizeFromTheScreenHeight) {
-    RecordingShaper shaper;
-    ScopedRtlShaper installed(shaper);
+    auto recording = std::make_unique<RecordingShaper>();
+    RecordingShaper& shaper = *recording;
+    engine.services().setRtl(std::move(recording));
     engine.screen().height = 1000;
     for (const char* language : {"arabic", "persian", "hebrew", "english", "korean"}) {
         shaper.calls.clear();

@@ -129,8 +129,7 @@ TEST_F(RenderingObjects, TheDeviceProjectionSamplesTheFrozenPictureWhereTheCamer
         EXPECT_NEAR(uv.x, seen.x, 1e-4f);
         EXPECT_NEAR(uv.y, seen.y, 1e-4f) << "bottom-up targets need no flip";
     }
-    TopDownDevice topDown;
-    ScopedGraphicsDevice install(topDown);
+    engine.services().setGraphics(std::make_unique<TopDownDevice>());
     EXPECT_EQ(GraphicsDevice::current().getGPUProjectionMatrix(p, false), p) << "the screen is never flipped";
     Vec2 uv = sampleAt(GraphicsDevice::current().getGPUProjectionMatrix(p, true));
     EXPECT_NEAR(uv.x, seen.x, 1e-4f);
@@ -163,7 +162,7 @@ TEST_F(RenderingObjects, TheCpuDeviceBlitsWithScalingAndReadsTheActiveTargetInto
     EXPECT_EQ(copy->getPixel(2, 2), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(copy->getPixel(0, 0), (Color32{0, 0, 0, 0})) << "outside the written area";
 
-    auto& cpu = CpuGraphicsDevice::engineDefault();
+    auto& cpu = dynamic_cast<CpuGraphicsDevice&>(engine.services().graphics());
     cpu.screenPixels()[0] = {9, 8, 7, 255};
     auto fromScreen = makeAsset<Texture2D>(1, 1, TextureFormat::RGB24);
     fromScreen->readPixels({0, 0, 1, 1}, 0, 0);

@@ -94,8 +94,7 @@ TEST_F(GetTokenURLTest, RetriesOnceAfterAConnectionErrorAndNeverMore) {
     for (const Case& c :
          {Case{0, 1, "http://u/1"}, Case{1, 2, "http://u/1"}, Case{2, 2, ""}, Case{5, 2, ""}}) {
         SCOPED_TRACE(c.failures);
-        testing::RoutedWebService fresh(engine);
-        ScopedWebService use(fresh);
+        testing::RoutedWebService& fresh = installRoutedWeb();
         fresh.route(kService, RoutedWebService::ok(answerWithUrl("http://u/1"))).failFirst(c.failures);
         caller->told.clear();
         caller->ask("english_vo", "vo/");
@@ -130,8 +129,7 @@ TEST_F(GetTokenURLTest, AnswersThatAreNotConnectionErrorsAreReadAsTheyStandAndNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::RoutedWebService fresh(engine);
-        ScopedWebService use(fresh);
+        testing::RoutedWebService& fresh = installRoutedWeb();
         fresh.route(kService, c.answer);
         caller->told.clear();
         caller->ask("1_fox", "story/");
@@ -162,12 +160,12 @@ TEST_F(GetTokenURLTest, TheSecondCallerIsNotToldTheFirstAnswerEvenWhenItArrivesF
         return RoutedWebService::ok(answerWithUrl("http://store.test/" + r.form[3].second));
     };
     web.route(kService, route);
-    testing::RoutedWebService slow(engine);
+    auto slowOwned = std::make_unique<testing::RoutedWebService>(engine);
+    testing::RoutedWebService& slow = *slowOwned;
     slow.route(kService, route).delayFrames(30);
-    {
-        ScopedWebService use(slow);
-        caller->ask("english_vo", "vo/");
-    }
+    std::unique_ptr<WebService> quick = engine.services().setWeb(std::move(slowOwned));
+    caller->ask("english_vo", "vo/");
+    std::unique_ptr<WebService> slowAside = engine.services().setWeb(std::move(quick));
     frames(1);
     other->ask("1_fox", "story/");  // on the quick fake: answers long before the first
     ASSERT_TRUE(toldOnce(other));

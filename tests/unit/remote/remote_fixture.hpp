@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,7 @@ namespace brindle::testing {
 class RemoteTest : public ::testing::Test {
   protected:
     Engine engine;
-    RoutedWebService web{engine};
-    ScopedWebService installed{web};
+    RoutedWebService& web = installRoutedWeb();
     std::vector<std::string> logLines;
     std::function<void(Scene&)> build = [](Scene&) {};
 
@@ -41,6 +41,14 @@ class RemoteTest : public ::testing::Test {
     bool stepUntil(const std::function<bool()>& done, int limit = 200) {
         for (int i = 0; i < limit && !done(); ++i) engine.step(1.0 / 60);
         return done();
+    }
+
+    // A fresh routed fake in the engine's web slot (the one there before goes).
+    RoutedWebService& installRoutedWeb() {
+        auto routed = std::make_unique<RoutedWebService>(engine);
+        RoutedWebService& installed = *routed;
+        engine.services().setWeb(std::move(routed));
+        return installed;
     }
 
   private:

@@ -124,6 +124,7 @@ TEST_F(WebServiceTest, ContinuationsRunOnceInOrderAndLateOnesRunAtOnce) {
 }
 
 TEST(WebServiceDefaultTest, WithNoServiceInstalledEveryRequestIsAConnectionErrorAtOnce) {
+    Engine engine;  // a fresh engine's web slot holds the default
     WebOperation op = WebService::current().post("http://a.test/x?signature=s", {{"key", "k"}});
     ASSERT_TRUE(op.isDone());
     EXPECT_EQ(op.response().result, WebResultKind::ConnectionError);

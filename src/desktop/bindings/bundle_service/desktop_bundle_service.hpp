@@ -1,15 +1,15 @@
 // The engine's bundle service on the desktop: brindle_bundle's verified archive reader behind
 // the platform's BundleService (platform/bundles.hpp).
 //
-//   DesktopBundleService bundles(assets, classes);   // the application's assets and classes
-//   ScopedBundleService installed(bundles);
+//   engine.services().setBundles(std::make_unique<DesktopBundleService>(assets, classes));
 //
 // openUrl() downloads through WebService::current() (so "file://" and "jar:file://" URLs work
 // too) and opens the bytes when they arrive; openFile() and openBytes() answer at once. Every
 // archive is checked against `limits` before anything in it is used. Objects are built with the
 // given class registry and asset database: audio clips, textures and meshes come through the
 // loaders registered there (the AudioClip loader included), reading the bundle's entries.
-// The registry and the database must outlive the service and every bundle it opened.
+// The registry and the database must outlive the service (and so the engine it is installed in)
+// and every bundle it opened.
 #pragma once
 
 #include <memory>

@@ -41,13 +41,15 @@ bool DesktopPlayer::open(const PlayerConfig& config, std::string& error) {
     }
     interface_ = std::make_unique<InterfaceBuilder>(*cache_, text_.get());
 
-    graphicsDevice_ = std::make_unique<GlGraphicsDevice>(*device_, *renderer_, *cache_, *scene_);
-    graphicsInstall_ = std::make_unique<ScopedGraphicsDevice>(*graphicsDevice_);
+    auto graphics = std::make_unique<GlGraphicsDevice>(*device_, *renderer_, *cache_, *scene_);
+    graphicsDevice_ = graphics.get();
+    engine_.services().setGraphics(std::move(graphics));
     output_ = std::make_unique<audio::AudioOutput>(
         mixer_, audio::AudioOutputConfig{.useDevice = config.soundCard && !window_->headless()});
     logInfo("audio: " + output_->description());
-    audioDevice_ = std::make_unique<MixerAudioDevice>(mixer_, output_.get());
-    audioInstall_ = std::make_unique<ScopedAudioDevice>(*audioDevice_);
+    auto audio = std::make_unique<MixerAudioDevice>(mixer_, output_.get());
+    audioDevice_ = audio.get();
+    engine_.services().setAudio(std::move(audio));
     presses_ = std::make_unique<PointerPressDispatcher>(engine_);
 
     applyScreenSize(engine_.screen(), window_->drawableWidth(), window_->drawableHeight());
@@ -60,8 +62,12 @@ bool DesktopPlayer::open(const PlayerConfig& config, std::string& error) {
 }
 
 DesktopPlayer::~DesktopPlayer() {
-    if (renderHook_) engine_.removeHook(renderHook_);
-    if (endHook_) engine_.removeHook(endHook_);
+    renderHook_.reset();
+    endHook_.reset();
+    // The engine's defaults come back while the context, the renderer and the mixer still exist.
+    Services& services = engine_.services();
+    if (graphicsDevice_ && &services.graphics() == graphicsDevice_) services.setGraphics(nullptr);
+    if (audioDevice_ && &services.audio() == audioDevice_) services.setAudio(nullptr);
 }
 
 void DesktopPlayer::pollEvents() {

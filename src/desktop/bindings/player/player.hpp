@@ -2,8 +2,11 @@
 // labels set with brindle_text, its sounds mixed by brindle_audio, and SDL input fed back in.
 //
 // What it is for: one object the application owns beside its Engine. Made before the first
-// scene loads, it installs itself as the engine's GraphicsDevice and AudioDevice and adds frame
-// hooks; destroyed, it takes them away again (the engine's headless defaults come back).
+// scene loads, it hands its OpenGL GraphicsDevice and its mixer's AudioDevice to the engine's
+// services (which own them from then on) and adds frame hooks. Destroyed, it drops its hooks and
+// puts the engine's defaults back in those two slots before its context and mixer go: the
+// devices draw and play through them. While it runs, those slots are its own: a device installed
+// over them instead is not supported.
 //
 // What it does not do: choose scenes, load content (register the audio clip loader with
 // registerAudioClipLoader() in audio_clip_loader.hpp), or track targets. The tracking backend
@@ -82,6 +85,7 @@ class DesktopPlayer {
 
     CameraBackgrounds& cameraBackgrounds() { return backgrounds_; }
     audio::AudioTap& audioTap() { return mixer_.tap(); }
+    // The engine's audio device while the player runs.
     MixerAudioDevice& audioDevice() { return *audioDevice_; }
     const FrameStats& lastFrame() const { return stats_; }
     // Frees the GPU copies of meshes and textures nobody holds any more (also done each frame).
@@ -107,16 +111,14 @@ class DesktopPlayer {
     std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<TextQuads> text_;
     std::unique_ptr<InterfaceBuilder> interface_;
-    std::unique_ptr<GlGraphicsDevice> graphicsDevice_;
-    std::unique_ptr<ScopedGraphicsDevice> graphicsInstall_;
+    GlGraphicsDevice* graphicsDevice_ = nullptr;  // owned by the engine's services
     audio::Mixer mixer_;
     std::unique_ptr<audio::AudioOutput> output_;
-    std::unique_ptr<MixerAudioDevice> audioDevice_;
-    std::unique_ptr<ScopedAudioDevice> audioInstall_;
+    MixerAudioDevice* audioDevice_ = nullptr;  // owned by the engine's services
     SdlInput input_;
     std::unique_ptr<PointerPressDispatcher> presses_;
-    int renderHook_ = 0;
-    int endHook_ = 0;
+    HookSubscription renderHook_;
+    HookSubscription endHook_;
     bool captureRequested_ = false;
     std::optional<gl::Image> capture_;
     bool warnedScreenSize_ = false;

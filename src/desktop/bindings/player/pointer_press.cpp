@@ -34,11 +34,6 @@ int dispatchPointerPresses(Engine& engine) {
 }
 
 PointerPressDispatcher::PointerPressDispatcher(Engine& engine)
-    : engine_(engine),
-      hook_(engine.addHook(FramePhase::Events, [&engine] { dispatchPointerPresses(engine); })) {}
-
-PointerPressDispatcher::~PointerPressDispatcher() {
-    engine_.removeHook(hook_);
-}
+    : hook_(engine.addHook(FramePhase::Events, [&engine] { dispatchPointerPresses(engine); })) {}
 
 }  // namespace brindle::player

@@ -22,13 +22,9 @@ int dispatchPointerPresses(Engine& engine);
 class PointerPressDispatcher {
   public:
     explicit PointerPressDispatcher(Engine& engine);
-    ~PointerPressDispatcher();
-    PointerPressDispatcher(const PointerPressDispatcher&) = delete;
-    PointerPressDispatcher& operator=(const PointerPressDispatcher&) = delete;
 
   private:
-    Engine& engine_;
-    int hook_;
+    HookSubscription hook_;
 };
 
 }  // namespace brindle::player

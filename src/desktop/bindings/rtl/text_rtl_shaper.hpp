@@ -3,12 +3,11 @@
 // widths of the word wrap, so lines break where the interface's own fonts run out of room.
 //
 //   auto fonts = text::FontLibrary::load();
-//   TextRtlShaper shaper(*fonts.library);
-//   ScopedRtlShaper installed(shaper);   // for as long as the engine runs
+//   engine.services().setRtl(std::make_unique<TextRtlShaper>(*fonts.library));
 //
-// The measure must outlive the shaper. An interface style maps to a text style as: the font's
-// family (the library's default family when the style has no font), the size in pixels, and
-// bold for the bold and bold-italic styles.
+// The measure must outlive the shaper, and so the engine it is installed in. An interface style
+// maps to a text style as: the font's family (the library's default family when the style has no
+// font), the size in pixels, and bold for the bold and bold-italic styles.
 #pragma once
 
 #include "desktop/backends/text/rtl_shaper.hpp"

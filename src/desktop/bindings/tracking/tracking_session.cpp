@@ -33,14 +33,14 @@ LogLevel engineLevel(vision::VisionLogLevel level) {
 }  // namespace
 
 TrackingSession::TrackingSession(Engine& engine, TrackingOptions options)
-    : engine_(engine), options_(std::move(options)), logQueue_(std::make_shared<LogQueue>()) {
+    : options_(std::move(options)), logQueue_(std::make_shared<LogQueue>()) {
     // The tracker thread logs from its own thread; the engine's log belongs to the main thread.
     previousVisionSink_ =
         vision::setVisionLogSink([queue = logQueue_](vision::VisionLogLevel level, std::string_view m) {
             std::lock_guard lock(queue->mutex);
             queue->lines.emplace_back(level, std::string(m));
         });
-    hook_ = engine_.addHook(FramePhase::Events, [this] { onFrame(); });
+    hook_ = engine.addHook(FramePhase::Events, [this] { onFrame(); });
 
     auto option = parseCameraOption(options_.camera);
     if (!option) {
@@ -58,7 +58,7 @@ TrackingSession::TrackingSession(Engine& engine, TrackingOptions options)
 }
 
 TrackingSession::~TrackingSession() {
-    engine_.removeHook(hook_);
+    hook_.reset();
     if (starting_.valid()) starting_.wait();
     tracking_.feed.reset();  // joins the tracker thread before its log sink goes
     vision::setVisionLogSink(std::move(previousVisionSink_));

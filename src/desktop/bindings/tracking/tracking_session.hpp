@@ -94,9 +94,8 @@ class TrackingSession {
     Camera* arCamera() const;
     void flushVisionLog();
 
-    Engine& engine_;
     TrackingOptions options_;
-    int hook_ = 0;
+    HookSubscription hook_;
     State state_ = State::Starting;
     std::string error_;
     std::shared_ptr<LogQueue> logQueue_;

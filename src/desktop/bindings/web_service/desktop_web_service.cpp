@@ -47,13 +47,7 @@ WebResponse toResponse(web::WebResponse answer, const std::string& url) {
 }  // namespace
 
 DesktopWebService::DesktopWebService(Engine& engine, web::WebClientSettings settings)
-    : engine_(engine),
-      client_(std::move(settings)),
-      hook_(engine.addHook(FramePhase::Events, [this] { pollClient(); })) {}
-
-DesktopWebService::~DesktopWebService() {
-    engine_.removeHook(hook_);
-}
+    : client_(std::move(settings)), hook_(engine.addHook(FramePhase::Events, [this] { pollClient(); })) {}
 
 void DesktopWebService::begin(const std::shared_ptr<WebOperation::State>& operation) {
     const web::RequestId id = client_.submit(toClientRequest(operation->request));

@@ -1,9 +1,9 @@
 // The engine's web service on the desktop: brindle_web's curl WebClient behind the platform's
 // WebService (platform/web.hpp).
 //
-//   DesktopWebService web(engine);        // the engine must outlive it
-//   web.setImageCodec(&codec);            // for texture downloads
-//   ScopedWebService installed(web);
+//   auto web = std::make_unique<DesktopWebService>(engine);   // for that engine only
+//   web->setImageCodec(&codec);                               // for texture downloads
+//   engine.services().setWeb(std::move(web));
 //
 // Requests are submitted on the main thread and run on the client's worker thread; an Events
 // hook of the engine polls the client once per frame, updates progress and completes the
@@ -25,7 +25,6 @@ namespace brindle {
 class DesktopWebService final : public WebService {
   public:
     explicit DesktopWebService(Engine& engine, web::WebClientSettings settings = {});
-    ~DesktopWebService() override;
     DesktopWebService(const DesktopWebService&) = delete;
     DesktopWebService& operator=(const DesktopWebService&) = delete;
 
@@ -41,10 +40,9 @@ class DesktopWebService final : public WebService {
     };
     void pollClient();
 
-    Engine& engine_;
     web::WebClient client_;
     std::map<web::RequestId, Running> running_;
-    int hook_;
+    HookSubscription hook_;  // last: dropped first, before what it polls
 };
 
 }  // namespace brindle
