@@ -53,20 +53,6 @@ std::string urlForLog(std::string_view url) {
     return std::string(url.substr(0, url.find_first_of("?#")));
 }
 
-std::string_view webResultKindName(WebResultKind kind) {
-    switch (kind) {
-        case WebResultKind::Success:
-            return "success";
-        case WebResultKind::ConnectionError:
-            return "connection error";
-        case WebResultKind::ProtocolError:
-            return "protocol error";
-        case WebResultKind::DataProcessingError:
-            return "data processing error";
-    }
-    return "unknown";
-}
-
 float WebOperation::downloadProgress() const {
     if (!state_) return 0.0f;
     if (state_->ready()) return 1.0f;
