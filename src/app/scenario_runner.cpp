@@ -68,8 +68,8 @@ bool ScenarioRunner::screenshot(const json& v, std::string& error) {
     app_.step();
     std::optional<gl::Image> picture = player->takeScreenCapture();
     if (!picture) return (error = "the frame could not be read back", false);
-    if (gl::GlStatus written = gl::writePng(v.get<std::string>(), *picture); !written)
-        return (error = written.error(), false);
+    if (Status<> written = gl::writePng(v.get<std::string>(), *picture); !written)
+        return (error = written.error().message, false);
     return true;
 }
 

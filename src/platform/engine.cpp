@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

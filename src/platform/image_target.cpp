@@ -1,6 +1,6 @@
 #include "platform/image_target.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle {

@@ -34,14 +34,13 @@ void decodeTexture(ImageCodec* codec, const std::string& url, WebResponse& respo
         response.error = "no image codec to decode the texture from " + shown;
         return;
     }
-    std::string error;
-    auto image = codec->decode(response.bytes, error);
+    Result<Image> image = codec->decode(response.bytes);
     auto texture = makeAsset<Texture2D>(0, 0);
     texture->setName(textureNameFromUrl(url));
-    if (!image || !texture->loadImage(*image)) {
+    if (!image || !texture->loadImage(image.value())) {
         response.result = WebResultKind::DataProcessingError;
         response.error = "the texture from " + shown +
-                         " does not decode: " + (error.empty() ? "malformed picture" : error);
+                         " does not decode: " + (image ? "malformed picture" : image.error().message);
         return;
     }
     response.texture = std::move(texture);

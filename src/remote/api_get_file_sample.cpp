@@ -1,6 +1,6 @@
 #include "remote/api_get_file_sample.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

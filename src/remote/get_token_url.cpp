@@ -1,6 +1,6 @@
 #include "remote/get_token_url.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "remote/signed_url_response.hpp"
 #include "remote/signed_url_settings.hpp"
 

@@ -1,6 +1,6 @@
 #include "shell/layouttools.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

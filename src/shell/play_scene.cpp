@@ -1,7 +1,7 @@
 #include "shell/play_scene.hpp"
 
+#include "base/log.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 
 namespace brindle {
 

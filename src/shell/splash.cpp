@@ -1,7 +1,7 @@
 #include "shell/splash.hpp"
 
+#include "base/log.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 #include "shell/permission.hpp"
 
 namespace brindle {

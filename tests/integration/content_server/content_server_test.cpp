@@ -67,7 +67,8 @@ class ContentServerTest : public ::testing::Test {
         config.signingSecret = kSecret;
         config.threads = 4;
         server_ = std::make_unique<ContentServer>(config);
-        ASSERT_TRUE(server_->start()) << server_->error();
+        const Status<> started = server_->start();
+        ASSERT_TRUE(started) << started.error().message;
     }
 
     web::RequestId askForUrl(const std::string& filepath, const std::string& key = kKey,

@@ -54,7 +54,7 @@ class SceneFileTest : public EngineTest {
         if (!ClassRegistry::instance().find("Pointer")) ClassRegistry::instance().add<Pointer>("Pointer");
         EngineTest::SetUp();
     }
-    LoadResult load(const std::string& text) {
+    Result<std::vector<GameObject*>> load(const std::string& text) {
         scene().beginBuilding();
         auto r = loader.loadScene(scene(), json::parse(text), "test.json");
         scene().activateLoaded();
@@ -71,7 +71,7 @@ TEST_F(SceneFileTest, FieldsReferencesAndBindingsAreFilledOnceEveryObjectExists)
                      {"target": "a", "component": "Pointer", "method": "Bump"}]}}]},
       {"name": "b", "active": false, "components": [{"type": "Pointer"}],
        "children": [{"name": "c", "tag": "MainCamera", "layer": 5}]}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     GameObject* a = GameObject::find("a");
     ASSERT_TRUE(a);
     auto* p = a->getComponent<Pointer>();
@@ -99,8 +99,8 @@ class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterfa
 TEST_P(SceneFileErrors, ErrorsNameTheFileTheObjectPathAndTheProblem) {
     auto r = load(GetParam().text);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.errorText().find("test.json"), std::string::npos) << r.errorText();
-    EXPECT_NE(r.errorText().find(GetParam().mustMention), std::string::npos) << r.errorText();
+    EXPECT_NE(r.error().message.find("test.json"), std::string::npos) << r.error().message;
+    EXPECT_NE(r.error().message.find(GetParam().mustMention), std::string::npos) << r.error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +134,7 @@ TEST_F(SceneFileTest, PrefabInstancesResolveTheirOwnPathsAndTakeOverrides) {
     auto r = load(R"({"objects":[{"prefab":"hero.json","name":"First","position":[2,0,0],
         "overrides":[{"type":"Pointer","fields":{"count":7,"peer":"Second"}}]},
         {"prefab":"hero.json","name":"Second"}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     auto* first = GameObject::find("First")->getComponent<Pointer>();
     auto* second = GameObject::find("Second")->getComponent<Pointer>();
     EXPECT_EQ(first->count, 7);
@@ -143,7 +143,7 @@ TEST_F(SceneFileTest, PrefabInstancesResolveTheirOwnPathsAndTakeOverrides) {
     EXPECT_EQ(second->target.get(), GameObject::find("Second/Hat"));
     EXPECT_EQ(first->peer.get(), second);
     auto bad = load(R"({"objects":[{"prefab":"loop.json"}]})");
-    EXPECT_NE(bad.errorText().find("includes itself"), std::string::npos) << bad.errorText();
+    EXPECT_NE(bad.error().message.find("includes itself"), std::string::npos) << bad.error().message;
 }
 
 TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
@@ -151,7 +151,7 @@ TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
         {"name":"orig","components":[{"type":"Pointer","fields":{"target":"orig/kid","peer":"outside2","count":2}}],
          "children":[{"name":"kid"}]},
         {"name":"outside2","components":[{"type":"Pointer"}]}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     GameObject* orig = GameObject::find("orig");
     GameObject* parent = GameObject::find("outside");
     takeLog();
