@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     config.contentRoot = root;
     config.threads = options.serverThreads;
     brindle::content_server::ContentServer server(config);
-    if (!server.start()) {
-        std::fprintf(stderr, "cannot start the server: %s\n", server.error().c_str());
+    if (brindle::Status<> started = server.start(); !started) {
+        std::fprintf(stderr, "cannot start the server: %s\n", started.error().message.c_str());
         return 1;
     }
     std::fprintf(stderr, "load run: %d clients for %d s against %s (%d server threads)\n", options.clients,

@@ -72,9 +72,9 @@ std::vector<uint8_t> checker(int size, int cell, uint8_t tint) {
 }
 
 template <class T>
-T orExit(GlResult<T> result, const char* what) {
+T orExit(Result<T> result, const char* what) {
     if (!result) {
-        std::fprintf(stderr, "%s: %s\n", what, result.error().c_str());
+        std::fprintf(stderr, "%s: %s\n", what, result.error().message.c_str());
         std::exit(1);
     }
     return std::move(result).value();

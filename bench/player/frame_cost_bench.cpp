@@ -82,10 +82,9 @@ std::vector<std::shared_ptr<Mesh>> characterParts(AssetDatabase& assets, FolderA
     if (static_cast<size_t>(index) >= folders.size()) return parts;
     for (const auto& file : std::filesystem::directory_iterator(folders[static_cast<size_t>(index)])) {
         if (file.path().extension() != ".obj") continue;
-        std::string error;
         const std::string path = "models/" + folders[static_cast<size_t>(index)].filename().string() + "/" +
                                  file.path().filename().string();
-        if (auto mesh = assets.load<Mesh>(path, source, error)) parts.push_back(mesh);
+        if (auto mesh = assets.load<Mesh>(path, source)) parts.push_back(mesh.value());
     }
     return parts;
 }
@@ -144,12 +143,12 @@ void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
     Engine engine;
-    std::string error;
-    auto player = player::DesktopPlayer::create(engine, {.window = gl::WindowMode::Headless}, error);
-    if (!player) {
-        std::fprintf(stderr, "no player: %s\n", error.c_str());
+    auto created = player::DesktopPlayer::create(engine, {.window = gl::WindowMode::Headless});
+    if (!created) {
+        std::fprintf(stderr, "no player: %s\n", created.error().message.c_str());
         return 1;
     }
+    std::unique_ptr<player::DesktopPlayer> player = std::move(created).value();
     AssetDatabase assets;
     registerBuiltinAssetLoaders(assets);
     FolderAssetSource source(std::string(BRINDLE_BENCH_DATA_PATH) + "/StreamingAssets");

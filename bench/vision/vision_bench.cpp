@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
     auto built = bv::TargetDatabase::build(bt::proceduralDeck());
     if (!built) {
-        std::fprintf(stderr, "cannot build the target database: %s\n", built.error().c_str());
+        std::fprintf(stderr, "cannot build the target database: %s\n", built.error().message.c_str());
         return 1;
     }
     const auto database = std::make_shared<const bv::TargetDatabase>(std::move(built).value());

@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A short limit keeps each run fast; the limit checks themselves are what is exercised.
     const brindle::audio::DecodeLimits limits{.maxSeconds = 10.0};
-    brindle::audio::loadClip(std::span(reinterpret_cast<const std::byte*>(data), size), "fuzz", limits);
+    (void)brindle::audio::loadClip(std::span(reinterpret_cast<const std::byte*>(data), size), "fuzz", limits);
     return 0;
 }

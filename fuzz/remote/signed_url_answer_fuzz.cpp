@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)brindle::signedUrlFromAnswer(text);
     // A bundle's prefab text comes from the same downloads.
-    std::string error;
-    (void)brindle::parsePrefabText(text, error);
+    (void)brindle::parsePrefabText(text);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/system_classes.hpp"
+#include "base/log.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
 #include "desktop/bindings/player/audio_clip_loader.hpp"
@@ -14,7 +15,7 @@
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "desktop/bindings/web_service/desktop_web_service.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "remote/signed_url_settings.hpp"
 
 #ifndef BRINDLE_DEFAULT_DATA_PATH
@@ -49,40 +50,38 @@ std::string appOptionsHelp() {
            "  --headless             draw offscreen, on the virtual 1/60 s clock\n";
 }
 
-bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::vector<std::string>& rest,
-                     std::string& error) {
+Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
+                         std::vector<std::string>& rest) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
+            if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
         };
+        bool given = true;  // false for an option that takes a value and has none
         std::string v;
         if (a == "--data") {
-            if (!value(o.persistentFolder)) return false;
+            given = value(o.persistentFolder);
         } else if (a == "--cache") {
-            if (!value(o.cacheFolder)) return false;
+            given = value(o.cacheFolder);
         } else if (a == "--app-data") {
-            if (!value(o.dataPath)) return false;
+            given = value(o.dataPath);
         } else if (a == "--content-server") {
-            if (!value(o.contentServer)) return false;
+            given = value(o.contentServer);
         } else if (a == "--scene") {
-            if (!value(o.firstScene)) return false;
+            given = value(o.firstScene);
         } else if (a == "--seconds") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            double s = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || s < 0) {
-                error = "--seconds takes a number of seconds, not '" + v + "'";
-                return false;
+            given = value(v);
+            if (given) {
+                char* end = nullptr;
+                double s = std::strtod(v.c_str(), &end);
+                if (end == v.c_str() || *end || s < 0)
+                    return Error{"--seconds takes a number of seconds, not '" + v + "'"};
+                o.runSeconds = s;
             }
-            o.runSeconds = s;
         } else if (a == "--camera") {
-            if (!value(o.camera)) return false;
+            given = value(o.camera);
             o.cameraGiven = true;
         } else if (a == "--memory-settings") {
             o.inMemorySettings = true;
@@ -91,17 +90,17 @@ bool parseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::v
         } else if (a == "--headless") {
             o.display = gl::WindowMode::Headless;
         } else if (a.rfind("--", 0) == 0) {
-            error = "unknown option " + a;
-            return false;
+            return Error{"unknown option " + a};
         } else {
             rest.push_back(a);
         }
+        if (!given) return Error{a + " needs a value"};
     }
     if (o.persistentFolder.empty())
         o.persistentFolder = envOr("XDG_DATA_HOME", homeFolder() + "/.local/share") + "/brindle";
     if (o.cacheFolder.empty()) o.cacheFolder = envOr("XDG_CACHE_HOME", homeFolder() + "/.cache") + "/brindle";
     if (o.dataPath.empty()) o.dataPath = envOr("BRINDLE_APP_DATA", BRINDLE_DEFAULT_DATA_PATH);
-    return true;
+    return {};
 }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
@@ -156,13 +155,12 @@ bool Application::start() {
             return false;
         }
     if (!options_.inMemorySettings) {
-        std::string error;
-        auto store = SqliteSettings::open(folders.persistent + "/settings.db", error);
+        auto store = SqliteSettings::open(folders.persistent + "/settings.db");
         if (!store) {
-            logError(error);
+            logError(store.error().message);
             return false;
         }
-        s.setSettings(std::move(store));
+        s.setSettings(std::move(store).value());
     }
     s.device().applicationVersion = BRINDLE_VERSION;
     s.device().deviceModel = "Linux desktop";
@@ -173,9 +171,10 @@ bool Application::start() {
     installServices();
 
     // Before the first scene loads: its components talk to the graphics and audio devices.
-    std::string playerError;
-    player_ = player::DesktopPlayer::create(engine_, {.window = options_.display}, playerError);
-    if (!player_) logError("nothing will be drawn or heard: " + playerError);
+    if (auto made = player::DesktopPlayer::create(engine_, {.window = options_.display}))
+        player_ = std::move(made).value();
+    else
+        logError("nothing will be drawn or heard: " + made.error().message);
     startTracking();
     content_ = std::make_shared<FolderAssetSource>(streamingAssets());
     assets_.setDefaultSource(content_);
@@ -200,9 +199,9 @@ bool Application::start() {
     }
     engine_.scenes().setBuildList(names);
     engine_.scenes().setBuilder([this](Scene& scene) {
-        LoadResult r = loader_->loadSceneFile(scene, "scenes/" + scene.name() + ".scene.json");
-        if (!r.ok()) logError(r.errorText());
-        return r.ok();
+        auto loaded = loader_->loadSceneFile(scene, "scenes/" + scene.name() + ".scene.json");
+        if (!loaded) logError(loaded.error().message);
+        return loaded.ok();
     });
     std::string first = options_.firstScene.empty() ? names.front() : options_.firstScene;
     return engine_.scenes().loadNow(first);

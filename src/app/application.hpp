@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
@@ -36,9 +37,10 @@ struct AppOptions {
     gl::WindowMode display = gl::WindowMode::Automatic;
 };
 
-// Reads the command line after the subcommand; false with `error` for a bad option.
-bool parseAppOptions(const std::vector<std::string>& args, AppOptions& options,
-                     std::vector<std::string>& rest, std::string& error);
+// Reads the command line after the subcommand into `options`, the arguments that are not options
+// into `rest`; an error for a bad option.
+Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& options,
+                         std::vector<std::string>& rest);
 std::string appOptionsHelp();
 
 class Application {

@@ -9,8 +9,8 @@
 
 #include "app/application.hpp"
 #include "app/scenario_runner.hpp"
+#include "base/log.hpp"
 #include "platform/file_system.hpp"
-#include "platform/log.hpp"
 
 namespace {
 
@@ -55,9 +55,8 @@ int main(int argc, char** argv) {
     if (play) args.erase(args.begin());
     brindle::AppOptions options;
     std::vector<std::string> rest;
-    std::string error;
-    if (!brindle::parseAppOptions(args, options, rest, error)) {
-        std::cerr << "brindle: " << error << "\n";
+    if (brindle::Status<> parsed = brindle::parseAppOptions(args, options, rest); !parsed) {
+        std::cerr << "brindle: " << parsed.error().message << "\n";
         printUsage();
         return 2;
     }

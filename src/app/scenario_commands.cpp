@@ -197,8 +197,8 @@ bool screenshot(ScenarioContext& c, const json& v, std::string& error) {
     c.app.step();
     std::optional<gl::Image> picture = player->takeScreenCapture();
     if (!picture) return (error = "the frame could not be read back", false);
-    if (gl::GlStatus written = gl::writePng(v.get<std::string>(), *picture); !written)
-        return (error = written.error(), false);
+    if (Status<> written = gl::writePng(v.get<std::string>(), *picture); !written)
+        return (error = written.error().message, false);
     return true;
 }
 

@@ -2,11 +2,11 @@
 
 #include "ar_cards/audio_desc.hpp"
 #include "ar_cards/hierarchy.hpp"
+#include "base/log.hpp"
 #include "colouring/coloring_save_data.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/collider.hpp"
 #include "platform/graphics_device.hpp"
-#include "platform/log.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene.hpp"
 #include "shell/firebase_manager.hpp"

@@ -6,11 +6,11 @@
 #include "ar_cards/hierarchy.hpp"
 #include "ar_cards/panel_font_source.hpp"
 #include "ar_cards/text_style_field.hpp"
+#include "base/log.hpp"
 #include "platform/animation.hpp"
 #include "platform/animator.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 #include "platform/ui_image.hpp"
 
 namespace brindle {

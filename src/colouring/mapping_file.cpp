@@ -24,21 +24,16 @@ ordered writeMatrix(const Mat4& m) {
     return o;
 }
 
-bool readMatrix(const nlohmann::json& j, Mat4& m, const char* member, std::string& error) {
-    if (!j.is_object()) {
-        error = std::string("'") + member + "' is not an object";
-        return false;
-    }
+Status<> readMatrix(const nlohmann::json& j, Mat4& m, const char* member) {
+    if (!j.is_object()) return Error{std::string("'") + member + "' is not an object"};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             auto it = j.find(elementName(r, c));
-            if (it == j.end() || !it->is_number()) {
-                error = std::string("'") + member + "' lacks the number " + elementName(r, c);
-                return false;
-            }
+            if (it == j.end() || !it->is_number())
+                return Error{std::string("'") + member + "' lacks the number " + elementName(r, c)};
             m.at(r, c) = static_cast<float>(it->get<double>());
         }
-    return true;
+    return {};
 }
 
 Mat4& field(SavedTextureMeta& meta, int i) {
@@ -53,20 +48,14 @@ std::string writeMappingFile(const SavedTextureMeta& meta) {
     return doc.dump();
 }
 
-std::optional<SavedTextureMeta> readMappingFile(const std::string& text, std::string& error) {
+Result<SavedTextureMeta> readMappingFile(const std::string& text) {
     auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "mapping file is not a JSON object";
-        return std::nullopt;
-    }
+    if (doc.is_discarded() || !doc.is_object()) return Error{"mapping file is not a JSON object"};
     SavedTextureMeta meta;
     for (int i = 0; i < 3; ++i) {
         auto it = doc.find(kMembers[i]);
-        if (it == doc.end()) {
-            error = std::string("mapping file lacks '") + kMembers[i] + "'";
-            return std::nullopt;
-        }
-        if (!readMatrix(*it, field(meta, i), kMembers[i], error)) return std::nullopt;
+        if (it == doc.end()) return Error{std::string("mapping file lacks '") + kMembers[i] + "'"};
+        if (Status<> read = readMatrix(*it, field(meta, i), kMembers[i]); !read) return read.error();
     }
     return meta;
 }

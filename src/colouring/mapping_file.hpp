@@ -8,14 +8,14 @@
 // matrices bit for bit. Reading is strict about the shape and lenient about member order.
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "colouring/saved_texture_meta.hpp"
 
 namespace brindle {
 
 std::string writeMappingFile(const SavedTextureMeta& meta);
-std::optional<SavedTextureMeta> readMappingFile(const std::string& text, std::string& error);
+Result<SavedTextureMeta> readMappingFile(const std::string& text);
 
 }  // namespace brindle

@@ -62,12 +62,10 @@ const QuillangItemList* QuillangDataJSON::GetItem(std::string_view key) const {
     return nullptr;
 }
 
-std::optional<QuillangDataJSON> parseQuillangDataJSON(std::string_view text, std::string* error) {
+Result<QuillangDataJSON> parseQuillangDataJSON(std::string_view text) {
     Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        if (error) *error = document.is_discarded() ? "not valid JSON" : "the top level is not an object";
-        return std::nullopt;
-    }
+    if (document.is_discarded()) return Error{"not valid JSON"};
+    if (!document.is_object()) return Error{"the top level is not an object"};
     QuillangDataJSON result;
     if (const Json* lists = arrayMember(document, "data")) {
         for (const Json& list : *lists)

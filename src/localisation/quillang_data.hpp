@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
+
 namespace brindle {
 
 struct QuillangItemData {
@@ -42,8 +44,8 @@ struct QuillangDataJSON {
     const QuillangItemList* GetItem(std::string_view key) const;
 };
 
-// Nothing when the text is not JSON or its top level is not an object; the error says why.
-std::optional<QuillangDataJSON> parseQuillangDataJSON(std::string_view text, std::string* error = nullptr);
+// An error when the text is not JSON or its top level is not an object.
+Result<QuillangDataJSON> parseQuillangDataJSON(std::string_view text);
 
 std::string descriptionFileName(std::string_view language);    // "brindle_" + language + "_desc.json"
 std::string interfaceTextFileName(std::string_view language);  // "brindle_" + language + "_ui.json"

@@ -2,8 +2,8 @@
 
 #include "ar_cards/content_location.hpp"
 #include "platform/class_registry.hpp"
+#include "base/log.hpp"
 #include "platform/file_system.hpp"
-#include "platform/log.hpp"
 #include "platform/rtl_shaper.hpp"
 #include "platform/settings.hpp"
 
@@ -65,13 +65,12 @@ void TemporaryLanguageLoader::start() {
         logWarning("TemporaryLanguageLoader: cannot read " + path);
         return;
     }
-    std::string error;
-    const auto file = parseQuillangDataJSON(*text, &error);
+    const auto file = parseQuillangDataJSON(*text);
     if (!file) {
-        logWarning("TemporaryLanguageLoader: " + path + ": " + error);
+        logWarning("TemporaryLanguageLoader: " + path + ": " + file.error().message);
         return;
     }
-    applyDescriptions(*MC, *file);
+    applyDescriptions(*MC, file.value());
 }
 
 void TemporaryLanguageLoader::describe(ClassBuilder<TemporaryLanguageLoader>& c) {

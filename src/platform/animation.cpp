@@ -1,8 +1,8 @@
 #include "platform/animation.hpp"
 
+#include "base/log.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/game_object.hpp"
-#include "platform/log.hpp"
 #include "platform/time.hpp"
 
 namespace brindle {

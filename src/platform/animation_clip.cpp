@@ -23,25 +23,25 @@ bool enumFromName(const nlohmann::json& j, E& out) {
     return false;
 }
 
-std::string readTrack(const nlohmann::json& t, AnimationTrack& track) {
-    if (!t.is_object()) return "a track is an object";
+Status<> readTrack(const nlohmann::json& t, AnimationTrack& track) {
+    if (!t.is_object()) return Error{"a track is an object"};
     if (t.contains("path")) {
-        if (!t["path"].is_string()) return "\"path\" is a string";
+        if (!t["path"].is_string()) return Error{"\"path\" is a string"};
         track.path = t["path"].get<std::string>();
     }
     if (!t.contains("property") || !enumFromName(t["property"], track.property))
-        return "\"property\" is one of localPosition, localEulerAngles, localScale";
+        return Error{"\"property\" is one of localPosition, localEulerAngles, localScale"};
     if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty() || t["keys"].size() > kMaxKeys)
-        return "\"keys\" is a non-empty array of [time, x, y, z]";
+        return Error{"\"keys\" is a non-empty array of [time, x, y, z]"};
     for (const auto& k : t["keys"]) {
-        if (!k.is_array() || k.size() != 4) return "a key is [time, x, y, z]";
+        if (!k.is_array() || k.size() != 4) return Error{"a key is [time, x, y, z]"};
         float f[4];
         for (size_t i = 0; i < 4; ++i) {
-            if (!k[i].is_number()) return "a key holds numbers";
+            if (!k[i].is_number()) return Error{"a key holds numbers"};
             f[i] = k[i].get<float>();
-            if (!std::isfinite(f[i])) return "a key holds finite numbers";
+            if (!std::isfinite(f[i])) return Error{"a key holds finite numbers"};
         }
-        if (!track.keys.empty() && f[0] < track.keys.back().time) return "keys go by increasing time";
+        if (!track.keys.empty() && f[0] < track.keys.back().time) return Error{"keys go by increasing time"};
         track.keys.push_back({f[0], {f[1], f[2], f[3]}});
     }
     return {};
@@ -98,30 +98,30 @@ void AnimationClip::sample(Transform& root, double time) const {
     }
 }
 
-AnimationClipLoadResult AnimationClip::fromJson(const nlohmann::json& j) {
-    if (!j.is_object()) return {nullptr, "an animation clip is an object"};
+Result<std::shared_ptr<AnimationClip>> AnimationClip::fromJson(const nlohmann::json& j) {
+    if (!j.is_object()) return Error{"an animation clip is an object"};
     auto clip = std::make_shared<AnimationClip>();
     if (j.contains("name")) {
-        if (!j["name"].is_string()) return {nullptr, "\"name\" is a string"};
+        if (!j["name"].is_string()) return Error{"\"name\" is a string"};
         clip->setName(j["name"].get<std::string>());
     }
     if (!j.contains("length") || !j["length"].is_number() || !std::isfinite(j["length"].get<double>()) ||
         j["length"].get<double>() < 0)
-        return {nullptr, "\"length\" is a number of seconds, 0 or more"};
+        return Error{"\"length\" is a number of seconds, 0 or more"};
     clip->length_ = j["length"].get<double>();
     if (j.contains("wrap") && !enumFromName(j["wrap"], clip->wrapMode_))
-        return {nullptr, "\"wrap\" is one of once, loop, pingpong, clamp"};
+        return Error{"\"wrap\" is one of once, loop, pingpong, clamp"};
     if (j.contains("tracks")) {
         const auto& tracks = j["tracks"];
-        if (!tracks.is_array() || tracks.size() > kMaxTracks) return {nullptr, "\"tracks\" is an array"};
+        if (!tracks.is_array() || tracks.size() > kMaxTracks) return Error{"\"tracks\" is an array"};
         for (size_t i = 0; i < tracks.size(); ++i) {
             AnimationTrack track;
-            std::string err = readTrack(tracks[i], track);
-            if (!err.empty()) return {nullptr, "track " + std::to_string(i) + ": " + err};
+            if (Status<> read = readTrack(tracks[i], track); !read)
+                return Error{"track " + std::to_string(i) + ": " + read.error().message};
             clip->tracks_.push_back(std::move(track));
         }
     }
-    return {clip, {}};
+    return clip;
 }
 
 }  // namespace brindle

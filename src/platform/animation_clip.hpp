@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/asset.hpp"
 #include "platform/enum_names.hpp"
 #include "platform/math.hpp"
@@ -54,8 +55,6 @@ struct AnimationTrack {
     Vec3 evaluate(float time) const;
 };
 
-struct AnimationClipLoadResult;
-
 class AnimationClip final : public Asset {
   public:
     double length() const { return length_; }
@@ -75,17 +74,12 @@ class AnimationClip final : public Asset {
     // path is missing are skipped.
     void sample(Transform& root, double time) const;
 
-    static AnimationClipLoadResult fromJson(const nlohmann::json& j);
+    static Result<std::shared_ptr<AnimationClip>> fromJson(const nlohmann::json& j);
 
   private:
     double length_ = 0;
     AnimationWrapMode wrapMode_ = AnimationWrapMode::Once;
     std::vector<AnimationTrack> tracks_;
-};
-
-struct AnimationClipLoadResult {
-    std::shared_ptr<AnimationClip> clip;
-    std::string error;
 };
 
 }  // namespace brindle

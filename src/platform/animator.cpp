@@ -1,9 +1,9 @@
 #include "platform/animator.hpp"
 
+#include "base/log.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
-#include "platform/log.hpp"
 #include "platform/time.hpp"
 
 namespace brindle {

@@ -9,55 +9,57 @@ namespace {
 
 constexpr size_t kMaxEntries = 1024;
 
-std::string readString(const nlohmann::json& j, const char* key, std::string& out) {
+Status<> readString(const nlohmann::json& j, const char* key, std::string& out) {
     if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty())
-        return std::string("\"") + key + "\" is a non-empty string";
+        return Error{std::string("\"") + key + "\" is a non-empty string"};
     out = j[key].get<std::string>();
     return {};
 }
 
-std::string readParameters(const nlohmann::json& j, AnimatorController& c) {
-    if (!j.is_array() || j.size() > kMaxEntries) return "\"parameters\" is an array";
+Status<> readParameters(const nlohmann::json& j, AnimatorController& c) {
+    if (!j.is_array() || j.size() > kMaxEntries) return Error{"\"parameters\" is an array"};
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& p = j[i];
         std::string where = "parameter " + std::to_string(i) + ": ";
-        if (!p.is_object()) return where + "an object";
+        if (!p.is_object()) return Error{where + "an object"};
         AnimatorParameter param;
-        if (auto err = readString(p, "name", param.name); !err.empty()) return where + err;
+        if (Status<> read = readString(p, "name", param.name); !read)
+            return Error{where + read.error().message};
         std::string type = p.value("type", std::string("bool"));
         if (type == "trigger") {
             param.type = AnimatorParameterType::Trigger;
         } else if (type != "bool") {
-            return where + "\"type\" is bool or trigger";
+            return Error{where + "\"type\" is bool or trigger"};
         }
         if (p.contains("default")) {
-            if (!p["default"].is_boolean()) return where + "\"default\" is true or false";
+            if (!p["default"].is_boolean()) return Error{where + "\"default\" is true or false"};
             param.defaultValue = p["default"].get<bool>();
         }
-        if (c.findParameter(param.name)) return where + "'" + param.name + "' is declared twice";
+        if (c.findParameter(param.name)) return Error{where + "'" + param.name + "' is declared twice"};
         c.parameters.push_back(std::move(param));
     }
     return {};
 }
 
-std::string readStates(const nlohmann::json& j, AnimatorController& c,
-                       const AnimatorController::ClipLoader& loadClip) {
-    if (!j.is_array() || j.empty() || j.size() > kMaxEntries) return "\"states\" is a non-empty array";
+Status<> readStates(const nlohmann::json& j, AnimatorController& c,
+                    const AnimatorController::ClipLoader& loadClip) {
+    if (!j.is_array() || j.empty() || j.size() > kMaxEntries) return Error{"\"states\" is a non-empty array"};
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& s = j[i];
         std::string where = "state " + std::to_string(i) + ": ";
-        if (!s.is_object()) return where + "an object";
+        if (!s.is_object()) return Error{where + "an object"};
         AnimatorState state;
-        if (auto err = readString(s, "name", state.name); !err.empty()) return where + err;
-        if (c.findState(state.name) >= 0) return where + "'" + state.name + "' is declared twice";
+        if (Status<> read = readString(s, "name", state.name); !read)
+            return Error{where + read.error().message};
+        if (c.findState(state.name) >= 0) return Error{where + "'" + state.name + "' is declared twice"};
         if (s.contains("clip") && !s["clip"].is_null()) {
-            std::string err;
-            state.clip = loadClip(s["clip"], err);
-            if (!state.clip) return where + "clip: " + err;
+            auto clip = loadClip(s["clip"]);
+            if (!clip) return Error{where + "clip: " + clip.error().message};
+            state.clip = std::move(clip).value();
         }
         if (s.contains("speed")) {
             if (!s["speed"].is_number() || !std::isfinite(s["speed"].get<float>()))
-                return where + "\"speed\" is a number";
+                return Error{where + "\"speed\" is a number"};
             state.speed = s["speed"].get<float>();
         }
         c.states.push_back(std::move(state));
@@ -65,32 +67,32 @@ std::string readStates(const nlohmann::json& j, AnimatorController& c,
     return {};
 }
 
-std::string readTransitions(const nlohmann::json& j, AnimatorController& c) {
-    if (!j.is_array() || j.size() > kMaxEntries) return "\"transitions\" is an array";
+Status<> readTransitions(const nlohmann::json& j, AnimatorController& c) {
+    if (!j.is_array() || j.size() > kMaxEntries) return Error{"\"transitions\" is an array"};
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& t = j[i];
         std::string where = "transition " + std::to_string(i) + ": ";
-        if (!t.is_object()) return where + "an object";
+        if (!t.is_object()) return Error{where + "an object"};
         AnimatorTransition tr;
         std::string from, to;
-        if (auto err = readString(t, "from", from); !err.empty()) return where + err;
-        if (auto err = readString(t, "to", to); !err.empty()) return where + err;
+        if (Status<> read = readString(t, "from", from); !read) return Error{where + read.error().message};
+        if (Status<> read = readString(t, "to", to); !read) return Error{where + read.error().message};
         tr.from = from == "any" ? -1 : c.findState(from);
         tr.to = c.findState(to);
-        if (from != "any" && tr.from < 0) return where + "no state '" + from + "'";
-        if (tr.to < 0) return where + "no state '" + to + "'";
+        if (from != "any" && tr.from < 0) return Error{where + "no state '" + from + "'"};
+        if (tr.to < 0) return Error{where + "no state '" + to + "'"};
         if (t.contains("conditions")) {
-            if (!t["conditions"].is_array()) return where + "\"conditions\" is an array";
+            if (!t["conditions"].is_array()) return Error{where + "\"conditions\" is an array"};
             for (const auto& cond : t["conditions"]) {
                 AnimatorCondition condition;
-                if (!cond.is_object()) return where + "a condition is an object";
-                if (auto err = readString(cond, "parameter", condition.parameter); !err.empty())
-                    return where + err;
+                if (!cond.is_object()) return Error{where + "a condition is an object"};
+                if (Status<> read = readString(cond, "parameter", condition.parameter); !read)
+                    return Error{where + read.error().message};
                 const AnimatorParameter* p = c.findParameter(condition.parameter);
-                if (!p) return where + "no parameter '" + condition.parameter + "'";
+                if (!p) return Error{where + "no parameter '" + condition.parameter + "'"};
                 if (cond.contains("is")) {
                     if (p->type != AnimatorParameterType::Bool || !cond["is"].is_boolean())
-                        return where + "\"is\" is true or false, for bool parameters";
+                        return Error{where + "\"is\" is true or false, for bool parameters"};
                     condition.value = cond["is"].get<bool>();
                 }
                 tr.conditions.push_back(std::move(condition));
@@ -98,7 +100,7 @@ std::string readTransitions(const nlohmann::json& j, AnimatorController& c) {
         }
         if (t.contains("exitTime")) {
             if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0)
-                return where + "\"exitTime\" is a fraction of the clip, 0 or more";
+                return Error{where + "\"exitTime\" is a fraction of the clip, 0 or more"};
             tr.exitTime = t["exitTime"].get<float>();
         }
         c.transitions.push_back(std::move(tr));
@@ -120,24 +122,24 @@ const AnimatorParameter* AnimatorController::findParameter(std::string_view name
     return nullptr;
 }
 
-AnimatorControllerLoadResult AnimatorController::fromJson(const nlohmann::json& j,
-                                                          const ClipLoader& loadClip) {
-    if (!j.is_object()) return {nullptr, "an animator controller is an object"};
+Result<std::shared_ptr<AnimatorController>> AnimatorController::fromJson(const nlohmann::json& j,
+                                                                         const ClipLoader& loadClip) {
+    if (!j.is_object()) return Error{"an animator controller is an object"};
     auto c = std::make_shared<AnimatorController>();
     if (j.contains("name") && j["name"].is_string()) c->setName(j["name"].get<std::string>());
     if (j.contains("parameters"))
-        if (auto err = readParameters(j["parameters"], *c); !err.empty()) return {nullptr, err};
-    if (!j.contains("states")) return {nullptr, "\"states\" is missing"};
-    if (auto err = readStates(j["states"], *c, loadClip); !err.empty()) return {nullptr, err};
+        if (Status<> read = readParameters(j["parameters"], *c); !read) return read.error();
+    if (!j.contains("states")) return Error{"\"states\" is missing"};
+    if (Status<> read = readStates(j["states"], *c, loadClip); !read) return read.error();
     if (j.contains("defaultState")) {
         std::string name;
-        if (auto err = readString(j, "defaultState", name); !err.empty()) return {nullptr, err};
+        if (Status<> read = readString(j, "defaultState", name); !read) return read.error();
         c->defaultState = c->findState(name);
-        if (c->defaultState < 0) return {nullptr, "no state '" + name + "' for \"defaultState\""};
+        if (c->defaultState < 0) return Error{"no state '" + name + "' for \"defaultState\""};
     }
     if (j.contains("transitions"))
-        if (auto err = readTransitions(j["transitions"], *c); !err.empty()) return {nullptr, err};
-    return {c, {}};
+        if (Status<> read = readTransitions(j["transitions"], *c); !read) return read.error();
+    return c;
 }
 
 }  // namespace brindle

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/animation_clip.hpp"
 #include "platform/asset.hpp"
 
@@ -51,8 +52,6 @@ struct AnimatorTransition {
     std::optional<float> exitTime;  // fraction of the clip
 };
 
-struct AnimatorControllerLoadResult;
-
 class AnimatorController final : public Asset {
   public:
     std::vector<AnimatorParameter> parameters;
@@ -63,14 +62,9 @@ class AnimatorController final : public Asset {
     int findState(std::string_view name) const;
     const AnimatorParameter* findParameter(std::string_view name) const;
 
-    using ClipLoader =
-        std::function<std::shared_ptr<AnimationClip>(const nlohmann::json&, std::string& error)>;
-    static AnimatorControllerLoadResult fromJson(const nlohmann::json& j, const ClipLoader& loadClip);
-};
-
-struct AnimatorControllerLoadResult {
-    std::shared_ptr<AnimatorController> controller;
-    std::string error;
+    using ClipLoader = std::function<Result<std::shared_ptr<AnimationClip>>(const nlohmann::json&)>;
+    static Result<std::shared_ptr<AnimatorController>> fromJson(const nlohmann::json& j,
+                                                                const ClipLoader& loadClip);
 };
 
 }  // namespace brindle

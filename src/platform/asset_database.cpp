@@ -24,50 +24,41 @@ bool AssetDatabase::isSafeRelativePath(std::string_view path) {
     return true;
 }
 
-std::shared_ptr<Asset> AssetDatabase::load(std::type_index type, const nlohmann::json& value,
-                                           AssetSource& source, std::string& error) {
+AssetResult AssetDatabase::load(std::type_index type, const nlohmann::json& value, AssetSource& source) {
     std::string path;
     std::string key;
     // A run-time asset referred to by id (copies of objects made at run time).
     if (value.is_string() && value.get<std::string>().rfind("@asset:", 0) == 0) {
         auto live = Asset::findLive(std::strtoull(value.get<std::string>().c_str() + 7, nullptr, 10));
-        if (!live) error = "run-time asset " + value.get<std::string>() + " no longer exists";
+        if (!live) return Error{"run-time asset " + value.get<std::string>() + " no longer exists"};
         return live;
     }
     auto it = loaders_.find(type);
-    if (it == loaders_.end()) {
-        error = std::string("no loader for assets of type ") + type.name();
-        return nullptr;
-    }
+    if (it == loaders_.end()) return Error{std::string("no loader for assets of type ") + type.name()};
     if (value.is_string()) {
         path = value.get<std::string>();
-        if (!isSafeRelativePath(path)) {
-            error = "asset path '" + path + "' must be relative, without '..'";
-            return nullptr;
-        }
+        if (!isSafeRelativePath(path))
+            return Error{"asset path '" + path + "' must be relative, without '..'"};
         key = source.describe() + "|" + type.name() + "|" + path;
         if (auto cached = cache_[key].lock()) return cached;
     } else if (!value.is_object()) {
-        error = "an asset is a path or an object, found " + value.dump();
-        return nullptr;
+        return Error{"an asset is a path or an object, found " + value.dump()};
     }
     AssetResult r = it->second(AssetRequest{value, source, *this, path});
-    if (!r.asset) {
-        error =
-            r.error.empty() ? "cannot load asset " + value.dump() + " from " + source.describe() : r.error;
-        return nullptr;
-    }
+    if (!r) return r;
+    std::shared_ptr<Asset> asset = std::move(r).value();
+    if (!asset) return Error{"cannot load asset " + value.dump() + " from " + source.describe()};
     if (!path.empty()) {
-        r.asset->setSourcePath(path);
-        if (r.asset->name().empty()) {
+        asset->setSourcePath(path);
+        if (asset->name().empty()) {
             auto slash = path.rfind('/');
             std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-            r.asset->setName(file.substr(0, file.rfind('.')));
+            asset->setName(file.substr(0, file.rfind('.')));
         }
-        cache_[key] = r.asset;
+        cache_[key] = asset;
     }
-    registerLiveAsset(r.asset);
-    return r.asset;
+    registerLiveAsset(asset);
+    return asset;
 }
 
 }  // namespace brindle

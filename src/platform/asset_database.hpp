@@ -5,7 +5,7 @@
 // a loaded path is cached (weakly: an asset nobody holds is loaded again next time).
 //
 //   db.registerLoader<Material>([](const AssetRequest& r) -> AssetResult { ... });
-//   auto tex = db.load<Texture2D>("cards/00_astronaut.png");
+//   auto tex = db.load<Texture2D>("cards/00_astronaut.png");   // Result<std::shared_ptr<Texture2D>>
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/asset.hpp"
 
 namespace brindle {
@@ -51,10 +52,8 @@ struct AssetRequest {
     std::string path;
 };
 
-struct AssetResult {
-    std::shared_ptr<Asset> asset;
-    std::string error;
-};
+// A loaded asset, or why it cannot be had.
+using AssetResult = Result<std::shared_ptr<Asset>>;
 
 class AssetDatabase {
   public:
@@ -67,23 +66,24 @@ class AssetDatabase {
     bool hasLoader(std::type_index type) const { return loaders_.contains(type); }
 
     // Paths are checked: relative, "/"-separated, no "..", no empty parts.
-    std::shared_ptr<Asset> load(std::type_index type, const nlohmann::json& value, AssetSource& source,
-                                std::string& error);
+    AssetResult load(std::type_index type, const nlohmann::json& value, AssetSource& source);
 
     template <class T>
-    std::shared_ptr<T> load(const std::string& path, AssetSource& source, std::string& error) {
-        return std::dynamic_pointer_cast<T>(
-            load(std::type_index(typeid(T)), nlohmann::json(path), source, error));
+    Result<std::shared_ptr<T>> load(const std::string& path, AssetSource& source) {
+        AssetResult loaded = load(std::type_index(typeid(T)), nlohmann::json(path), source);
+        if (!loaded) return loaded.error();
+        auto typed = std::dynamic_pointer_cast<T>(std::move(loaded).value());
+        if (!typed) return Error{"asset " + nlohmann::json(path).dump() + " is of another kind"};
+        return typed;
     }
 
     // The content folder the application's scenes load from.
     void setDefaultSource(std::shared_ptr<AssetSource> source) { defaultSource_ = std::move(source); }
     AssetSource* defaultSource() const { return defaultSource_.get(); }
     template <class T>
-    std::shared_ptr<T> load(const std::string& path) {
-        std::string error;
-        if (!defaultSource_) return nullptr;
-        return load<T>(path, *defaultSource_, error);
+    Result<std::shared_ptr<T>> load(const std::string& path) {
+        if (!defaultSource_) return Error{"no content folder to load '" + path + "' from"};
+        return load<T>(path, *defaultSource_);
     }
 
     static bool isSafeRelativePath(std::string_view path);

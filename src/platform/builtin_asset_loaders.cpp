@@ -24,46 +24,36 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-AssetResult failure(const AssetRequest& r, const std::string& message) {
-    return {nullptr, (r.path.empty() ? std::string("inline asset") : "'" + r.path + "'") + ": " + message};
+Error failure(const AssetRequest& r, const std::string& message) {
+    return Error{(r.path.empty() ? std::string("inline asset") : "'" + r.path + "'") + ": " + message};
 }
 
 // The request's JSON description: the inline object, or the parsed contents of a .json file.
-bool describedAsJson(const AssetRequest& r, json& out, std::string& error) {
-    if (r.value.is_object()) {
-        out = r.value;
-        return true;
-    }
-    if (!endsWith(r.path, ".json")) {
-        error = "expected an object or a .json file";
-        return false;
-    }
+Result<json> describedAsJson(const AssetRequest& r) {
+    if (r.value.is_object()) return r.value;
+    if (!endsWith(r.path, ".json")) return Error{"expected an object or a .json file"};
     auto bytes = r.source.readBytes(r.path);
-    if (!bytes) {
-        error = "not found in " + r.source.describe();
-        return false;
-    }
-    out = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (out.is_discarded()) {
-        error = "is not valid JSON";
-        return false;
-    }
-    return true;
+    if (!bytes) return Error{"not found in " + r.source.describe()};
+    json parsed = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (parsed.is_discarded()) return Error{"is not valid JSON"};
+    return parsed;
 }
 
 template <class T>
-std::shared_ptr<T> loadNested(const AssetRequest& r, const json& value, std::string& error) {
-    auto a = r.database.load(std::type_index(typeid(T)), value, r.source, error);
-    auto t = std::dynamic_pointer_cast<T>(a);
-    if (a && !t) error = "asset " + value.dump() + " is of another kind";
+Result<std::shared_ptr<T>> loadNested(const AssetRequest& r, const json& value) {
+    AssetResult a = r.database.load(std::type_index(typeid(T)), value, r.source);
+    if (!a) return a.error();
+    auto t = std::dynamic_pointer_cast<T>(std::move(a).value());
+    if (!t) return Error{"asset " + value.dump() + " is of another kind"};
     return t;
 }
 
-std::string readNumbers(const json& j, float* out, size_t minCount, size_t maxCount) {
+Status<> readNumbers(const json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-        return "wrong count of numbers in " + j.dump();
+        return Error{"wrong count of numbers in " + j.dump()};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<float>())) return "not a number in " + j.dump();
+        if (!j[i].is_number() || !std::isfinite(j[i].get<float>()))
+            return Error{"not a number in " + j.dump()};
         out[i] = j[i].get<float>();
     }
     return {};
@@ -71,57 +61,60 @@ std::string readNumbers(const json& j, float* out, size_t minCount, size_t maxCo
 
 // ---- Material ---------------------------------------------------------------------------------
 
-std::string readMaterialProperties(const AssetRequest& r, const json& d, Material& m) {
+Status<> readMaterialProperties(const AssetRequest& r, const json& d, Material& m) {
     for (const char* group : {"textures", "colors", "floats", "vectors", "matrices"})
-        if (d.contains(group) && !d[group].is_object()) return std::string("\"") + group + "\" is an object";
+        if (d.contains(group) && !d[group].is_object())
+            return Error{std::string("\"") + group + "\" is an object"};
     if (d.contains("textures"))
         for (auto it = d["textures"].begin(); it != d["textures"].end(); ++it) {
-            std::string error;
             std::shared_ptr<Texture> t;
             if (!it.value().is_null()) {
-                t = loadNested<Texture>(r, it.value(), error);
-                if (!t) return "texture " + it.key() + ": " + error;
+                auto loaded = loadNested<Texture>(r, it.value());
+                if (!loaded) return Error{"texture " + it.key() + ": " + loaded.error().message};
+                t = std::move(loaded).value();
             }
             m.setTexture(it.key(), std::move(t));
         }
     if (d.contains("colors"))
         for (auto it = d["colors"].begin(); it != d["colors"].end(); ++it) {
             float c[4] = {1, 1, 1, 1};
-            if (auto e = readNumbers(it.value(), c, 3, 4); !e.empty()) return "color " + it.key() + ": " + e;
+            if (Status<> read = readNumbers(it.value(), c, 3, 4); !read)
+                return Error{"color " + it.key() + ": " + read.error().message};
             m.setColor(it.key(), Color{c[0], c[1], c[2], c[3]});
         }
     if (d.contains("floats"))
         for (auto it = d["floats"].begin(); it != d["floats"].end(); ++it) {
-            if (!it.value().is_number()) return "float " + it.key() + " is not a number";
+            if (!it.value().is_number()) return Error{"float " + it.key() + " is not a number"};
             m.setFloat(it.key(), it.value().get<float>());
         }
     if (d.contains("vectors"))
         for (auto it = d["vectors"].begin(); it != d["vectors"].end(); ++it) {
             float v[4] = {0, 0, 0, 0};
-            if (auto e = readNumbers(it.value(), v, 2, 4); !e.empty()) return "vector " + it.key() + ": " + e;
+            if (Status<> read = readNumbers(it.value(), v, 2, 4); !read)
+                return Error{"vector " + it.key() + ": " + read.error().message};
             m.setVector(it.key(), Vec4{v[0], v[1], v[2], v[3]});
         }
     if (d.contains("matrices"))
         for (auto it = d["matrices"].begin(); it != d["matrices"].end(); ++it) {
             Mat4 mat;
-            if (auto e = readNumbers(it.value(), mat.m.data(), 16, 16); !e.empty())
-                return "matrix " + it.key() + ": " + e;
+            if (Status<> read = readNumbers(it.value(), mat.m.data(), 16, 16); !read)
+                return Error{"matrix " + it.key() + ": " + read.error().message};
             m.setMatrix(it.key(), mat);
         }
     return {};
 }
 
 AssetResult loadMaterial(const AssetRequest& r) {
-    json d;
-    std::string error;
-    if (!describedAsJson(r, d, error)) return failure(r, error);
+    auto described = describedAsJson(r);
+    if (!described) return failure(r, described.error().message);
+    const json& d = described.value();
     if (!d.is_object() || !d.contains("shader") || !d["shader"].is_string())
         return failure(r, "a material needs \"shader\", a shader name");
     auto m = std::make_shared<Material>(d["shader"].get<std::string>());
     if (!Shader::exists(m->shaderName())) return failure(r, "unknown shader '" + m->shaderName() + "'");
     if (d.contains("name") && d["name"].is_string()) m->setName(d["name"].get<std::string>());
-    if (auto e = readMaterialProperties(r, d, *m); !e.empty()) return failure(r, e);
-    return {m, {}};
+    if (Status<> read = readMaterialProperties(r, d, *m); !read) return failure(r, read.error().message);
+    return m;
 }
 
 // ---- Meshes and animation ----------------------------------------------------------------------
@@ -131,88 +124,81 @@ AssetResult loadMesh(const AssetRequest& r) {
     auto bytes = r.source.readBytes(r.path);
     if (!bytes) return failure(r, "not found in " + r.source.describe());
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    MeshLoadResult m = loadObjMesh(text);
-    if (!m.mesh) return failure(r, m.error);
-    return {m.mesh, {}};
+    auto mesh = loadObjMesh(text);
+    if (!mesh) return failure(r, mesh.error().message);
+    return std::move(mesh).value();
 }
 
 AssetResult loadAnimationClip(const AssetRequest& r) {
-    json d;
-    std::string error;
-    if (!describedAsJson(r, d, error)) return failure(r, error);
-    AnimationClipLoadResult c = AnimationClip::fromJson(d);
-    if (!c.clip) return failure(r, c.error);
-    return {c.clip, {}};
+    auto described = describedAsJson(r);
+    if (!described) return failure(r, described.error().message);
+    auto clip = AnimationClip::fromJson(described.value());
+    if (!clip) return failure(r, clip.error().message);
+    return std::move(clip).value();
 }
 
 AssetResult loadAnimatorController(const AssetRequest& r) {
-    json d;
-    std::string error;
-    if (!describedAsJson(r, d, error)) return failure(r, error);
-    auto loadClip = [&r](const json& value, std::string& err) {
-        return loadNested<AnimationClip>(r, value, err);
-    };
-    AnimatorControllerLoadResult c = AnimatorController::fromJson(d, loadClip);
-    if (!c.controller) return failure(r, c.error);
-    return {c.controller, {}};
+    auto described = describedAsJson(r);
+    if (!described) return failure(r, described.error().message);
+    auto loadClip = [&r](const json& value) { return loadNested<AnimationClip>(r, value); };
+    auto controller = AnimatorController::fromJson(described.value(), loadClip);
+    if (!controller) return failure(r, controller.error().message);
+    return std::move(controller).value();
 }
 
 // ---- Textures, sprites, fonts ------------------------------------------------------------------
 
-std::shared_ptr<RenderTexture> renderTextureFrom(const json& d, std::string& error) {
+Result<std::shared_ptr<RenderTexture>> renderTextureFrom(const json& d) {
     auto side = [&d](const char* key) {
         return d.contains(key) && d[key].is_number_integer() ? d[key].get<int>() : -1;
     };
     int w = side("width"), h = side("height");
     int depth = d.contains("depth") ? side("depth") : 0;
-    if (w <= 0 || h <= 0 || w > kMaxRenderTextureSide || h > kMaxRenderTextureSide) {
-        error =
-            "a render texture needs \"width\" and \"height\" in 1.." + std::to_string(kMaxRenderTextureSide);
-        return nullptr;
-    }
-    if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
-        error = "\"depth\" is 0, 16, 24 or 32 bits";
-        return nullptr;
-    }
+    if (w <= 0 || h <= 0 || w > kMaxRenderTextureSide || h > kMaxRenderTextureSide)
+        return Error{"a render texture needs \"width\" and \"height\" in 1.." +
+                     std::to_string(kMaxRenderTextureSide)};
+    if (depth != 0 && depth != 16 && depth != 24 && depth != 32)
+        return Error{"\"depth\" is 0, 16, 24 or 32 bits"};
     return std::make_shared<RenderTexture>(w, h, depth);
 }
 
 AssetResult loadRenderTexture(const AssetRequest& r) {
-    json d;
-    std::string error;
-    if (!describedAsJson(r, d, error)) return failure(r, error);
-    auto t = renderTextureFrom(d, error);
-    if (!t) return failure(r, error);
-    return {t, {}};
+    auto described = describedAsJson(r);
+    if (!described) return failure(r, described.error().message);
+    auto t = renderTextureFrom(described.value());
+    if (!t) return failure(r, t.error().message);
+    return std::move(t).value();
 }
 
 AssetResult loadTexture(const AssetRequest& r) {
     if (r.value.is_object() || endsWith(r.path, ".json")) return loadRenderTexture(r);
-    std::string error;
-    auto t = loadNested<Texture2D>(r, r.value, error);
-    if (!t) return {nullptr, error};
-    return {t, {}};
+    auto t = loadNested<Texture2D>(r, r.value);
+    if (!t) return t.error();
+    return std::move(t).value();
 }
 
 AssetResult loadSprite(const AssetRequest& r) {
-    std::string error;
     if (r.value.is_string() && !endsWith(r.path, ".json")) {
-        auto texture = loadNested<Texture2D>(r, r.value, error);
-        if (!texture) return {nullptr, error};
-        return {Sprite::create(texture), {}};
+        auto texture = loadNested<Texture2D>(r, r.value);
+        if (!texture) return texture.error();
+        return Sprite::create(texture.value());
     }
-    json d;
-    if (!describedAsJson(r, d, error)) return failure(r, error);
+    auto described = describedAsJson(r);
+    if (!described) return failure(r, described.error().message);
+    const json& d = described.value();
     if (!d.is_object() || !d.contains("texture")) return failure(r, "a sprite needs \"texture\"");
-    auto texture = loadNested<Texture2D>(r, d["texture"], error);
-    if (!texture) return failure(r, error);
+    auto loaded = loadNested<Texture2D>(r, d["texture"]);
+    if (!loaded) return failure(r, loaded.error().message);
+    const std::shared_ptr<Texture2D>& texture = loaded.value();
     float rect[4] = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     float pivot[2] = {0.5f, 0.5f};
     if (d.contains("rect"))
-        if (auto e = readNumbers(d["rect"], rect, 4, 4); !e.empty()) return failure(r, "rect: " + e);
+        if (Status<> read = readNumbers(d["rect"], rect, 4, 4); !read)
+            return failure(r, "rect: " + read.error().message);
     if (d.contains("pivot"))
-        if (auto e = readNumbers(d["pivot"], pivot, 2, 2); !e.empty()) return failure(r, "pivot: " + e);
-    return {Sprite::create(texture, {rect[0], rect[1], rect[2], rect[3]}, {pivot[0], pivot[1]}), {}};
+        if (Status<> read = readNumbers(d["pivot"], pivot, 2, 2); !read)
+            return failure(r, "pivot: " + read.error().message);
+    return Sprite::create(texture, {rect[0], rect[1], rect[2], rect[3]}, {pivot[0], pivot[1]});
 }
 
 AssetResult loadFont(const AssetRequest& r) {
@@ -224,18 +210,18 @@ AssetResult loadFont(const AssetRequest& r) {
             return failure(r, "font file '" + file + "' must be a relative path");
         auto font = std::make_shared<Font>(d["family"].get<std::string>(), file);
         font->setName(font->family());
-        return {font, {}};
+        return font;
     }
     const std::string& p = r.path;
     if (endsWith(p, ".ttf") || endsWith(p, ".otf")) {
         auto slash = p.rfind('/');
         std::string stem = p.substr(slash == std::string::npos ? 0 : slash + 1);
         stem = stem.substr(0, stem.rfind('.'));
-        return {std::make_shared<Font>(stem, p), {}};
+        return std::make_shared<Font>(stem, p);
     }
     auto font = std::make_shared<Font>(p, "");
     font->setName(p);
-    return {font, {}};
+    return font;
 }
 
 }  // namespace
@@ -256,12 +242,11 @@ void registerTextureLoader(AssetDatabase& db, ImageCodec& codec) {
         if (!r.value.is_string()) return failure(r, "a picture is a path to a PNG or JPEG file");
         auto bytes = r.source.readBytes(r.path);
         if (!bytes) return failure(r, "not found in " + r.source.describe());
-        std::string error;
-        auto image = codec.decode(*bytes, error);
-        if (!image) return failure(r, error);
+        auto image = codec.decode(*bytes);
+        if (!image) return failure(r, image.error().message);
         auto texture = std::make_shared<Texture2D>(0, 0);
-        if (!texture->loadImage(*image)) return failure(r, "the decoded picture is malformed");
-        return {texture, {}};
+        if (!texture->loadImage(image.value())) return failure(r, "the decoded picture is malformed");
+        return texture;
     });
 }
 

@@ -19,8 +19,7 @@ class NoBundleService final : public BundleService {
 
   private:
     static Async<BundleOpenResult> refuse(const std::string& what) {
-        return Async<BundleOpenResult>::ready(
-            {nullptr, "no bundle service is installed to open '" + what + "'"});
+        return Async<BundleOpenResult>::ready(Error{"no bundle service is installed to open '" + what + "'"});
     }
 };
 

@@ -2,10 +2,10 @@
 // from a URL, a file or bytes, as a service routines await.
 //
 //   BundleOpenResult opened = co_await BundleService::current().openUrl(fileLoc + "vo/english_vo");
-//   if (!opened.ok()) { logWarning(opened.error); co_return; }
-//   LoadedObject copy = opened.bundle->loadObject("english_vo");   // built in the scene, active
-//   ... take the clips from copy.object's components ...
-//   opened.bundle->unload(true);                                     // what was taken stays alive
+//   if (!opened) { logWarning(opened.error().message); co_return; }
+//   Result<GameObject*> copy = opened.value()->loadObject("english_vo");  // built in the scene, active
+//   ... take the clips from copy.value()'s components ...
+//   opened.value()->unload(true);                                    // what was taken stays alive
 //
 // Opening reads and verifies the whole archive (sizes, checksums, limits); a damaged bundle gives
 // an error naming the bundle and the entry at fault, never a crash. loadObject() builds the
@@ -29,18 +29,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/routine.hpp"
 
 namespace brindle {
 
 class GameObject;
 class Transform;
-
-struct LoadedObject {
-    GameObject* object = nullptr;
-    std::string error{};
-    bool ok() const { return object != nullptr; }
-};
 
 class ContentBundle {
   public:
@@ -52,16 +47,13 @@ class ContentBundle {
     // False once unloaded.
     virtual bool isLoaded() const = 0;
     // Builds the object named `objectName` in the current scene (under `parent`, else at the
-    // root) and activates it; the object's error text when it cannot.
-    virtual LoadedObject loadObject(std::string_view objectName, Transform* parent = nullptr) = 0;
+    // root) and activates it; the error says why it cannot.
+    virtual Result<GameObject*> loadObject(std::string_view objectName, Transform* parent = nullptr) = 0;
     virtual void unload(bool keepLoaded) = 0;
 };
 
-struct BundleOpenResult {
-    std::shared_ptr<ContentBundle> bundle{};
-    std::string error{};
-    bool ok() const { return bundle != nullptr; }
-};
+// An opened bundle (never null), or why it could not be opened.
+using BundleOpenResult = Result<std::shared_ptr<ContentBundle>>;
 
 class BundleService {
   public:

@@ -1,6 +1,6 @@
 #include "platform/class_registry.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

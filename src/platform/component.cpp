@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/log.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
-#include "platform/log.hpp"
 
 namespace brindle {
 

@@ -1,7 +1,8 @@
 #include "platform/cpu_graphics_device.hpp"
 
+#include "base/log.hpp"
 #include "platform/camera.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "platform/screen.hpp"
 #include "platform/texture.hpp"
 

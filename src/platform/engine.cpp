@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "base/log.hpp"
+
 namespace brindle {
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/event.hpp"
 
 #include "platform/class_registry.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/log.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 
 namespace fs = std::filesystem;
 

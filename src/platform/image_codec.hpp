@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "base/result.hpp"
 
 namespace brindle {
 
@@ -19,8 +19,8 @@ struct Image {
 class ImageCodec {
   public:
     virtual ~ImageCodec() = default;
-    // PNG or JPEG by content; nullopt with `error` set for anything else or damaged data.
-    virtual std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    // PNG or JPEG by content; an error for anything else or damaged data.
+    virtual Result<Image> decode(const std::vector<uint8_t>& bytes) = 0;
     virtual std::vector<uint8_t> encodePng(const Image& image) = 0;
     virtual std::vector<uint8_t> encodeJpeg(const Image& image, int quality = 75) = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -29,7 +29,7 @@ class ObjReader {
   public:
     explicit ObjReader(const ObjLimits& limits) : limits_(limits) {}
 
-    MeshLoadResult read(std::string_view text) {
+    Result<std::shared_ptr<Mesh>> read(std::string_view text) {
         if (text.size() > limits_.maxBytes)
             return fail("the file is larger than " + std::to_string(limits_.maxBytes) + " bytes");
         size_t start = 0;
@@ -39,7 +39,7 @@ class ObjReader {
             ++line_;
             std::string_view l = text.substr(start, end - start);
             if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            if (!readLine(l)) return {nullptr, error_};
+            if (!readLine(l)) return Error{error_};
             start = end + 1;
         }
         if (indices_.empty()) return fail("no faces");
@@ -48,13 +48,13 @@ class ObjReader {
         if (!uvs_.empty()) mesh->setUv(std::move(outUv_));
         if (!normals_.empty()) mesh->setNormals(std::move(outNormals_));
         mesh->setIndices(std::move(indices_));
-        return {mesh, {}};
+        return mesh;
     }
 
   private:
-    MeshLoadResult fail(std::string message) {
+    Error fail(std::string message) {
         error_ = message;
-        return {nullptr, message};
+        return Error{std::move(message)};
     }
     bool lineError(const std::string& message) {
         error_ = "line " + std::to_string(line_) + ": " + message;
@@ -197,7 +197,7 @@ class ObjReader {
 
 }  // namespace
 
-MeshLoadResult loadObjMesh(std::string_view text, const ObjLimits& limits) {
+Result<std::shared_ptr<Mesh>> loadObjMesh(std::string_view text, const ObjLimits& limits) {
     return ObjReader(limits).read(text);
 }
 

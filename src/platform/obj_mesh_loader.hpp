@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "platform/mesh.hpp"
 
 namespace brindle {
@@ -22,11 +23,7 @@ struct ObjLimits {
     size_t maxPolygonCorners = 256;
 };
 
-struct MeshLoadResult {
-    std::shared_ptr<Mesh> mesh;
-    std::string error;  // "line N: ..." when mesh is null
-};
-
-MeshLoadResult loadObjMesh(std::string_view text, const ObjLimits& limits = {});
+// The mesh, or what is wrong with the text ("line N: ..." for a bad statement).
+Result<std::shared_ptr<Mesh>> loadObjMesh(std::string_view text, const ObjLimits& limits = {});
 
 }  // namespace brindle

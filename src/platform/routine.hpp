@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace brindle {
@@ -116,11 +117,12 @@ class AsyncState : public AsyncStateBase {
         value_ = std::move(value);
         ready_ = true;
     }
-    const T& value() const { return value_; }
-    T& value() { return value_; }
+    // The answer once ready(); before, there is none to read (std::bad_optional_access).
+    const T& value() const { return value_.value(); }
+    T& value() { return value_.value(); }
 
   private:
-    T value_{};
+    std::optional<T> value_;  // no default answer: a result type has no value before it is made
 };
 
 // What a wait is waiting for; the scheduler checks it each frame.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/log.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
-#include "platform/log.hpp"
 
 namespace brindle {
 

@@ -1,7 +1,7 @@
 #include "platform/rtl_shaper.hpp"
 
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -3,15 +3,9 @@
 #include <map>
 #include <set>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
-
-std::string LoadResult::errorText() const {
-    std::string s;
-    for (const auto& e : errors) s += (s.empty() ? "" : "\n") + e;
-    return s;
-}
 
 namespace {
 
@@ -64,8 +58,8 @@ class FileLoadPass : public LoadContext {
   public:
     FileLoadPass(SceneFileLoader& loader, Scene& scene) : loader_(loader), scene_(scene) {}
 
-    LoadResult run(const json& document, const std::string& fileName, Transform* parent) {
-        LoadResult result;
+    // Builds the file's objects; roots() are its top objects, built even when there are errors.
+    void run(const json& document, const std::string& fileName, Transform* parent) {
         FileScope* top = scopes_.emplace_back(std::make_unique<FileScope>()).get();
         top->file = fileName;
         if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
@@ -78,13 +72,21 @@ class FileLoadPass : public LoadContext {
                 GameObject* go = buildObject(o, parent, *top, 0);
                 if (go) {
                     top->roots.emplace_back(go->name(), go);
-                    result.roots.push_back(go);
+                    roots_.push_back(go);
                 }
             }
         }
         applyOverridesAndFields();
-        result.errors = std::move(errors_);
-        return result;
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+    // The top objects, or every error of the load, one a line.
+    Result<std::vector<GameObject*>> result() const {
+        if (errors_.empty()) return roots_;
+        std::string text;
+        for (const auto& e : errors_) text += (text.empty() ? "" : "\n") + e;
+        return Error{std::move(text)};
     }
 
     GameObject* resolveObject(std::string_view path) override {
@@ -105,7 +107,12 @@ class FileLoadPass : public LoadContext {
     }
 
     std::shared_ptr<Asset> loadAsset(std::type_index type, const json& value, std::string& error) override {
-        return loader_.assets_.load(type, value, loader_.source_, error);
+        AssetResult loaded = loader_.assets_.load(type, value, loader_.source_);
+        if (!loaded) {
+            error = loaded.error().message;
+            return nullptr;
+        }
+        return std::move(loaded).value();
     }
 
     GameObject* buildObject(const json& o, Transform* parent, FileScope& scope, int depth) {
@@ -339,6 +346,7 @@ class FileLoadPass : public LoadContext {
     std::vector<std::unique_ptr<FileScope>> scopes_;
     std::vector<PendingFields> fields_;
     std::vector<PendingOverride> overrides_;
+    std::vector<GameObject*> roots_;
     std::vector<std::string> errors_;
     std::map<std::string, json> prefabDocs_;
     std::set<std::string> openPrefabs_;
@@ -346,31 +354,37 @@ class FileLoadPass : public LoadContext {
     size_t objectCount_ = 0;
 };
 
-LoadResult SceneFileLoader::loadScene(Scene& scene, const nlohmann::json& document,
-                                      const std::string& fileName) {
+Result<std::vector<GameObject*>> SceneFileLoader::loadScene(Scene& scene, const nlohmann::json& document,
+                                                            const std::string& fileName) {
     FileLoadPass pass(*this, scene);
-    return pass.run(document, fileName, nullptr);
+    pass.run(document, fileName, nullptr);
+    return pass.result();
 }
 
-LoadResult SceneFileLoader::loadSceneFile(Scene& scene, const std::string& path) {
+Result<std::vector<GameObject*>> SceneFileLoader::loadSceneFile(Scene& scene, const std::string& path) {
     auto bytes = source_.readBytes(path);
-    if (!bytes) return {{}, {path + ": scene file not found in " + source_.describe()}};
+    if (!bytes) return Error{path + ": scene file not found in " + source_.describe()};
     json doc = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (doc.is_discarded()) return {{}, {path + ": not valid JSON"}};
+    if (doc.is_discarded()) return Error{path + ": not valid JSON"};
     return loadScene(scene, doc, path);
 }
 
-LoadResult SceneFileLoader::instantiatePrefab(Scene& scene, const nlohmann::json& document,
-                                              const std::string& fileName, Transform* parent) {
+Result<std::vector<GameObject*>> SceneFileLoader::instantiatePrefab(Scene& scene,
+                                                                    const nlohmann::json& document,
+                                                                    const std::string& fileName,
+                                                                    Transform* parent) {
     bool wasBuilding = scene.building();
     scene.beginBuilding();
     FileLoadPass pass(*this, scene);
-    LoadResult r = pass.run(document, fileName, parent);
+    pass.run(document, fileName, parent);
     if (!wasBuilding) {
         scene.endBuilding();
-        for (GameObject* root : r.roots) scene.activateSubtree(*root);
+        for (GameObject* root : pass.roots()) scene.activateSubtree(*root);
     }
-    return r;
+    Result<std::vector<GameObject*>> built = pass.result();
+    if (!built)
+        for (GameObject* root : pass.roots()) destroy(root);
+    return built;
 }
 
 // ---- Saving -----------------------------------------------------------------------------------
@@ -463,9 +477,12 @@ GameObject* instantiate(const ClassRegistry& classes, const GameObject& original
     } noFiles;
     static AssetDatabase copyAssets;
     SceneFileLoader loader(classes, copyAssets, noFiles);
-    LoadResult r = loader.instantiatePrefab(scene, doc, "copy of '" + original.path() + "'", parent);
-    if (!r.ok()) logError(r.errorText());
-    return r.roots.empty() ? nullptr : r.roots.front();
+    auto copy = loader.instantiatePrefab(scene, doc, "copy of '" + original.path() + "'", parent);
+    if (!copy) {
+        logError(copy.error().message);
+        return nullptr;
+    }
+    return copy.value().empty() ? nullptr : copy.value().front();
 }
 
 }  // namespace brindle

@@ -14,7 +14,8 @@
 // point anywhere in the file: an object reference is the path from the file's top level
 // ("Canvas/Panel/Title"); inside a prefab, paths start at the prefab's own top object.
 // Unknown members, fields or classes, wrong types and dangling references are errors naming
-// the file and the object path; a scene with errors is not loaded.
+// the file and the object path; a scene with errors is not loaded. A load gives the file's top
+// objects in file order, or every error it found, one a line.
 #pragma once
 
 #include <memory>
@@ -22,18 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle {
-
-struct LoadResult {
-    std::vector<GameObject*> roots;
-    std::vector<std::string> errors;
-    bool ok() const { return errors.empty(); }
-    std::string errorText() const;
-};
 
 class SceneFileLoader {
   public:
@@ -41,11 +36,14 @@ class SceneFileLoader {
         : classes_(classes), assets_(assets), source_(source) {}
 
     // Fills a scene that is building (SceneManager's builder); the caller activates it.
-    LoadResult loadScene(Scene& scene, const nlohmann::json& document, const std::string& fileName);
-    LoadResult loadSceneFile(Scene& scene, const std::string& path);
-    // Builds a prefab's objects under `parent` (or at the root) and activates them.
-    LoadResult instantiatePrefab(Scene& scene, const nlohmann::json& document, const std::string& fileName,
-                                 Transform* parent = nullptr);
+    Result<std::vector<GameObject*>> loadScene(Scene& scene, const nlohmann::json& document,
+                                               const std::string& fileName);
+    Result<std::vector<GameObject*>> loadSceneFile(Scene& scene, const std::string& path);
+    // Builds a prefab's objects under `parent` (or at the root) and activates them; a prefab with
+    // errors leaves nothing behind (what it built is destroyed).
+    Result<std::vector<GameObject*>> instantiatePrefab(Scene& scene, const nlohmann::json& document,
+                                                       const std::string& fileName,
+                                                       Transform* parent = nullptr);
 
     static constexpr int kMaxPrefabDepth = 16;
     static constexpr size_t kMaxObjects = 200000;

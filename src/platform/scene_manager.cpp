@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

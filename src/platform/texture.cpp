@@ -2,8 +2,8 @@
 
 #include <cassert>
 
+#include "base/log.hpp"
 #include "platform/graphics_device.hpp"
-#include "platform/log.hpp"
 
 namespace brindle {
 

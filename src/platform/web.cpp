@@ -33,14 +33,13 @@ void decodeTexture(ImageCodec* codec, const std::string& url, WebResponse& respo
         response.error = "no image codec to decode the texture from " + shown;
         return;
     }
-    std::string error;
-    auto image = codec->decode(response.bytes, error);
+    Result<Image> image = codec->decode(response.bytes);
     auto texture = makeAsset<Texture2D>(0, 0);
     texture->setName(textureNameFromUrl(url));
-    if (!image || !texture->loadImage(*image)) {
+    if (!image || !texture->loadImage(image.value())) {
         response.result = WebResultKind::DataProcessingError;
         response.error = "the texture from " + shown +
-                         " does not decode: " + (error.empty() ? "malformed picture" : error);
+                         " does not decode: " + (image ? "malformed picture" : image.error().message);
         return;
     }
     response.texture = std::move(texture);
@@ -50,20 +49,6 @@ void decodeTexture(ImageCodec* codec, const std::string& url, WebResponse& respo
 
 std::string urlForLog(std::string_view url) {
     return std::string(url.substr(0, url.find_first_of("?#")));
-}
-
-std::string_view webResultKindName(WebResultKind kind) {
-    switch (kind) {
-        case WebResultKind::Success:
-            return "success";
-        case WebResultKind::ConnectionError:
-            return "connection error";
-        case WebResultKind::ProtocolError:
-            return "protocol error";
-        case WebResultKind::DataProcessingError:
-            return "data processing error";
-    }
-    return "unknown";
 }
 
 float WebOperation::downloadProgress() const {

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/web_result.hpp"
 #include "platform/routine.hpp"
 
 namespace brindle {
@@ -50,15 +51,6 @@ struct WebRequest {
     bool allowLocalFiles = true;
     bool decodeTexture = false;  // set by getTexture()
 };
-
-enum class WebResultKind {
-    Success,              // an answer with a status below 400
-    ConnectionError,      // nothing usable arrived: no network, unreachable host, time limit reached
-    ProtocolError,        // the server answered with a status of 400 or more (the body is kept)
-    DataProcessingError,  // an answer arrived but could not be taken (over the cap, not a picture)
-};
-
-std::string_view webResultKindName(WebResultKind kind);
 
 // The URL without its query and fragment, for log lines and error texts: signed download links
 // carry their signature in the query, and that is a credential until it expires.

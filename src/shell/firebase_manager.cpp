@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "platform/class_registry.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -1,8 +1,8 @@
 #include "shell/play_scene.hpp"
 
 #include "platform/class_registry.hpp"
+#include "base/log.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 
 namespace brindle {
 

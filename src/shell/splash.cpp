@@ -1,8 +1,8 @@
 #include "shell/splash.hpp"
 
 #include "platform/class_registry.hpp"
+#include "base/log.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 #include "shell/permission.hpp"
 
 namespace brindle {

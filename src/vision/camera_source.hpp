@@ -16,8 +16,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "base/result.hpp"
 #include "vision/camera_model.hpp"
-#include "vision/result.hpp"
 
 namespace brindle::vision {
 
@@ -45,7 +45,7 @@ class CameraSource {
   public:
     virtual ~CameraSource() = default;
 
-    virtual Status open() = 0;
+    virtual Status<> open() = 0;
     virtual cv::Size frameSize() const = 0;
     virtual CameraIntrinsics intrinsics() const = 0;
     // Fills `frame` with the next image; false at the end of the stream or on a device failure.

@@ -9,7 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "vision/vision_log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::vision {
 namespace {
@@ -27,7 +27,7 @@ bool hasImageExtension(const std::filesystem::path& path) {
 ImageFolderSource::ImageFolderSource(std::filesystem::path folder, ImageFolderConfig config)
     : folder_(std::move(folder)), config_(config) {}
 
-Status ImageFolderSource::open() {
+Status<> ImageFolderSource::open() {
     files_.clear();
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
@@ -53,8 +53,7 @@ bool ImageFolderSource::nextFrame(CameraFrame& frame) {
         const std::filesystem::path& path = files_[next_++];
         const cv::Mat bgr = cv::imread(path.string(), cv::IMREAD_COLOR);
         if (bgr.empty() || bgr.size() != size_) {
-            visionLog(VisionLogLevel::Warning,
-                      "skipping '" + path.string() + "': not an image of the folder's size");
+            logWarning("vision: skipping '" + path.string() + "': not an image of the folder's size");
             continue;
         }
         cv::cvtColor(bgr, frame.rgb, cv::COLOR_BGR2RGB);

@@ -19,7 +19,7 @@ class ImageFolderSource final : public CameraSource {
   public:
     explicit ImageFolderSource(std::filesystem::path folder, ImageFolderConfig config = {});
 
-    Status open() override;
+    Status<> open() override;
     cv::Size frameSize() const override { return size_; }
     CameraIntrinsics intrinsics() const override;
     bool nextFrame(CameraFrame& frame) override;

@@ -79,7 +79,7 @@ Result<TargetDatabase> TargetDatabase::build(const std::vector<PrintedTarget>& t
                                            [&target](const TargetModel& m) { return m.name == target.name; });
         if (duplicate) return Error{"target name '" + target.name + "' is used twice"};
         Result<TargetModel> model = describeTarget(target, config);
-        if (!model) return Error{model.error()};
+        if (!model) return model.error();
         database.targets_.push_back(std::move(model).value());
     }
     return database;

@@ -17,10 +17,10 @@
 
 #include <opencv2/core.hpp>
 
+#include "base/result.hpp"
 #include "vision/camera_model.hpp"
 #include "vision/orb_features.hpp"
 #include "vision/printed_target.hpp"
-#include "vision/result.hpp"
 #include "vision/target_rating.hpp"
 
 namespace brindle::vision {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "vision/vision_log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::vision {
 
@@ -15,9 +15,9 @@ TrackerThread::~TrackerThread() {
     stop();
 }
 
-Status TrackerThread::start() {
+Status<> TrackerThread::start() {
     if (worker_.joinable()) return Error{"tracker thread already running"};
-    if (Status opened = source_->open(); !opened) return opened;
+    if (Status<> opened = source_->open(); !opened) return opened;
     stopRequested_ = false;
     finished_ = false;
     worker_ = std::thread([this] { run(); });
@@ -47,8 +47,7 @@ void TrackerThread::run() {
     CameraFrame frame;
     while (!stopRequested_) {
         if (!source_->nextFrame(frame)) {
-            visionLog(VisionLogLevel::Info,
-                      source_->description() + " has no more frames; tracker thread stops");
+            logInfo("vision: " + source_->description() + " has no more frames; tracker thread stops");
             break;
         }
         if (config_.paceToTimestamps) {

@@ -47,7 +47,7 @@ class TrackerThread {
     TrackerThread& operator=(const TrackerThread&) = delete;
 
     // Opens the source and starts the worker.
-    Status start();
+    Status<> start();
     void stop();
 
     std::optional<TrackerSnapshot> takeLatest();

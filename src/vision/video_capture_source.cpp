@@ -5,7 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "vision/vision_log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::vision {
 
@@ -20,7 +20,7 @@ VideoCaptureSource VideoCaptureSource::file(std::string path, VideoCaptureConfig
     return VideoCaptureSource(-1, std::move(path), config);
 }
 
-Status VideoCaptureSource::open() {
+Status<> VideoCaptureSource::open() {
     const bool isDevice = deviceIndex_ >= 0;
     const bool opened = isDevice ? capture_.open(deviceIndex_, cv::CAP_V4L2) : capture_.open(path_);
     if (!opened) return Error{"cannot open " + description()};
@@ -45,7 +45,7 @@ CameraIntrinsics VideoCaptureSource::intrinsics() const {
 bool VideoCaptureSource::nextFrame(CameraFrame& frame) {
     if (!capture_.isOpened() || !capture_.read(bgr_) || bgr_.empty()) return false;
     if (bgr_.size() != size_) {
-        visionLog(VisionLogLevel::Warning, description() + " changed its frame size; stopping");
+        logWarning("vision: " + description() + " changed its frame size; stopping");
         return false;
     }
     cv::cvtColor(bgr_, frame.rgb, cv::COLOR_BGR2RGB);

@@ -24,7 +24,7 @@ class VideoCaptureSource final : public CameraSource {
     static VideoCaptureSource device(int deviceIndex, VideoCaptureConfig config = {});
     static VideoCaptureSource file(std::string path, VideoCaptureConfig config = {});
 
-    Status open() override;
+    Status<> open() override;
     cv::Size frameSize() const override { return size_; }
     CameraIntrinsics intrinsics() const override;
     bool nextFrame(CameraFrame& frame) override;

@@ -40,7 +40,7 @@ VirtualDesk::VirtualDesk(VirtualDeskConfig config) : config_(std::move(config)) 
     intrinsics_ = config_.intrinsics.value_or(CameraIntrinsics::fromHorizontalFov(config_.frameSize, 60.0));
 }
 
-Status VirtualDesk::open() {
+Status<> VirtualDesk::open() {
     if (config_.frameSize.width < 16 || config_.frameSize.height < 16)
         return Error{"virtual desk frame size too small"};
     if (config_.framesPerSecond <= 0.0) return Error{"virtual desk needs a positive frame rate"};

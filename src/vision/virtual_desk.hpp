@@ -45,7 +45,7 @@ class VirtualDesk final : public CameraSource {
   public:
     explicit VirtualDesk(VirtualDeskConfig config);
 
-    Status open() override;
+    Status<> open() override;
     cv::Size frameSize() const override { return config_.frameSize; }
     CameraIntrinsics intrinsics() const override { return intrinsics_; }
     bool nextFrame(CameraFrame& frame) override;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 
@@ -26,10 +26,10 @@ using ContextHandle = std::unique_ptr<cairo_t, ContextDeleter>;
 SurfaceHandle makeWhiteImage(int width, int height);
 
 Result<std::vector<std::uint8_t>> encodePng(cairo_surface_t* surface);
-Status writePng(const std::filesystem::path& path, cairo_surface_t* surface);
+Status<> writePng(const std::filesystem::path& path, cairo_surface_t* surface);
 // Writes tightly packed RGB rows (top row first) as a PNG.
-Status writeRgbPng(const std::filesystem::path& path, int width, int height,
-                   const std::vector<std::uint8_t>& rgb);
+Status<> writeRgbPng(const std::filesystem::path& path, int width, int height,
+                     const std::vector<std::uint8_t>& rgb);
 
 // Reads a PNG file into an image surface; fails on anything that is not a readable PNG.
 Result<SurfaceHandle> readPng(const std::filesystem::path& path);

@@ -74,7 +74,7 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     cairo_restore(cr);
 }
 
-Status writeCardImage(const CharacterDefinition& character, const std::filesystem::path& streamingAssets) {
+Status<> writeCardImage(const CharacterDefinition& character, const std::filesystem::path& streamingAssets) {
     SurfaceHandle surface = makeWhiteImage(kCardWidthPx, kCardHeightPx);
     {
         ContextHandle cr(cairo_create(surface.get()));

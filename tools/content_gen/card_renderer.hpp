@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "base/result.hpp"
 #include "content_gen/character_catalog.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
@@ -15,7 +15,7 @@ namespace brindle::content {
 void drawCard(cairo_t* cr, const CharacterDefinition& character);
 
 // Writes <streamingAssets>/cards/<stem>.png.
-Status writeCardImage(const CharacterDefinition& character, const std::filesystem::path& streamingAssets);
+Status<> writeCardImage(const CharacterDefinition& character, const std::filesystem::path& streamingAssets);
 
 std::string cardImagePath(const CharacterDefinition& character);  // "cards/00_astronaut.png"
 

@@ -14,10 +14,10 @@ using ColourTable = std::map<std::string, Rgb>;
 
 Result<ColourTable> readColourTable(const Json& object, const std::string& context) {
     ColourTable table;
-    if (!object.is_object()) return Result<ColourTable>::failure(context + " is not an object");
+    if (!object.is_object()) return Error{context + " is not an object"};
     for (const auto& [name, value] : object.items()) {
         const auto colour = value.is_string() ? parseHexColour(value.get<std::string>()) : std::nullopt;
-        if (!colour) return Result<ColourTable>::failure(context + "." + name + " is not a #rrggbb colour");
+        if (!colour) return Error{context + "." + name + " is not a #rrggbb colour"};
         table[name] = *colour;
     }
     return table;
@@ -26,14 +26,14 @@ Result<ColourTable> readColourTable(const Json& object, const std::string& conte
 Result<Vec3> readVec3(const Json& record, const char* member, const std::string& context) {
     const auto it = record.find(member);
     if (it == record.end() || !it->is_array() || it->size() != 3) {
-        return Result<Vec3>::failure(context + " needs \"" + member + "\" as three numbers");
+        return Error{context + " needs \"" + member + "\" as three numbers"};
     }
     Vec3 v{};
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) return Result<Vec3>::failure(context + "." + member + " has a non-number");
+        if (!(*it)[i].is_number()) return Error{context + "." + member + " has a non-number"};
         v[i] = (*it)[i].get<double>();
         if (!std::isfinite(v[i]) || std::abs(v[i]) > 2.0) {
-            return Result<Vec3>::failure(context + "." + member + " is outside the figure's space");
+            return Error{context + "." + member + " is outside the figure's space"};
         }
     }
     return v;
@@ -44,11 +44,11 @@ Result<Enum> readChoice(const Json& record, const char* member,
                         const std::array<std::pair<const char*, Enum>, N>& choices,
                         const std::string& context) {
     auto text = stringMember(record, member, context);
-    if (!text.isOk()) return Result<Enum>::failure(text.error());
+    if (!text.ok()) return text.error();
     for (const auto& [name, value] : choices) {
         if (text.value() == name) return value;
     }
-    return Result<Enum>::failure(context + "." + member + " has the unknown value \"" + text.value() + "\"");
+    return Error{context + "." + member + " has the unknown value \"" + text.value() + "\""};
 }
 
 constexpr std::array<std::pair<const char*, ShapeKind>, 4> kShapeNames{{{"box", ShapeKind::Box},
@@ -80,40 +80,40 @@ Result<Rgb> resolveColour(const std::string& name, const ColourTable& own, const
     if (const auto direct = parseHexColour(name)) return *direct;
     if (const auto it = own.find(name); it != own.end()) return it->second;
     if (const auto it = shared.find(name); it != shared.end()) return it->second;
-    return Result<Rgb>::failure(context + " names the unknown colour \"" + name + "\"");
+    return Error{context + " names the unknown colour \"" + name + "\""};
 }
 
 Result<Shape> readProp(const Json& record, const ColourTable& own, const ColourTable& shared,
                        const std::string& context) {
     Shape shape;
     auto kind = readChoice(record, "shape", kShapeNames, context);
-    if (!kind.isOk()) return Result<Shape>::failure(kind.error());
+    if (!kind.ok()) return kind.error();
     shape.kind = kind.value();
     auto part = readChoice(record, "part", kPartNames, context);
-    if (!part.isOk()) return Result<Shape>::failure(part.error());
+    if (!part.ok()) return part.error();
     shape.part = part.value();
     auto centre = readVec3(record, "at", context);
-    if (!centre.isOk()) return Result<Shape>::failure(centre.error());
+    if (!centre.ok()) return centre.error();
     shape.centre = centre.value();
     auto size = readVec3(record, "size", context);
-    if (!size.isOk()) return Result<Shape>::failure(size.error());
+    if (!size.ok()) return size.error();
     shape.size = size.value();
     for (double extent : shape.size) {
-        if (extent <= 0) return Result<Shape>::failure(context + ".size must be positive");
+        if (extent <= 0) return Error{context + ".size must be positive"};
     }
     if (record.contains("axis")) {
         auto axis = readChoice(record, "axis", kAxisNames, context);
-        if (!axis.isOk()) return Result<Shape>::failure(axis.error());
+        if (!axis.ok()) return axis.error();
         shape.axis = axis.value();
     }
     if (record.contains("roll")) {
-        if (!record["roll"].is_number()) return Result<Shape>::failure(context + ".roll is not a number");
+        if (!record["roll"].is_number()) return Error{context + ".roll is not a number"};
         shape.rollDegrees = record["roll"].get<double>();
     }
     auto colourName = stringMember(record, "colour", context);
-    if (!colourName.isOk()) return Result<Shape>::failure(colourName.error());
+    if (!colourName.ok()) return colourName.error();
     auto colour = resolveColour(colourName.value(), own, shared, context);
-    if (!colour.isOk()) return Result<Shape>::failure(colour.error());
+    if (!colour.ok()) return colour.error();
     shape.colour = colour.value();
     return shape;
 }
@@ -132,26 +132,25 @@ Result<CharacterDefinition> readCharacter(const Json& record, int index, const C
     character.index = index;
     auto key = stringMember(record, "key", context);
     auto name = stringMember(record, "name", context);
-    if (!key.isOk()) return Result<CharacterDefinition>::failure(key.error());
-    if (!name.isOk()) return Result<CharacterDefinition>::failure(name.error());
+    if (!key.ok()) return key.error();
+    if (!name.ok()) return name.error();
     character.key = key.value();
     character.name = name.value();
     if (!isFileSafeKey(character.key)) {
-        return Result<CharacterDefinition>::failure(context + " key \"" + character.key +
-                                                    "\" must be 1 to 19 lower-case letters");
+        return Error{context + " key \"" + character.key + "\" must be 1 to 19 lower-case letters"};
     }
     if (character.name.empty() || character.name.size() >= 20) {
-        return Result<CharacterDefinition>::failure(context + " name must have 1 to 19 characters");
+        return Error{context + " name must have 1 to 19 characters"};
     }
     auto hair = readChoice(record, "hair", kHairNames, context);
     auto animation = readChoice(record, "animation", kAnimationNames, context);
-    if (!hair.isOk()) return Result<CharacterDefinition>::failure(hair.error());
-    if (!animation.isOk()) return Result<CharacterDefinition>::failure(animation.error());
+    if (!hair.ok()) return hair.error();
+    if (!animation.ok()) return animation.error();
     character.hair = hair.value();
     character.animation = animation.value();
 
     auto own = readColourTable(record.value("colours", Json::object()), context + ".colours");
-    if (!own.isOk()) return Result<CharacterDefinition>::failure(own.error());
+    if (!own.ok()) return own.error();
     const std::pair<const char*, Rgb*> required[] = {{"skin", &character.skin},
                                                      {"hair", &character.hairColour},
                                                      {"shirt", &character.shirt},
@@ -160,17 +159,17 @@ Result<CharacterDefinition> readCharacter(const Json& record, int index, const C
     for (const auto& [slot, target] : required) {
         const auto it = own.value().find(slot);
         if (it == own.value().end()) {
-            return Result<CharacterDefinition>::failure(context + ".colours needs \"" + slot + "\"");
+            return Error{context + ".colours needs \"" + slot + "\""};
         }
         *target = it->second;
     }
     const Json props = record.value("props", Json::array());
     if (!props.is_array() || props.size() > 32) {
-        return Result<CharacterDefinition>::failure(context + ".props must be a list of at most 32 shapes");
+        return Error{context + ".props must be a list of at most 32 shapes"};
     }
     for (std::size_t p = 0; p < props.size(); ++p) {
         auto shape = readProp(props[p], own.value(), shared, context + ".props[" + std::to_string(p) + "]");
-        if (!shape.isOk()) return Result<CharacterDefinition>::failure(shape.error());
+        if (!shape.ok()) return shape.error();
         character.props.push_back(shape.value());
     }
     return character;
@@ -192,24 +191,23 @@ const char* partName(Part part) {
 }
 
 Result<std::vector<CharacterDefinition>> loadCharacterCatalog(const std::filesystem::path& path) {
-    using R = Result<std::vector<CharacterDefinition>>;
     auto document = readJsonFile(path);
-    if (!document.isOk()) return R::failure(document.error());
+    if (!document.ok()) return document.error();
     const Json& root = document.value();
     auto shared = readColourTable(root.value("shared_colours", Json::object()), "shared_colours");
-    if (!shared.isOk()) return R::failure(path.string() + ": " + shared.error());
+    if (!shared.ok()) return Error{path.string() + ": " + shared.error().message};
     const Json list = root.value("characters", Json::array());
     if (!list.is_array() || list.size() != kCharacterCount) {
-        return R::failure(path.string() + ": \"characters\" must list exactly " +
-                          std::to_string(kCharacterCount) + " characters");
+        return Error{path.string() + ": \"characters\" must list exactly " + std::to_string(kCharacterCount) +
+                     " characters"};
     }
     std::vector<CharacterDefinition> characters;
     for (int i = 0; i < kCharacterCount; ++i) {
         auto character = readCharacter(list[static_cast<std::size_t>(i)], i, shared.value());
-        if (!character.isOk()) return R::failure(path.string() + ": " + character.error());
+        if (!character.ok()) return Error{path.string() + ": " + character.error().message};
         for (const auto& earlier : characters) {
             if (earlier.key == character.value().key) {
-                return R::failure(path.string() + ": key \"" + earlier.key + "\" is used twice");
+                return Error{path.string() + ": key \"" + earlier.key + "\" is used twice"};
             }
         }
         characters.push_back(std::move(character).value());

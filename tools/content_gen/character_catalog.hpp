@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "content_gen/colour.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 

@@ -36,11 +36,11 @@ struct Sources {
 
 Result<Sources> loadSources(const fs::path& folder) {
     auto characters = loadCharacterCatalog(folder / "characters.json");
-    if (!characters.isOk()) return Result<Sources>::failure(characters.error());
+    if (!characters.ok()) return characters.error();
     auto texts = loadTextCatalog(folder / "texts", characters.value());
-    if (!texts.isOk()) return Result<Sources>::failure(texts.error());
+    if (!texts.ok()) return texts.error();
     auto stories = loadStoryCatalog(folder / "stories" / "stories.json");
-    if (!stories.isOk()) return Result<Sources>::failure(stories.error());
+    if (!stories.ok()) return stories.error();
     return Sources{std::move(characters).value(), std::move(texts).value(), std::move(stories).value()};
 }
 
@@ -80,27 +80,28 @@ Json contentIndex(const Sources& sources) {
                 {"print", kPrintFile}};
 }
 
-Status expectPngSize(const fs::path& path, int width, int height) {
+Status<> expectPngSize(const fs::path& path, int width, int height) {
     auto size = readPngSize(path);
-    if (!size.isOk()) return size.status();
+    if (!size.ok()) return size.status();
     if (size.value() != std::pair{width, height}) {
-        return Status::failure(path.string() + " is " + std::to_string(size.value().first) + "x" +
-                               std::to_string(size.value().second) + ", expected " + std::to_string(width) +
-                               "x" + std::to_string(height));
+        return Error{path.string() + " is " + std::to_string(size.value().first) + "x" +
+                     std::to_string(size.value().second) + ", expected " + std::to_string(width) + "x" +
+                     std::to_string(height)};
     }
-    return Status::ok();
+    return {};
 }
 
-Status checkCharacterOutputs(const CharacterDefinition& c, const fs::path& assets) {
-    if (Status s = expectPngSize(assets / cardImagePath(c), kCardWidthPx, kCardHeightPx); !s.isOk()) return s;
-    if (Status s = expectPngSize(assets / pageImagePath(c, PageStyle::LineArt), kPageWidthPx, kPageHeightPx);
-        !s.isOk()) {
+Status<> checkCharacterOutputs(const CharacterDefinition& c, const fs::path& assets) {
+    if (Status<> s = expectPngSize(assets / cardImagePath(c), kCardWidthPx, kCardHeightPx); !s.ok()) return s;
+    if (Status<> s =
+            expectPngSize(assets / pageImagePath(c, PageStyle::LineArt), kPageWidthPx, kPageHeightPx);
+        !s.ok()) {
         return s;
     }
     if (c.index < kColouredPageCount) {
-        if (Status s =
+        if (Status<> s =
                 expectPngSize(assets / pageImagePath(c, PageStyle::Coloured), kPageWidthPx, kPageHeightPx);
-            !s.isOk()) {
+            !s.ok()) {
             return s;
         }
     }
@@ -108,17 +109,16 @@ Status checkCharacterOutputs(const CharacterDefinition& c, const fs::path& asset
     for (Part part : kAllParts) {
         const fs::path path = assets / modelFolder(c) / partFileName(part);
         auto mesh = readObj(path);
-        if (!mesh.isOk()) return mesh.status();
-        if (Status s = checkMeshTextureCoordinates(mesh.value(), path.string()); !s.isOk()) return s;
+        if (!mesh.ok()) return mesh.status();
+        if (Status<> s = checkMeshTextureCoordinates(mesh.value(), path.string()); !s.ok()) return s;
         triangles += mesh.value().triangleCount();
     }
     if (triangles < kMinTriangles || triangles > kMaxTriangles) {
-        return Status::failure(c.key + ": the model has " + std::to_string(triangles) +
-                               " triangles, expected " + std::to_string(kMinTriangles) + " to " +
-                               std::to_string(kMaxTriangles));
+        return Error{c.key + ": the model has " + std::to_string(triangles) + " triangles, expected " +
+                     std::to_string(kMinTriangles) + " to " + std::to_string(kMaxTriangles)};
     }
     auto relief = readObj(assets / pageModelPath(c));
-    if (!relief.isOk()) return relief.status();
+    if (!relief.ok()) return relief.status();
     return checkMeshTextureCoordinates(relief.value(), pageModelPath(c));
 }
 
@@ -128,17 +128,17 @@ void report(const std::vector<std::string>& failures) {
 
 }  // namespace
 
-Status buildContent(const BuildOptions& options) {
+Status<> buildContent(const BuildOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     auto loaded = loadSources(options.sourceFolder);
-    if (!loaded.isOk()) return loaded.status();
+    if (!loaded.ok()) return loaded.status();
     const Sources& sources = loaded.value();
     const fs::path assets = options.outputFolder / "StreamingAssets";
     const fs::path clips = options.outputFolder / "content_src";
     const fs::path scratch = clips / ".scratch";
     std::error_code ec;
     fs::create_directories(scratch, ec);
-    if (ec) return Status::failure("cannot create " + scratch.string() + ": " + ec.message());
+    if (ec) return Error{"cannot create " + scratch.string() + ": " + ec.message()};
 
     std::vector<Job> jobs;
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
@@ -181,19 +181,19 @@ Status buildContent(const BuildOptions& options) {
     fs::remove_all(scratch, ec);
     if (!failures.empty()) {
         report(failures);
-        return Status::failure(std::to_string(failures.size()) + " content jobs failed");
+        return Error{std::to_string(failures.size()) + " content jobs failed"};
     }
 
     if (options.voices) {
         for (std::size_t l = 0; l < sources.texts.languages.size(); ++l) {
-            if (Status s = writeLanguageVoiceIndex(sources.texts.languages[l], clips, languageMeasures[l]);
-                !s.isOk()) {
+            if (Status<> s = writeLanguageVoiceIndex(sources.texts.languages[l], clips, languageMeasures[l]);
+                !s.ok()) {
                 return s;
             }
         }
-        if (Status s = writeStoryIndexes(sources.stories, clips, storyMeasures); !s.isOk()) return s;
+        if (Status<> s = writeStoryIndexes(sources.stories, clips, storyMeasures); !s.ok()) return s;
     }
-    if (Status s = writeJsonFile(assets / "content.json", contentIndex(sources)); !s.isOk()) return s;
+    if (Status<> s = writeJsonFile(assets / "content.json", contentIndex(sources)); !s.ok()) return s;
 
     // Read everything back the way its users will.
     std::vector<Job> checks;
@@ -208,11 +208,11 @@ Status buildContent(const BuildOptions& options) {
     failures = runJobs(checks, threads);
     if (!failures.empty()) {
         report(failures);
-        return Status::failure(std::to_string(failures.size()) + " generated files failed their check");
+        return Error{std::to_string(failures.size()) + " generated files failed their check"};
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("brindle-content-gen: %zu jobs on %u threads in %.1f s\n", jobs.size(), threads, seconds);
-    return Status::ok();
+    return {};
 }
 
 }  // namespace brindle::content

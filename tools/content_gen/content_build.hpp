@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 
@@ -24,7 +24,7 @@ struct BuildOptions {
     bool voices = true;                  // false skips the speech clips (quicker when working on pictures)
 };
 
-Status buildContent(const BuildOptions& options);
+Status<> buildContent(const BuildOptions& options);
 
 // How many colouring pages also get a coloured version (characters 0 to this - 1).
 inline constexpr int kColouredPageCount = 4;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 
@@ -18,7 +18,7 @@ Result<std::vector<std::uint8_t>> readBinaryFile(const std::filesystem::path& pa
                                                  std::uintmax_t maxBytes = 256u << 20);
 
 // Creates the parent folders, writes to "<name>.tmp-<unique>" and renames it over the target.
-Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-Status writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+Status<> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+Status<> writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace brindle::content

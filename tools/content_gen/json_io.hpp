@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 
@@ -19,7 +19,7 @@ Result<Json> readJsonFile(const std::filesystem::path& path);
 // Two-space indent, UTF-8 kept as is, newline at the end.
 std::string formatJson(const Json& value);
 
-Status writeJsonFile(const std::filesystem::path& path, const Json& value);
+Status<> writeJsonFile(const std::filesystem::path& path, const Json& value);
 
 // Typed member access for source records; the error says which member of what is wrong.
 Result<std::string> stringMember(const Json& object, const std::string& name, const std::string& context);

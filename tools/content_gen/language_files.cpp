@@ -13,7 +13,7 @@ std::string interfaceFileName(const std::string& language) {
     return "brindle_" + language + "_ui.json";
 }
 
-Status writeLanguageFiles(const LanguageTexts& texts, const std::filesystem::path& streamingAssets) {
+Status<> writeLanguageFiles(const LanguageTexts& texts, const std::filesystem::path& streamingAssets) {
     const auto folder = streamingAssets / kInfoDataFolder;
     Json lists = Json::array();
     for (const auto& character : texts.characters) {
@@ -22,9 +22,9 @@ Status writeLanguageFiles(const LanguageTexts& texts, const std::filesystem::pat
                  {"items", Json::array({Json{{"key", "name"}, {"value", character.name}},
                                         Json{{"key", "description"}, {"value", character.description}}})}});
     }
-    if (Status s =
+    if (Status<> s =
             writeJsonFile(folder / descriptionFileName(texts.language), Json{{"data", std::move(lists)}});
-        !s.isOk()) {
+        !s.ok()) {
         return s;
     }
     Json items = Json::array();
@@ -35,23 +35,22 @@ Status writeLanguageFiles(const LanguageTexts& texts, const std::filesystem::pat
 }
 
 Result<std::vector<ItemList>> readItemListFile(const std::filesystem::path& path) {
-    using R = Result<std::vector<ItemList>>;
     auto document = readJsonFile(path);
-    if (!document.isOk()) return R::failure(document.error());
+    if (!document.ok()) return document.error();
     const Json& root = document.value();
-    if (!root.is_object()) return R::failure(path.string() + ": not a JSON object");
+    if (!root.is_object()) return Error{path.string() + ": not a JSON object"};
     std::vector<ItemList> lists;
     const Json data = root.value("data", Json::array());
-    if (!data.is_array()) return R::failure(path.string() + ": \"data\" is not a list");
+    if (!data.is_array()) return Error{path.string() + ": \"data\" is not a list"};
     for (const auto& list : data) {
-        if (!list.is_object()) return R::failure(path.string() + ": an entry of \"data\" is not an object");
+        if (!list.is_object()) return Error{path.string() + ": an entry of \"data\" is not an object"};
         ItemList parsed;
         const Json name = list.value("item_name", Json(""));
         parsed.itemName = name.is_string() ? name.get<std::string>() : std::string();
         const Json items = list.value("items", Json::array());
-        if (!items.is_array()) return R::failure(path.string() + ": \"items\" is not a list");
+        if (!items.is_array()) return Error{path.string() + ": \"items\" is not a list"};
         for (const auto& item : items) {
-            if (!item.is_object()) return R::failure(path.string() + ": an item is not an object");
+            if (!item.is_object()) return Error{path.string() + ": an item is not an object"};
             const Json key = item.value("key", Json("")), value = item.value("value", Json(""));
             parsed.items.emplace_back(key.is_string() ? key.get<std::string>() : "",
                                       value.is_string() ? value.get<std::string>() : "");
@@ -61,36 +60,36 @@ Result<std::vector<ItemList>> readItemListFile(const std::filesystem::path& path
     return lists;
 }
 
-Status checkLanguageFiles(const std::filesystem::path& streamingAssets, const std::string& language,
-                          const std::vector<std::string>& uiKeys, std::size_t characterCount) {
+Status<> checkLanguageFiles(const std::filesystem::path& streamingAssets, const std::string& language,
+                            const std::vector<std::string>& uiKeys, std::size_t characterCount) {
     const auto folder = streamingAssets / kInfoDataFolder;
     const auto descPath = folder / descriptionFileName(language);
     auto desc = readItemListFile(descPath);
-    if (!desc.isOk()) return desc.status();
+    if (!desc.ok()) return desc.status();
     if (desc.value().size() < characterCount) {
-        return Status::failure(descPath.string() + ": " + std::to_string(desc.value().size()) +
-                               " lists, need " + std::to_string(characterCount));
+        return Error{descPath.string() + ": " + std::to_string(desc.value().size()) + " lists, need " +
+                     std::to_string(characterCount)};
     }
     for (std::size_t i = 0; i < characterCount; ++i) {
         const auto& items = desc.value()[i].items;
         if (items.size() < 2 || items[0].second.empty() || items[1].second.empty()) {
-            return Status::failure(descPath.string() + ": list " + std::to_string(i) +
-                                   " needs a name and a description");
+            return Error{descPath.string() + ": list " + std::to_string(i) +
+                         " needs a name and a description"};
         }
     }
     const auto uiPath = folder / interfaceFileName(language);
     auto ui = readItemListFile(uiPath);
-    if (!ui.isOk()) return ui.status();
+    if (!ui.ok()) return ui.status();
     const auto list = std::find_if(ui.value().begin(), ui.value().end(),
                                    [](const ItemList& l) { return l.itemName == "ui"; });
-    if (list == ui.value().end()) return Status::failure(uiPath.string() + ": no list named \"ui\"");
+    if (list == ui.value().end()) return Error{uiPath.string() + ": no list named \"ui\""};
     for (const auto& key : uiKeys) {
         const bool present = std::any_of(list->items.begin(), list->items.end(), [&](const auto& item) {
             return item.first == key && !item.second.empty();
         });
-        if (!present) return Status::failure(uiPath.string() + ": no text for \"" + key + "\"");
+        if (!present) return Error{uiPath.string() + ": no text for \"" + key + "\""};
     }
-    return Status::ok();
+    return {};
 }
 
 }  // namespace brindle::content

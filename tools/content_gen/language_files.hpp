@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 #include "content_gen/text_catalog.hpp"
 
 namespace brindle::content {
@@ -23,7 +23,7 @@ inline constexpr const char* kInfoDataFolder = "Resources/InfoData";
 std::string descriptionFileName(const std::string& language);  // "brindle_english_desc.json"
 std::string interfaceFileName(const std::string& language);    // "brindle_english_ui.json"
 
-Status writeLanguageFiles(const LanguageTexts& texts, const std::filesystem::path& streamingAssets);
+Status<> writeLanguageFiles(const LanguageTexts& texts, const std::filesystem::path& streamingAssets);
 
 struct ItemList {
     std::string itemName;
@@ -35,7 +35,7 @@ Result<std::vector<ItemList>> readItemListFile(const std::filesystem::path& path
 
 // The generator's acceptance of a written pair: 26 lists of at least two entries with text, and a
 // "ui" list holding every key.
-Status checkLanguageFiles(const std::filesystem::path& streamingAssets, const std::string& language,
-                          const std::vector<std::string>& uiKeys, std::size_t characterCount);
+Status<> checkLanguageFiles(const std::filesystem::path& streamingAssets, const std::string& language,
+                            const std::vector<std::string>& uiKeys, std::size_t characterCount);
 
 }  // namespace brindle::content

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         printUsage();
         return 2;
     }
-    Status status = Status::ok();
+    brindle::Status<> status;
     if (command == "build") {
         status = buildContent(build);
     } else if (command == "preview") {
@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
         printUsage();
         return 2;
     }
-    if (!status.isOk()) {
-        std::fprintf(stderr, "brindle-content-gen %s failed: %s\n", command.c_str(), status.error().c_str());
+    if (!status.ok()) {
+        std::fprintf(stderr, "brindle-content-gen %s failed: %s\n", command.c_str(),
+                     status.error().message.c_str());
         return 1;
     }
     return 0;

@@ -68,7 +68,7 @@ Result<FigureMeshes> buildFigureMeshes(const Figure& figure) {
     for (Part part : kAllParts) meshes.parts.emplace_back(part, Mesh{});
     for (const Shape& shape : figure.shapes) {
         auto cell = palette.cellOf(shape.colour);
-        if (!cell.isOk()) return Result<FigureMeshes>::failure(cell.error());
+        if (!cell.ok()) return cell.error();
         auto& mesh = meshes.parts[static_cast<std::size_t>(shape.part)].second;
         appendShape(mesh, shape, figure.joint(shape.part).pivot, Palette::uvOfCell(cell.value()));
     }
@@ -76,28 +76,28 @@ Result<FigureMeshes> buildFigureMeshes(const Figure& figure) {
     return meshes;
 }
 
-Status writeCharacterModel(const CharacterDefinition& character,
-                           const std::filesystem::path& streamingAssets) {
+Status<> writeCharacterModel(const CharacterDefinition& character,
+                             const std::filesystem::path& streamingAssets) {
     const Figure figure = buildFigure(character);
     auto meshes = buildFigureMeshes(figure);
-    if (!meshes.isOk()) return Status::failure(character.key + ": " + meshes.error());
+    if (!meshes.ok()) return Error{character.key + ": " + meshes.error().message};
     const std::filesystem::path folder = streamingAssets / modelFolder(character);
 
     for (const auto& [part, mesh] : meshes.value().parts) {
-        const Status written = writeFileAtomically(folder / partFileName(part),
-                                                   formatObj(mesh, partName(part), "figure.mtl", "figure"));
-        if (!written.isOk()) return written;
+        const Status<> written = writeFileAtomically(folder / partFileName(part),
+                                                     formatObj(mesh, partName(part), "figure.mtl", "figure"));
+        if (!written.ok()) return written;
     }
     const std::string material =
         "# Brindle content generator\nnewmtl figure\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nmap_Kd palette.png\n";
-    if (Status s = writeFileAtomically(folder / "figure.mtl", material); !s.isOk()) return s;
-    if (Status s = writeRgbPng(folder / "palette.png", Palette::kImagePixels, Palette::kImagePixels,
-                               meshes.value().paletteRgb);
-        !s.isOk()) {
+    if (Status<> s = writeFileAtomically(folder / "figure.mtl", material); !s.ok()) return s;
+    if (Status<> s = writeRgbPng(folder / "palette.png", Palette::kImagePixels, Palette::kImagePixels,
+                                 meshes.value().paletteRgb);
+        !s.ok()) {
         return s;
     }
-    if (Status s = writeJsonFile(folder / "anim2.json", buildAnimationClip(figure, character.animation));
-        !s.isOk()) {
+    if (Status<> s = writeJsonFile(folder / "anim2.json", buildAnimationClip(figure, character.animation));
+        !s.ok()) {
         return s;
     }
     const Json model{{"name", character.name},

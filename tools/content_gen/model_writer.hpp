@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "base/result.hpp"
 #include "content_gen/character_catalog.hpp"
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/mesh.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
@@ -24,8 +24,8 @@ struct FigureMeshes {
 Result<FigureMeshes> buildFigureMeshes(const Figure& figure);
 
 // Writes every file of the model; `streamingAssets` is the output root.
-Status writeCharacterModel(const CharacterDefinition& character,
-                           const std::filesystem::path& streamingAssets);
+Status<> writeCharacterModel(const CharacterDefinition& character,
+                             const std::filesystem::path& streamingAssets);
 
 std::string modelFolder(const CharacterDefinition& character);  // "models/00_astronaut"
 std::string partFileName(Part part);                            // "arm_l.obj"

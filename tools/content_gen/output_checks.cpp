@@ -9,14 +9,13 @@
 namespace brindle::content {
 
 Result<std::pair<int, int>> readPngSize(const std::filesystem::path& path) {
-    using R = Result<std::pair<int, int>>;
     auto bytes = readBinaryFile(path);
-    if (!bytes.isOk()) return R::failure(bytes.error());
+    if (!bytes.ok()) return bytes.error();
     const auto& b = bytes.value();
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 ||
         std::memcmp(b.data() + 12, "IHDR", 4) != 0) {
-        return R::failure(path.string() + " is not a PNG file");
+        return Error{path.string() + " is not a PNG file"};
     }
     auto be32 = [&](std::size_t at) {
         return static_cast<int>((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
@@ -50,9 +49,8 @@ bool parseCorner(const std::string& token, std::array<long, 3>& index) {
 }  // namespace
 
 Result<Mesh> readObj(const std::filesystem::path& path) {
-    using R = Result<Mesh>;
     auto text = readTextFile(path, 64u << 20);
-    if (!text.isOk()) return R::failure(text.error());
+    if (!text.ok()) return text.error();
     std::vector<Vec3> positions, normals;
     std::vector<Vec2> uvs;
     std::vector<std::array<std::array<long, 3>, 3>> faces;
@@ -67,20 +65,19 @@ Result<Mesh> readObj(const std::filesystem::path& path) {
         const std::string where = path.string() + ":" + std::to_string(lineNumber);
         if (kind == "v" || kind == "vn") {
             Vec3 v{};
-            if (!(fields >> v[0] >> v[1] >> v[2])) return R::failure(where + ": bad " + kind);
+            if (!(fields >> v[0] >> v[1] >> v[2])) return Error{where + ": bad " + kind};
             (kind == "v" ? positions : normals).push_back(v);
         } else if (kind == "vt") {
             Vec2 t{};
-            if (!(fields >> t[0] >> t[1])) return R::failure(where + ": bad vt");
+            if (!(fields >> t[0] >> t[1])) return Error{where + ": bad vt"};
             uvs.push_back(t);
         } else if (kind == "f") {
             std::array<std::array<long, 3>, 3> face{};
             std::string token;
             for (auto& corner : face) {
-                if (!(fields >> token) || !parseCorner(token, corner))
-                    return R::failure(where + ": bad face");
+                if (!(fields >> token) || !parseCorner(token, corner)) return Error{where + ": bad face"};
             }
-            if (fields >> token) return R::failure(where + ": only triangles are expected");
+            if (fields >> token) return Error{where + ": only triangles are expected"};
             faces.push_back(face);
         }
     }
@@ -94,7 +91,7 @@ Result<Mesh> readObj(const std::filesystem::path& path) {
             };
             if (!inRange(c[0], positions.size()) || !inRange(c[1], uvs.size()) ||
                 !inRange(c[2], normals.size())) {
-                return R::failure(path.string() + ": a face refers past the vertex lists");
+                return Error{path.string() + ": a face refers past the vertex lists"};
             }
             triangle[k] = mesh.addVertex(positions[static_cast<std::size_t>(c[0] - 1)],
                                          normals[static_cast<std::size_t>(c[2] - 1)],
@@ -105,15 +102,15 @@ Result<Mesh> readObj(const std::filesystem::path& path) {
     return mesh;
 }
 
-Status checkMeshTextureCoordinates(const Mesh& mesh, const std::string& context) {
-    if (mesh.triangles.empty()) return Status::failure(context + ": no triangles");
+Status<> checkMeshTextureCoordinates(const Mesh& mesh, const std::string& context) {
+    if (mesh.triangles.empty()) return Error{context + ": no triangles"};
     for (const auto& uv : mesh.uvs) {
         if (uv[0] < 0 || uv[0] > 1 || uv[1] < 0 || uv[1] > 1) {
-            return Status::failure(context + ": texture coordinate (" + std::to_string(uv[0]) + ", " +
-                                   std::to_string(uv[1]) + ") is outside 0..1");
+            return Error{context + ": texture coordinate (" + std::to_string(uv[0]) + ", " +
+                         std::to_string(uv[1]) + ") is outside 0..1"};
         }
     }
-    return Status::ok();
+    return {};
 }
 
 }  // namespace brindle::content

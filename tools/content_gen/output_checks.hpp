@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/result.hpp"
 #include "content_gen/mesh.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
@@ -17,6 +17,6 @@ Result<std::pair<int, int>> readPngSize(const std::filesystem::path& path);
 Result<Mesh> readObj(const std::filesystem::path& path);
 
 // Fails unless every texture coordinate lies in 0..1 and the mesh has triangles.
-Status checkMeshTextureCoordinates(const Mesh& mesh, const std::string& context);
+Status<> checkMeshTextureCoordinates(const Mesh& mesh, const std::string& context);
 
 }  // namespace brindle::content

@@ -198,10 +198,9 @@ Mesh buildPageRelief(const CharacterDefinition& character) {
     return ReliefBuilder(grid).build();
 }
 
-Status writePageRelief(const CharacterDefinition& character, const std::filesystem::path& streamingAssets) {
+Status<> writePageRelief(const CharacterDefinition& character, const std::filesystem::path& streamingAssets) {
     const Mesh mesh = buildPageRelief(character);
-    if (mesh.triangles.empty())
-        return Status::failure(character.key + ": the page's figure has no silhouette");
+    if (mesh.triangles.empty()) return Error{character.key + ": the page's figure has no silhouette"};
     return writeFileAtomically(streamingAssets / pageModelPath(character),
                                formatObj(mesh, character.key + "_page", "", ""));
 }

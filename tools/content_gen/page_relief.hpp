@@ -12,16 +12,16 @@
 
 #include <filesystem>
 
+#include "base/result.hpp"
 #include "content_gen/character_catalog.hpp"
 #include "content_gen/mesh.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
 Mesh buildPageRelief(const CharacterDefinition& character);
 
 // Writes <streamingAssets>/pages/<stem>_model.obj.
-Status writePageRelief(const CharacterDefinition& character, const std::filesystem::path& streamingAssets);
+Status<> writePageRelief(const CharacterDefinition& character, const std::filesystem::path& streamingAssets);
 
 std::string pageModelPath(const CharacterDefinition& character);
 

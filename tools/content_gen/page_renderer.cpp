@@ -62,8 +62,8 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
     cairo_restore(cr);
 }
 
-Status writePageImage(const CharacterDefinition& character, PageStyle style,
-                      const std::filesystem::path& streamingAssets) {
+Status<> writePageImage(const CharacterDefinition& character, PageStyle style,
+                        const std::filesystem::path& streamingAssets) {
     SurfaceHandle surface = makeWhiteImage(kPageWidthPx, kPageHeightPx);
     {
         ContextHandle cr(cairo_create(surface.get()));

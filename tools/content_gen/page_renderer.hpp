@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
+#include "base/result.hpp"
 #include "content_gen/character_catalog.hpp"
 #include "content_gen/figure_painter.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
@@ -22,8 +22,8 @@ FigurePlacement pageFigurePlacement(const Figure& figure);
 void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style);
 
 // Writes <streamingAssets>/pages/<stem>.png or pages/coloured/<stem>.png.
-Status writePageImage(const CharacterDefinition& character, PageStyle style,
-                      const std::filesystem::path& streamingAssets);
+Status<> writePageImage(const CharacterDefinition& character, PageStyle style,
+                        const std::filesystem::path& streamingAssets);
 
 std::string pageImagePath(const CharacterDefinition& character, PageStyle style);
 

@@ -8,7 +8,7 @@ Result<int> Palette::cellOf(const Rgb& colour) {
     const auto it = std::find(colours_.begin(), colours_.end(), colour);
     if (it != colours_.end()) return static_cast<int>(it - colours_.begin());
     if (colours_.size() >= static_cast<std::size_t>(kCellsPerRow * kCellsPerRow)) {
-        return Result<int>::failure("a figure uses more than 64 colours");
+        return Error{"a figure uses more than 64 colours"};
     }
     colours_.push_back(colour);
     return static_cast<int>(colours_.size() - 1);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/result.hpp"
 #include "content_gen/colour.hpp"
 #include "content_gen/mesh.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 

@@ -41,23 +41,22 @@ Result<std::vector<std::uint8_t>> encodePng(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
-        return Result<std::vector<std::uint8_t>>::failure(std::string("PNG encoding failed: ") +
-                                                          cairo_status_to_string(status));
+        return Error{std::string("PNG encoding failed: ") + cairo_status_to_string(status)};
     }
     return bytes;
 }
 
-Status writePng(const std::filesystem::path& path, cairo_surface_t* surface) {
+Status<> writePng(const std::filesystem::path& path, cairo_surface_t* surface) {
     auto bytes = encodePng(surface);
-    if (!bytes.isOk()) return Status::failure(path.string() + ": " + bytes.error());
+    if (!bytes.ok()) return Error{path.string() + ": " + bytes.error().message};
     return writeFileAtomically(path, bytes.value());
 }
 
-Status writeRgbPng(const std::filesystem::path& path, int width, int height,
-                   const std::vector<std::uint8_t>& rgb) {
+Status<> writeRgbPng(const std::filesystem::path& path, int width, int height,
+                     const std::vector<std::uint8_t>& rgb) {
     if (rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-        return Status::failure(path.string() + ": pixel buffer does not match " + std::to_string(width) +
-                               "x" + std::to_string(height));
+        return Error{path.string() + ": pixel buffer does not match " + std::to_string(width) + "x" +
+                     std::to_string(height)};
     }
     SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     cairo_surface_flush(surface.get());
@@ -76,11 +75,11 @@ Status writeRgbPng(const std::filesystem::path& path, int width, int height,
 
 Result<SurfaceHandle> readPng(const std::filesystem::path& path) {
     auto bytes = readBinaryFile(path);
-    if (!bytes.isOk()) return Result<SurfaceHandle>::failure(bytes.error());
+    if (!bytes.ok()) return bytes.error();
     ReadCursor cursor{&bytes.value(), 0};
     SurfaceHandle surface(cairo_image_surface_create_from_png_stream(readBytes, &cursor));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        return Result<SurfaceHandle>::failure(path.string() + " is not a readable PNG");
+        return Error{path.string() + " is not a readable PNG"};
     }
     return surface;
 }

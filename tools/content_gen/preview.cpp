@@ -16,7 +16,7 @@ namespace {
 
 Result<RgbImage> readTexture(const std::filesystem::path& path) {
     auto surface = readPng(path);
-    if (!surface.isOk()) return Result<RgbImage>::failure(surface.error());
+    if (!surface.ok()) return surface.error();
     cairo_surface_t* s = surface.value().get();
     RgbImage image{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), {}};
     const int stride = cairo_image_surface_get_stride(s);
@@ -35,8 +35,8 @@ Result<RgbImage> readTexture(const std::filesystem::path& path) {
 }
 
 // Collects every part's mesh of model.json with its place in the rest pose.
-Status collectParts(const Json& node, const Vec3& parentPlace, const std::filesystem::path& assets,
-                    std::vector<std::pair<Mesh, Vec3>>& parts) {
+Status<> collectParts(const Json& node, const Vec3& parentPlace, const std::filesystem::path& assets,
+                      std::vector<std::pair<Mesh, Vec3>>& parts) {
     Vec3 place = parentPlace;
     if (node.contains("localPosition") && node["localPosition"].is_array() &&
         node["localPosition"].size() == 3) {
@@ -44,40 +44,40 @@ Status collectParts(const Json& node, const Vec3& parentPlace, const std::filesy
     }
     if (node.contains("mesh") && node["mesh"].is_string()) {
         auto mesh = readObj(assets / node["mesh"].get<std::string>());
-        if (!mesh.isOk()) return mesh.status();
+        if (!mesh.ok()) return mesh.status();
         parts.emplace_back(std::move(mesh).value(), place);
     }
     for (const auto& child : node.value("children", Json::array())) {
-        if (Status s = collectParts(child, place, assets, parts); !s.isOk()) return s;
+        if (Status<> s = collectParts(child, place, assets, parts); !s.ok()) return s;
     }
-    return Status::ok();
+    return {};
 }
 
-Status renderModel(const std::filesystem::path& assets, const std::string& folder,
-                   const std::filesystem::path& out) {
+Status<> renderModel(const std::filesystem::path& assets, const std::string& folder,
+                     const std::filesystem::path& out) {
     auto model = readJsonFile(assets / folder / "model.json");
-    if (!model.isOk()) return model.status();
+    if (!model.ok()) return model.status();
     std::vector<std::pair<Mesh, Vec3>> parts;
-    if (Status s = collectParts(model.value().value("root", Json::object()), {0, 0, 0}, assets, parts);
-        !s.isOk()) {
+    if (Status<> s = collectParts(model.value().value("root", Json::object()), {0, 0, 0}, assets, parts);
+        !s.ok()) {
         return s;
     }
     auto texture = readTexture(assets / model.value().value("texture", std::string()));
-    if (!texture.isOk()) return texture.status();
+    if (!texture.ok()) return texture.status();
     std::vector<DrawItem> items;
     for (const auto& [mesh, place] : parts) items.push_back({&mesh, place});
     const RgbImage image = rasterise(items, texture.value(), ViewSettings{});
     return writeRgbPng(out, image.width, image.height, image.rgb);
 }
 
-Status renderPageModel(const std::filesystem::path& assets, const CharacterDefinition& character,
-                       const std::filesystem::path& out) {
+Status<> renderPageModel(const std::filesystem::path& assets, const CharacterDefinition& character,
+                         const std::filesystem::path& out) {
     auto mesh = readObj(assets / pageModelPath(character));
-    if (!mesh.isOk()) return mesh.status();
+    if (!mesh.ok()) return mesh.status();
     std::filesystem::path picture = assets / pageImagePath(character, PageStyle::Coloured);
     if (!std::filesystem::exists(picture)) picture = assets / pageImagePath(character, PageStyle::LineArt);
     auto texture = readTexture(picture);
-    if (!texture.isOk()) return texture.status();
+    if (!texture.ok()) return texture.status();
     ViewSettings view;
     view.yawDegrees = 30;
     view.pitchDegrees = 15;
@@ -86,7 +86,7 @@ Status renderPageModel(const std::filesystem::path& assets, const CharacterDefin
 }
 
 template <typename Draw>
-Status renderDrawing(int width, int height, double scale, const std::filesystem::path& out, Draw draw) {
+Status<> renderDrawing(int width, int height, double scale, const std::filesystem::path& out, Draw draw) {
     SurfaceHandle surface = makeWhiteImage(width, height);
     {
         ContextHandle cr(cairo_create(surface.get()));
@@ -98,33 +98,34 @@ Status renderDrawing(int width, int height, double scale, const std::filesystem:
 
 }  // namespace
 
-Status writePreviews(const PreviewOptions& options) {
+Status<> writePreviews(const PreviewOptions& options) {
     auto characters = loadCharacterCatalog(options.sourceFolder / "characters.json");
-    if (!characters.isOk()) return characters.status();
+    if (!characters.ok()) return characters.status();
     if (options.character < 0 || options.character >= static_cast<int>(characters.value().size())) {
-        return Status::failure("--character must be 0 to " + std::to_string(characters.value().size() - 1));
+        return Error{"--character must be 0 to " + std::to_string(characters.value().size() - 1)};
     }
     const CharacterDefinition& character = characters.value()[static_cast<std::size_t>(options.character)];
     const auto& out = options.outputFolder;
 
     // The card sheet at 150 dpi.
     const double sheetScale = 150.0 / 72.0;
-    if (Status s = renderDrawing(static_cast<int>(595.28 * sheetScale), static_cast<int>(841.89 * sheetScale),
-                                 sheetScale, out / "card_sheet.png",
-                                 [&](cairo_t* cr) { drawCardSheet(cr, characters.value(), 0); });
-        !s.isOk()) {
+    if (Status<> s = renderDrawing(static_cast<int>(595.28 * sheetScale),
+                                   static_cast<int>(841.89 * sheetScale), sheetScale, out / "card_sheet.png",
+                                   [&](cairo_t* cr) { drawCardSheet(cr, characters.value(), 0); });
+        !s.ok()) {
         return s;
     }
     for (PageStyle style : {PageStyle::LineArt, PageStyle::Coloured}) {
         const auto name = style == PageStyle::LineArt ? "colouring_page.png" : "coloured_page.png";
-        if (Status s = renderDrawing(kPageWidthPx / 3, kPageHeightPx / 3, 1.0 / 3, out / name,
-                                     [&](cairo_t* cr) { drawPage(cr, character, style); });
-            !s.isOk()) {
+        if (Status<> s = renderDrawing(kPageWidthPx / 3, kPageHeightPx / 3, 1.0 / 3, out / name,
+                                       [&](cairo_t* cr) { drawPage(cr, character, style); });
+            !s.ok()) {
             return s;
         }
     }
-    if (Status s = renderModel(options.streamingAssets, "models/" + character.fileStem(), out / "model.png");
-        !s.isOk()) {
+    if (Status<> s =
+            renderModel(options.streamingAssets, "models/" + character.fileStem(), out / "model.png");
+        !s.ok()) {
         return s;
     }
     return renderPageModel(options.streamingAssets, character, out / "page_model.png");

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 
@@ -16,6 +16,6 @@ struct PreviewOptions {
     int character = 0;
 };
 
-Status writePreviews(const PreviewOptions& options);
+Status<> writePreviews(const PreviewOptions& options);
 
 }  // namespace brindle::content

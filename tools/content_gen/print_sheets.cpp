@@ -60,8 +60,8 @@ void drawCardSheet(cairo_t* cr, const std::vector<CharacterDefinition>& characte
     }
 }
 
-Status writePrintSheets(const std::vector<CharacterDefinition>& characters,
-                        const std::filesystem::path& pdfPath) {
+Status<> writePrintSheets(const std::vector<CharacterDefinition>& characters,
+                          const std::filesystem::path& pdfPath) {
     std::vector<std::uint8_t> bytes;
     {
         SurfaceHandle pdf(
@@ -85,8 +85,7 @@ Status writePrintSheets(const std::vector<CharacterDefinition>& characters,
         }
         cairo_surface_finish(pdf.get());
         if (cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) {
-            return Status::failure(pdfPath.string() + ": " +
-                                   cairo_status_to_string(cairo_surface_status(pdf.get())));
+            return Error{pdfPath.string() + ": " + cairo_status_to_string(cairo_surface_status(pdf.get()))};
         }
     }
     return writeFileAtomically(pdfPath, bytes);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/result.hpp"
 #include "content_gen/character_catalog.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
@@ -18,7 +18,7 @@ inline constexpr int kCardsPerSheet = 9;
 // Draws card sheet number `sheet` (from 0) in points (A4 = 595.3 x 841.9) from the origin.
 void drawCardSheet(cairo_t* cr, const std::vector<CharacterDefinition>& characters, int sheet);
 
-Status writePrintSheets(const std::vector<CharacterDefinition>& characters,
-                        const std::filesystem::path& pdfPath);
+Status<> writePrintSheets(const std::vector<CharacterDefinition>& characters,
+                          const std::filesystem::path& pdfPath);
 
 }  // namespace brindle::content

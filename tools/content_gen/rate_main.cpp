@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path assets = argv[1];
     auto index = content::readJsonFile(assets / "content.json");
-    if (!index.isOk()) {
-        std::fprintf(stderr, "brindle-content-rate: %s\n", index.error().c_str());
+    if (!index.ok()) {
+        std::fprintf(stderr, "brindle-content-rate: %s\n", index.error().message.c_str());
         return 1;
     }
     int failures = 0, rated = 0;

@@ -24,22 +24,22 @@ bool isVoiceName(const std::string& voice) {
     return true;
 }
 
-Status runProgram(const std::vector<std::string>& arguments) {
+Status<> runProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (spawned != 0) return Status::failure("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+    if (spawned != 0) return Error{"cannot start " + arguments[0] + ": " + std::strerror(spawned)};
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return Status::failure("lost track of " + arguments[0]);
+        if (errno != EINTR) return Error{"lost track of " + arguments[0]};
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return Status::failure(arguments[0] + " failed with status " + std::to_string(status));
+        return Error{arguments[0] + " failed with status " + std::to_string(status)};
     }
-    return Status::ok();
+    return {};
 }
 
 // Removes the temporary files however the request ends.
@@ -56,19 +56,18 @@ struct ScratchFiles {
 
 Result<PcmClip> synthesiseSpeech(const SpeechRequest& request, const std::filesystem::path& scratchFolder,
                                  const std::string& tag) {
-    using R = Result<PcmClip>;
-    if (!isVoiceName(request.voice)) return R::failure("\"" + request.voice + "\" is not a voice name");
-    if (request.text.empty()) return R::failure(tag + ": nothing to say");
+    if (!isVoiceName(request.voice)) return Error{"\"" + request.voice + "\" is not a voice name"};
+    if (request.text.empty()) return Error{tag + ": nothing to say"};
     ScratchFiles scratch{scratchFolder / (tag + ".txt"), scratchFolder / (tag + ".wav")};
-    if (Status s = writeFileAtomically(scratch.text, request.text); !s.isOk()) return R::failure(s.error());
-    const Status ran =
+    if (Status<> s = writeFileAtomically(scratch.text, request.text); !s.ok()) return s.error();
+    const Status<> ran =
         runProgram({"espeak-ng", "-v", request.voice, "-s", std::to_string(request.wordsPerMinute), "-w",
                     scratch.wave.string(), "-f", scratch.text.string()});
-    if (!ran.isOk()) return R::failure(tag + ": " + ran.error());
+    if (!ran.ok()) return Error{tag + ": " + ran.error().message};
     auto bytes = readBinaryFile(scratch.wave, 64u << 20);
-    if (!bytes.isOk()) return R::failure(tag + ": " + bytes.error());
+    if (!bytes.ok()) return Error{tag + ": " + bytes.error().message};
     auto clip = parseWav(bytes.value());
-    if (!clip.isOk()) return R::failure(tag + ": " + clip.error());
+    if (!clip.ok()) return Error{tag + ": " + clip.error().message};
     return clip;
 }
 

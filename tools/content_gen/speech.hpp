@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 #include "content_gen/wav_file.hpp"
 
 namespace brindle::content {

@@ -32,16 +32,15 @@ bool isBundleName(const std::string& name) {
 }  // namespace
 
 Result<StoryCatalog> loadStoryCatalog(const std::filesystem::path& path) {
-    using R = Result<StoryCatalog>;
     auto document = readJsonFile(path);
-    if (!document.isOk()) return R::failure(document.error());
+    if (!document.ok()) return document.error();
     StoryCatalog catalog;
     auto voice = stringMember(document.value(), "voice", path.string());
-    if (!voice.isOk()) return R::failure(voice.error());
+    if (!voice.ok()) return voice.error();
     catalog.voice = voice.value();
     const Json list = document.value().value("stories", Json::array());
     if (!list.is_array() || list.empty() || list.size() > 20) {
-        return R::failure(path.string() + ": \"stories\" must list 1 to 20 stories");
+        return Error{path.string() + ": \"stories\" must list 1 to 20 stories"};
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string context = path.string() + ": stories[" + std::to_string(i) + "]";
@@ -49,22 +48,22 @@ Result<StoryCatalog> loadStoryCatalog(const std::filesystem::path& path) {
         auto name = stringMember(list[i], "name", context);
         auto title = stringMember(list[i], "title", context);
         auto text = stringMember(list[i], "text", context);
-        if (!name.isOk()) return R::failure(name.error());
-        if (!title.isOk()) return R::failure(title.error());
-        if (!text.isOk()) return R::failure(text.error());
+        if (!name.ok()) return name.error();
+        if (!title.ok()) return title.error();
+        if (!text.ok()) return text.error();
         story.name = name.value();
         story.title = title.value();
         story.text = text.value();
         story.position = static_cast<int>(i) + 1;
         if (!isBundleName(story.name)) {
-            return R::failure(context + " name must be lower-case letters, digits and \"_\"");
+            return Error{context + " name must be lower-case letters, digits and \"_\""};
         }
         if (boardPositionOfName(story.name) != story.position) {
-            return R::failure(context + " is at board position " + std::to_string(story.position) +
-                              " but its name \"" + story.name + "\" says otherwise");
+            return Error{context + " is at board position " + std::to_string(story.position) +
+                         " but its name \"" + story.name + "\" says otherwise"};
         }
         if (story.text.size() < 40 || story.text.size() > 4000) {
-            return R::failure(context + " text must have 40 to 4000 bytes");
+            return Error{context + " text must have 40 to 4000 bytes"};
         }
         catalog.stories.push_back(std::move(story));
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 

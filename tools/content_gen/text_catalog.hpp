@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.hpp"
 #include "content_gen/character_catalog.hpp"
-#include "content_gen/result.hpp"
 
 namespace brindle::content {
 
@@ -39,8 +39,8 @@ struct TextCatalog {
 Result<TextCatalog> loadTextCatalog(const std::filesystem::path& textsFolder,
                                     const std::vector<CharacterDefinition>& characters);
 
-// Why the synthesiser would read `text` badly in `language`, or empty: Japanese is read from
+// Success, or why the synthesiser would read `text` badly in `language`: Japanese is read from
 // kana only, and unpointed Hebrew letters are read as bare consonants.
-std::string speechTextProblem(const std::string& language, const std::string& text);
+Status<> checkSpeechText(const std::string& language, const std::string& text);
 
 }  // namespace brindle::content

@@ -14,8 +14,8 @@ std::vector<std::string> runJobs(const std::vector<Job>& jobs, unsigned threads)
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             try {
-                const Status status = jobs[i]();
-                if (!status.isOk()) failures[i] = status.error();
+                const Status<> status = jobs[i]();
+                if (!status.ok()) failures[i] = status.error().message;
             } catch (const std::exception& error) {
                 failures[i] = std::string("unexpected failure: ") + error.what();
             }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 
-using Job = std::function<Status()>;
+using Job = std::function<Status<>()>;
 
 // Runs the jobs on up to `threads` workers (at least one) and returns the failures' messages.
 std::vector<std::string> runJobs(const std::vector<Job>& jobs, unsigned threads);

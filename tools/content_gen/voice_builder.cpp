@@ -23,11 +23,11 @@ double rounded(double value) {
 
 // The folder is also the bundle's source for brindle-pack: bundle.json names the one object,
 // whose prefab carries the component with the clip references (entry paths in the bundle).
-Status writePackSource(const std::filesystem::path& folder, const std::string& bundle,
-                       const Json& component) {
+Status<> writePackSource(const std::filesystem::path& folder, const std::string& bundle,
+                         const Json& component) {
     const Json description{{"name", bundle},
                            {"objects", Json::array({Json{{"name", bundle}, {"prefab", bundle + ".json"}}})}};
-    if (Status s = writeJsonFile(folder / "bundle.json", description); !s.isOk()) return s;
+    if (Status<> s = writeJsonFile(folder / "bundle.json", description); !s.ok()) return s;
     const Json prefab{
         {"format", "brindle-scene"},
         {"version", 1},
@@ -83,30 +83,30 @@ std::vector<ClipSpec> storyClipSpecs(const StoryCatalog& stories,
     return clipPlans;
 }
 
-Status buildClip(const ClipSpec& plan, const std::filesystem::path& scratchFolder, ClipMeasure& measure) {
+Status<> buildClip(const ClipSpec& plan, const std::filesystem::path& scratchFolder, ClipMeasure& measure) {
     auto clip = synthesiseSpeech(plan.speech, scratchFolder, plan.tag);
-    if (!clip.isOk()) return clip.status();
+    if (!clip.ok()) return clip.status();
     const double seconds = clip.value().seconds(), rms = clip.value().rms();
     if (rms < kMinimumClipRms) {
-        return Status::failure(plan.tag + ": the clip is nearly silent (RMS " + std::to_string(rms) + ")");
+        return Error{plan.tag + ": the clip is nearly silent (RMS " + std::to_string(rms) + ")"};
     }
     if (seconds < plan.minSeconds || seconds > plan.maxSeconds) {
-        return Status::failure(plan.tag + ": the clip lasts " + std::to_string(seconds) + " s, expected " +
-                               std::to_string(plan.minSeconds) + " to " + std::to_string(plan.maxSeconds));
+        return Error{plan.tag + ": the clip lasts " + std::to_string(seconds) + " s, expected " +
+                     std::to_string(plan.minSeconds) + " to " + std::to_string(plan.maxSeconds)};
     }
     const int serial = static_cast<int>(seedFromName(plan.tag.c_str()) & 0x7fffffff);
     auto encoded = encodeVorbis(clip.value(), serial);
-    if (!encoded.isOk()) return Status::failure(plan.tag + ": " + encoded.error());
-    if (Status s = writeFileAtomically(plan.file, encoded.value()); !s.isOk()) return s;
+    if (!encoded.ok()) return Error{plan.tag + ": " + encoded.error().message};
+    if (Status<> s = writeFileAtomically(plan.file, encoded.value()); !s.ok()) return s;
     measure = {seconds, rms};
-    return Status::ok();
+    return {};
 }
 
-Status writeLanguageVoiceIndex(const LanguageTexts& texts, const std::filesystem::path& contentSource,
-                               const std::vector<ClipMeasure>& measures) {
+Status<> writeLanguageVoiceIndex(const LanguageTexts& texts, const std::filesystem::path& contentSource,
+                                 const std::vector<ClipMeasure>& measures) {
     const std::size_t count = texts.characters.size();
     if (measures.size() != (texts.narrated ? 2 * count : count)) {
-        return Status::failure(texts.language + ": clip measures do not match the clips");
+        return Error{texts.language + ": clip measures do not match the clips"};
     }
     Json entries = Json::array();
     for (std::size_t i = 0; i < count; ++i) {
@@ -127,9 +127,9 @@ Status writeLanguageVoiceIndex(const LanguageTexts& texts, const std::filesystem
         records.push_back(Json{{"Name", entry["Name"]}, {"Title", entry["Title"]}, {"Desc", entry["Desc"]}});
     }
     const auto folder = languageVoiceFolder(contentSource, texts.language);
-    if (Status s = writePackSource(folder, bundle,
-                                   Json{{"type", "AudioClipData"}, {"fields", {{"VOData", records}}}});
-        !s.isOk()) {
+    if (Status<> s = writePackSource(folder, bundle,
+                                     Json{{"type", "AudioClipData"}, {"fields", {{"VOData", records}}}});
+        !s.ok()) {
         return s;
     }
     return writeJsonFile(languageVoiceFolder(contentSource, texts.language) / "index.json",
@@ -141,19 +141,19 @@ Status writeLanguageVoiceIndex(const LanguageTexts& texts, const std::filesystem
                               {"VOData", std::move(entries)}});
 }
 
-Status writeStoryIndexes(const StoryCatalog& stories, const std::filesystem::path& contentSource,
-                         const std::vector<ClipMeasure>& measures) {
-    if (measures.size() != stories.stories.size()) return Status::failure("story clip measures do not match");
+Status<> writeStoryIndexes(const StoryCatalog& stories, const std::filesystem::path& contentSource,
+                           const std::vector<ClipMeasure>& measures) {
+    if (measures.size() != stories.stories.size()) return Error{"story clip measures do not match"};
     for (std::size_t i = 0; i < stories.stories.size(); ++i) {
         const Story& story = stories.stories[i];
         const auto folder = storyFolder(contentSource, story.name);
-        if (Status s = writePackSource(
+        if (Status<> s = writePackSource(
                 folder, story.name,
                 Json{{"type", "Clips"}, {"fields", {{"Clip", "clips/" + story.name + ".ogg"}}}});
-            !s.isOk()) {
+            !s.ok()) {
             return s;
         }
-        const Status s =
+        const Status<> s =
             writeJsonFile(folder / "index.json", Json{{"bundle", story.name},
                                                       {"object", story.name},
                                                       {"component", "Clips"},
@@ -161,9 +161,9 @@ Status writeStoryIndexes(const StoryCatalog& stories, const std::filesystem::pat
                                                       {"ClipSeconds", rounded(measures[i].seconds)},
                                                       {"title", story.title},
                                                       {"position", story.position}});
-        if (!s.isOk()) return s;
+        if (!s.ok()) return s;
     }
-    return Status::ok();
+    return {};
 }
 
 }  // namespace brindle::content

@@ -39,13 +39,13 @@ std::vector<ClipSpec> languageClipSpecs(const LanguageTexts& texts,
 std::vector<ClipSpec> storyClipSpecs(const StoryCatalog& stories, const std::filesystem::path& contentSource);
 
 // Synthesises, checks and encodes one clip; fills `measure` on success.
-Status buildClip(const ClipSpec& plan, const std::filesystem::path& scratchFolder, ClipMeasure& measure);
+Status<> buildClip(const ClipSpec& plan, const std::filesystem::path& scratchFolder, ClipMeasure& measure);
 
 // `measures` are in the order of languageClipSpecs / storyClipSpecs.
-Status writeLanguageVoiceIndex(const LanguageTexts& texts, const std::filesystem::path& contentSource,
-                               const std::vector<ClipMeasure>& measures);
-Status writeStoryIndexes(const StoryCatalog& stories, const std::filesystem::path& contentSource,
-                         const std::vector<ClipMeasure>& measures);
+Status<> writeLanguageVoiceIndex(const LanguageTexts& texts, const std::filesystem::path& contentSource,
+                                 const std::vector<ClipMeasure>& measures);
+Status<> writeStoryIndexes(const StoryCatalog& stories, const std::filesystem::path& contentSource,
+                           const std::vector<ClipMeasure>& measures);
 
 std::filesystem::path languageVoiceFolder(const std::filesystem::path& contentSource,
                                           const std::string& language);

@@ -25,9 +25,9 @@ class VorbisStream {
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;
 
-    Status start(int channels, int rate, float quality, int serial) {
+    Status<> start(int channels, int rate, float quality, int serial) {
         if (vorbis_encode_init_vbr(&info_, channels, rate, quality) != 0) {
-            return Status::failure("the Vorbis encoder refused the format");
+            return Error{"the Vorbis encoder refused the format"};
         }
         vorbis_comment_add_tag(&comment_, "ENCODER", "brindle-content-gen");
         vorbis_analysis_init(&dsp_, &info_);
@@ -43,7 +43,7 @@ class VorbisStream {
         ogg_stream_packetin(&stream_, &codeHeader);
         ogg_page page;
         while (ogg_stream_flush(&stream_, &page) != 0) append(page);
-        return Status::ok();
+        return {};
     }
 
     void write(const PcmClip& clip) {
@@ -101,11 +101,10 @@ class VorbisStream {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> encodeVorbis(const PcmClip& clip, int serialNumber, float quality) {
-    using R = Result<std::vector<std::uint8_t>>;
-    if (clip.channels < 1 || clip.samples.empty()) return R::failure("nothing to encode");
+    if (clip.channels < 1 || clip.samples.empty()) return Error{"nothing to encode"};
     VorbisStream stream;
-    if (Status s = stream.start(clip.channels, clip.sampleRate, quality, serialNumber); !s.isOk()) {
-        return R::failure(s.error());
+    if (Status<> s = stream.start(clip.channels, clip.sampleRate, quality, serialNumber); !s.ok()) {
+        return s.error();
     }
     stream.write(clip);
     return stream.take();

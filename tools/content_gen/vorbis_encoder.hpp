@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 #include "content_gen/wav_file.hpp"
 
 namespace brindle::content {

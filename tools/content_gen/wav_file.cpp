@@ -31,10 +31,9 @@ double PcmClip::rms() const {
 }
 
 Result<PcmClip> parseWav(const std::vector<std::uint8_t>& bytes) {
-    using R = Result<PcmClip>;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        return R::failure("not a RIFF/WAVE file");
+        return Error{"not a RIFF/WAVE file"};
     }
     PcmClip clip;
     bool haveFormat = false;
@@ -46,23 +45,22 @@ Result<PcmClip> parseWav(const std::vector<std::uint8_t>& bytes) {
         const std::size_t available = bytes.size() - offset - 8;
         const bool isData = std::memcmp(chunk, "data", 4) == 0;
         if (size > available) {
-            if (!isData) return R::failure("chunk runs past the end of the file");
+            if (!isData) return Error{"chunk runs past the end of the file"};
             size = available;
         }
         if (isData && size == 0) size = available;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16) return R::failure("format chunk too short");
+            if (size < 16) return Error{"format chunk too short"};
             const std::uint16_t format = le16(chunk + 8);
             clip.channels = le16(chunk + 10);
             clip.sampleRate = static_cast<int>(le32(chunk + 12));
             const std::uint16_t bits = le16(chunk + 22);
-            if (format != 1 || bits != 16) return R::failure("only 16-bit PCM is supported");
-            if (clip.channels < 1 || clip.channels > 2) return R::failure("only mono or stereo is supported");
-            if (clip.sampleRate < 8000 || clip.sampleRate > 192000)
-                return R::failure("implausible sample rate");
+            if (format != 1 || bits != 16) return Error{"only 16-bit PCM is supported"};
+            if (clip.channels < 1 || clip.channels > 2) return Error{"only mono or stereo is supported"};
+            if (clip.sampleRate < 8000 || clip.sampleRate > 192000) return Error{"implausible sample rate"};
             haveFormat = true;
         } else if (isData) {
-            if (!haveFormat) return R::failure("data before format");
+            if (!haveFormat) return Error{"data before format"};
             clip.samples.resize(size / 2);
             for (std::size_t i = 0; i < clip.samples.size(); ++i) {
                 clip.samples[i] = static_cast<std::int16_t>(le16(chunk + 8 + 2 * i));
@@ -71,7 +69,7 @@ Result<PcmClip> parseWav(const std::vector<std::uint8_t>& bytes) {
         }
         offset += 8 + size + (size & 1);
     }
-    return R::failure("no data chunk");
+    return Error{"no data chunk"};
 }
 
 }  // namespace brindle::content

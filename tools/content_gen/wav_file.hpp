@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content_gen/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::content {
 

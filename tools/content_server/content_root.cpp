@@ -20,7 +20,7 @@ bool isInside(const std::filesystem::path& folder, const std::filesystem::path& 
 ContentRoot::ContentRoot(const std::filesystem::path& folder) : folder_(std::filesystem::canonical(folder)) {}
 
 Resolution ContentRoot::resolve(std::string_view relative) const {
-    if (bundle::entryNameProblem(relative, kMaxPathLength)) return {Resolution::Status::Invalid, {}};
+    if (!bundle::checkEntryName(relative, kMaxPathLength)) return {Resolution::Status::Invalid, {}};
     std::error_code error;
     const auto candidate = std::filesystem::canonical(folder_ / std::filesystem::path(relative), error);
     if (error || !isInside(folder_, candidate)) return {Resolution::Status::NotFound, {}};

@@ -80,11 +80,10 @@ std::string ContentServer::baseUrl() const {
     return "http://" + config_.host + ":" + std::to_string(port_);
 }
 
-bool ContentServer::start() {
+Status<> ContentServer::start() {
     std::error_code ioError;
     if (!std::filesystem::is_directory(config_.contentRoot, ioError)) {
-        error_ = "content root " + config_.contentRoot.string() + " is not a folder";
-        return false;
+        return Error{"content root " + config_.contentRoot.string() + " is not a folder"};
     }
     if (config_.signingSecret.empty()) config_.signingSecret = randomSecret();
     state_ = std::make_unique<State>(config_);
@@ -106,9 +105,8 @@ bool ContentServer::start() {
     port_ = config_.port == 0 ? state.http.bind_to_any_port(config_.host)
                               : (state.http.bind_to_port(config_.host, config_.port) ? config_.port : -1);
     if (port_ <= 0) {
-        error_ = "cannot listen on " + config_.host + ":" + std::to_string(config_.port);
         state_.reset();
-        return false;
+        return Error{"cannot listen on " + config_.host + ":" + std::to_string(config_.port)};
     }
     if (state.listenSocket >= 0) ::listen(state.listenSocket, SOMAXCONN);
     state.signing = std::make_unique<SigningService>(config_, state.root, state.signer, baseUrl());
@@ -146,11 +144,11 @@ bool ContentServer::start() {
     while (!state.http.is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!state.http.is_running()) {
-        error_ = "the listener on " + baseUrl() + " did not start";
+        Error failure{"the listener on " + baseUrl() + " did not start"};
         stop();
-        return false;
+        return failure;
     }
-    return true;
+    return {};
 }
 
 void ContentServer::stop() {

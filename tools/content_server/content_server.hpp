@@ -5,7 +5,7 @@
 //                            the file at <path> under the content root, streamed, when S is the
 //                            link's signature (url_signer.hpp) and E has not passed; else 403
 //
-// Use: ContentServer server(config); if (!server.start()) fail(server.error());
+// Use: ContentServer server(config); if (Status<> started = server.start(); !started) fail(started.error());
 //      ... server.port(), server.baseUrl() ...; server.stop() (or let it go out of scope).
 // Requests are served by a pool of `config.threads` threads. One line per request goes to
 // stderr: time, client address, method, path (without the query, which holds the signature),
@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.hpp"
 #include "content_server/server_config.hpp"
 
 namespace brindle::content_server {
@@ -26,11 +27,10 @@ class ContentServer {
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
 
-    // Binds and starts serving on a thread of its own; false (see `error`) when it cannot.
-    bool start();
+    // Binds and starts serving on a thread of its own; an error when it cannot.
+    Status<> start();
     void stop();
 
-    const std::string& error() const { return error_; }
     int port() const { return port_; }
     // Where links point: the public URL if configured, else http://host:port.
     std::string baseUrl() const;
@@ -41,7 +41,6 @@ class ContentServer {
     struct State;
     ServerConfig config_;
     std::unique_ptr<State> state_;
-    std::string error_;
     int port_ = 0;
 };
 

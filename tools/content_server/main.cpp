@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     ContentServer server(std::get<ServerConfig>(std::move(parsed)));
-    if (!server.start()) {
-        std::cerr << "brindle-content-server: " << server.error() << "\n";
+    if (brindle::Status<> started = server.start(); !started) {
+        std::cerr << "brindle-content-server: " << started.error().message << "\n";
         return 1;
     }
     std::signal(SIGINT, onSignal);

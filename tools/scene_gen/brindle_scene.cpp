@@ -326,7 +326,7 @@ Json mainControl(const std::vector<Character>& characters, const Json& def) {
 
 }  // namespace
 
-SceneOutput buildBrindleScene(const SceneInputs& in) {
+Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
     try {
         const std::vector<Character> characters = readCharacters(in);
         Json info = Json::array();
@@ -342,11 +342,11 @@ SceneOutput buildBrindleScene(const SceneInputs& in) {
              rig("ARRig", member(in.definition, "arCamera", "definition"), true),
              cards(characters, in.definition), gallery(in.definition),
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
-        return {{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}}, {}};
+        return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const Failure& f) {
-        return {{}, f.what()};
+        return Error{f.what()};
     } catch (const Json::exception& e) {
-        return {{}, std::string("malformed input: ") + e.what()};
+        return Error{std::string("malformed input: ") + e.what()};
     }
 }
 

@@ -23,7 +23,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <string>
+
+#include "base/result.hpp"
 
 namespace brindle::scene_gen {
 
@@ -33,11 +34,7 @@ struct SceneInputs {
     std::filesystem::path streamingAssets;
 };
 
-struct SceneOutput {
-    nlohmann::json scene;
-    std::string error;  // empty when the scene was built
-};
-
-SceneOutput buildBrindleScene(const SceneInputs& inputs);
+// The scene file, or what is missing or malformed in the inputs.
+Result<nlohmann::json> buildBrindleScene(const SceneInputs& inputs);
 
 }  // namespace brindle::scene_gen

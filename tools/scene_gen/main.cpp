@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     if (!read(argv[1], inputs.contentIndex) || !read(argv[2], inputs.definition)) return 1;
     inputs.streamingAssets = fs::path(argv[1]).parent_path();
     const auto result = brindle::scene_gen::buildBrindleScene(inputs);
-    if (!result.error.empty()) {
-        std::fprintf(stderr, "brindle-scene-gen: %s\n", result.error.c_str());
+    if (!result) {
+        std::fprintf(stderr, "brindle-scene-gen: %s\n", result.error().message.c_str());
         return 1;
     }
     const fs::path out(argv[3]);
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const fs::path temporary = out.string() + ".tmp";
     {
         std::ofstream file(temporary);
-        file << result.scene.dump(1) << '\n';
+        file << result.value().dump(1) << '\n';
         if (!file) {
             std::fprintf(stderr, "brindle-scene-gen: cannot write %s\n", temporary.c_str());
             return 1;

@@ -31,7 +31,7 @@ int rateCommand(const std::vector<std::string>& arguments) {
     for (const std::string& path : images) {
         const Result<PrintedTarget> target = loadPrintedTarget(path, path, width);
         if (!target) {
-            std::printf("%s: FAIL (%s)\n", path.c_str(), target.error().c_str());
+            std::printf("%s: FAIL (%s)\n", path.c_str(), target.error().message.c_str());
             allPass = false;
             continue;
         }

@@ -51,7 +51,7 @@ bool parse(const std::vector<std::string>& arguments, ReplayOptions& options) {
             const double width = std::strtod(arguments[++i].c_str(), nullptr);
             Result<PrintedTarget> target = loadPrintedTarget(pendingTarget, pendingTarget, width);
             if (!target) {
-                std::fprintf(stderr, "%s\n", target.error().c_str());
+                std::fprintf(stderr, "%s\n", target.error().message.c_str());
                 return false;
             }
             options.targets.push_back(std::move(target).value());
@@ -102,13 +102,13 @@ int replayCommand(const std::vector<std::string>& arguments) {
         source = std::make_unique<VirtualDesk>(testing::makeScenario(scenario, options.size, options.frames));
         if (options.targets.empty()) options.targets = testing::proceduralDeck();
     }
-    if (Status opened = source->open(); !opened) {
-        std::fprintf(stderr, "%s\n", opened.error().c_str());
+    if (Status<> opened = source->open(); !opened) {
+        std::fprintf(stderr, "%s\n", opened.error().message.c_str());
         return 1;
     }
     auto built = TargetDatabase::build(options.targets);
     if (!built) {
-        std::fprintf(stderr, "%s\n", built.error().c_str());
+        std::fprintf(stderr, "%s\n", built.error().message.c_str());
         return 1;
     }
     const auto database = std::make_shared<const TargetDatabase>(std::move(built).value());

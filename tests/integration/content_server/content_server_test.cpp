@@ -67,7 +67,8 @@ class ContentServerTest : public ::testing::Test {
         config.signingSecret = kSecret;
         config.threads = 4;
         server_ = std::make_unique<ContentServer>(config);
-        ASSERT_TRUE(server_->start()) << server_->error();
+        const Status<> started = server_->start();
+        ASSERT_TRUE(started) << started.error().message;
     }
 
     web::RequestId askForUrl(const std::string& filepath, const std::string& key = kKey,
@@ -122,7 +123,7 @@ TEST_F(ContentServerTest, HandsOutALinkWhoseDownloadOpensAsTheLanguagePack) {
     EXPECT_EQ(answer["data"][0]["metadata"]["Size"], fs::file_size(root_ / "vo" / "english_vo"));
 
     const WebResponse file = download(url);
-    ASSERT_EQ(file.result, web::WebResult::Success) << file.error;
+    ASSERT_EQ(file.result, WebResultKind::Success) << file.error;
     const auto pack = bundle::Bundle::openBytes(file.body, url);
     ASSERT_TRUE(pack) << pack.error().describe();
     const auto clip = pack.value().assetBytes("clips/0_desc.ogg");

@@ -89,8 +89,8 @@ TEST_F(Coloring3dTest, AModelPaintedFromAnAngledCaptureShowsThePageSeenFromAbove
     painted.items = {model};
     renderer().render(painted);
 
-    GlResult<Image> seen = device().readTexture(device().renderTargetTexture(topView));
-    ASSERT_TRUE(seen.ok()) << seen.error();
+    Result<Image> seen = device().readTexture(device().renderTargetTexture(topView));
+    ASSERT_TRUE(seen.ok()) << seen.error().message;
     double totalError = 0;
     int worstInside = 0;
     for (int y = 0; y < kPageHeightTexels; ++y) {
@@ -137,8 +137,8 @@ TEST_F(Coloring3dTest, CornerRowsAddressThePageCornersTheirNamesSay) {
          .shader = "Sample/Coloring3D",
          .properties = {.textures = {{"_MainTex", picture}}, .matrices = {{"_UvPints", uvPints}}}}};
     renderer().render(frame);
-    GlResult<Image> seen = device().readTexture(device().renderTargetTexture(target));
-    ASSERT_TRUE(seen.ok()) << seen.error();
+    Result<Image> seen = device().readTexture(device().renderTargetTexture(target));
+    ASSERT_TRUE(seen.ok()) << seen.error().message;
     EXPECT_TRUE(colorNear(pixelOf(seen.value(), 0, 0), {255, 0, 0, 255}));    // left-bottom
     EXPECT_TRUE(colorNear(pixelOf(seen.value(), 0, 3), {0, 255, 0, 255}));    // left-top
     EXPECT_TRUE(colorNear(pixelOf(seen.value(), 3, 0), {0, 0, 255, 255}));    // right-bottom

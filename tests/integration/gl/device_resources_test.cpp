@@ -17,11 +17,11 @@ class DeviceResourcesTest : public GlTest {};
 TEST_F(DeviceResourcesTest, ATextureCopiedIntoARenderTargetOnTheDeviceReadsBackTheSame) {
     const TextureHandle source = texture(16, 12, pattern, TextureFilter::Nearest);
     const RenderTargetHandle target = renderTarget(16, 12, false);
-    GlStatus copied = device().copyTexture(source, device().renderTargetTexture(target));
-    ASSERT_TRUE(copied.ok()) << copied.error();
+    Status<> copied = device().copyTexture(source, device().renderTargetTexture(target));
+    ASSERT_TRUE(copied.ok()) << copied.error().message;
 
-    GlResult<Image> original = device().readTexture(source);
-    GlResult<Image> copy = device().readTexture(device().renderTargetTexture(target));
+    Result<Image> original = device().readTexture(source);
+    Result<Image> copy = device().readTexture(device().renderTargetTexture(target));
     ASSERT_TRUE(original.ok() && copy.ok());
     EXPECT_EQ(copy.value().width, 16);
     EXPECT_EQ(copy.value().height, 12);
@@ -39,8 +39,8 @@ TEST_F(DeviceResourcesTest, ARenderTargetCopiedIntoAnotherOnTheDeviceKeepsWhatWa
     // Drawing over the original afterwards leaves the frozen copy alone.
     frame.cameras[0].background = {1, 0, 0, 1};
     renderer().render(frame);
-    GlResult<Image> copy = device().readTexture(device().renderTargetTexture(frozen));
-    ASSERT_TRUE(copy.ok()) << copy.error();
+    Result<Image> copy = device().readTexture(device().renderTargetTexture(frozen));
+    ASSERT_TRUE(copy.ok()) << copy.error().message;
     EXPECT_TRUE(colorNear(pixelOf(copy.value(), 3, 5), {0, 128, 255, 255}, 1));
 }
 
@@ -53,7 +53,7 @@ TEST_F(DeviceResourcesTest, CopyingBetweenSizesStretchesThePicture) {
         TextureFilter::Nearest);
     const RenderTargetHandle wide = renderTarget(8, 4, false);
     ASSERT_TRUE(device().copyTexture(halves, device().renderTargetTexture(wide)).ok());
-    GlResult<Image> copy = device().readTexture(device().renderTargetTexture(wide));
+    Result<Image> copy = device().readTexture(device().renderTargetTexture(wide));
     ASSERT_TRUE(copy.ok());
     EXPECT_TRUE(colorNear(pixelOf(copy.value(), 0, 2), {255, 0, 0, 255}));
     EXPECT_TRUE(colorNear(pixelOf(copy.value(), 7, 2), {0, 0, 255, 255}));
@@ -61,8 +61,8 @@ TEST_F(DeviceResourcesTest, CopyingBetweenSizesStretchesThePicture) {
 
 TEST_F(DeviceResourcesTest, APartOfATextureIsReadFromItsBottomLeftTexel) {
     const TextureHandle source = texture(16, 12, pattern, TextureFilter::Nearest);
-    GlResult<Image> part = device().readTexture(source, {.x = 3, .y = 5, .width = 4, .height = 2});
-    ASSERT_TRUE(part.ok()) << part.error();
+    Result<Image> part = device().readTexture(source, {.x = 3, .y = 5, .width = 4, .height = 2});
+    ASSERT_TRUE(part.ok()) << part.error().message;
     ASSERT_EQ(part.value().width, 4);
     ASSERT_EQ(part.value().height, 2);
     EXPECT_TRUE(colorNear(pixelOf(part.value(), 0, 0), pattern(3, 5), 0));
@@ -78,8 +78,8 @@ TEST_F(DeviceResourcesTest, ATextureCopiedToTheScreenFillsIt) {
         },
         TextureFilter::Nearest);
     ASSERT_TRUE(device().copyTextureToScreen(halves, kScreenWidth, kScreenHeight).ok());
-    GlResult<Image> screen = readScreen(kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(screen.ok()) << screen.error();
+    Result<Image> screen = readScreen(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(screen.ok()) << screen.error().message;
     EXPECT_TRUE(colorNear(pixelOf(screen.value(), 10, 60), {255, 0, 0, 255}));
     EXPECT_TRUE(colorNear(pixelOf(screen.value(), 150, 60), {0, 0, 255, 255}));
 }
@@ -95,10 +95,10 @@ TEST_F(DeviceResourcesTest, TexturesOfEveryFormatReadBackWhatWasUploadedOrUpdate
         // 5 pixels wide: rows of RGB8 and R8 are not 4-byte aligned.
         std::vector<uint8_t> first(static_cast<size_t>(5 * 3 * c.channels));
         for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>(i * 7);
-        GlResult<TextureHandle> made =
+        Result<TextureHandle> made =
             device().createTexture({.width = 5, .height = 3, .format = c.format, .pixels = first});
-        ASSERT_TRUE(made.ok()) << made.error();
-        GlResult<Image> read = device().readTexture(made.value());
+        ASSERT_TRUE(made.ok()) << made.error().message;
+        Result<Image> read = device().readTexture(made.value());
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(read.value().channels, c.channels);
         EXPECT_EQ(read.value().pixels, first);
@@ -112,10 +112,10 @@ TEST_F(DeviceResourcesTest, TexturesOfEveryFormatReadBackWhatWasUploadedOrUpdate
 }
 
 TEST_F(DeviceResourcesTest, ADestroyedResourceIsNotFoundThroughItsOldHandleEvenWhenItsSlotIsReused) {
-    GlResult<TextureHandle> first = device().createTexture({.width = 1, .height = 1});
+    Result<TextureHandle> first = device().createTexture({.width = 1, .height = 1});
     ASSERT_TRUE(first.ok());
     device().destroyTexture(first.value());
-    GlResult<TextureHandle> second = device().createTexture({.width = 2, .height = 2});
+    Result<TextureHandle> second = device().createTexture({.width = 2, .height = 2});
     ASSERT_TRUE(second.ok());
     EXPECT_NE(first.value(), second.value());
     EXPECT_EQ(device().texture(first.value()), nullptr);
@@ -152,9 +152,9 @@ TEST_F(DeviceResourcesTest, MalformedMeshesAreRefusedWithTheReason) {
           Case{"index past end", indexPastEnd, "index 4"},
           Case{"partial triangle", partialTriangle, "multiple of three"}}) {
         SCOPED_TRACE(c.name);
-        GlResult<MeshHandle> made = device().createMesh(c.data);
+        Result<MeshHandle> made = device().createMesh(c.data);
         ASSERT_FALSE(made.ok());
-        EXPECT_NE(made.error().find(c.reason), std::string::npos) << made.error();
+        EXPECT_NE(made.error().message.find(c.reason), std::string::npos) << made.error().message;
     }
     EXPECT_TRUE(device().createMesh(good).ok());
 }
@@ -163,13 +163,13 @@ TEST_F(DeviceResourcesTest, AShaderThatDoesNotCompileIsReportedByNameAndTheEarli
     const std::optional<size_t> before = device().findShader("Unlit/Texture");
     ASSERT_TRUE(before.has_value());
     const GLuint program = device().shader(*before).name();
-    GlStatus broken = device().registerShader(
+    Status<> broken = device().registerShader(
         {.name = "Unlit/Texture",
          .vertexSource = "#version 330 core\nvoid main() { gl_Position = vec4(0); }\n",
          .fragmentSource = "#version 330 core\nvoid main() { this is not glsl; }\n"});
     ASSERT_FALSE(broken.ok());
-    EXPECT_NE(broken.error().find("Unlit/Texture"), std::string::npos) << broken.error();
-    EXPECT_NE(broken.error().find("fragment"), std::string::npos) << broken.error();
+    EXPECT_NE(broken.error().message.find("Unlit/Texture"), std::string::npos) << broken.error().message;
+    EXPECT_NE(broken.error().message.find("fragment"), std::string::npos) << broken.error().message;
     EXPECT_EQ(device().shader(*device().findShader("Unlit/Texture")).name(), program);
 }
 

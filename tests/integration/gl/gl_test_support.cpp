@@ -1,6 +1,6 @@
 #include "gl_test_support.hpp"
 
-#include "desktop/backends/gl/gl_log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::gl::testing {
 
@@ -8,24 +8,24 @@ namespace {
 
 std::unique_ptr<GlHarness> makeHarness() {
     auto made = std::make_unique<GlHarness>();
-    GlResult<std::unique_ptr<GlWindow>> window = GlWindow::open({.title = "brindle gl tests",
-                                                                 .width = kScreenWidth,
-                                                                 .height = kScreenHeight,
-                                                                 .mode = WindowMode::Headless});
+    Result<std::unique_ptr<GlWindow>> window = GlWindow::open({.title = "brindle gl tests",
+                                                               .width = kScreenWidth,
+                                                               .height = kScreenHeight,
+                                                               .mode = WindowMode::Headless});
     if (!window) {
-        glLog(GlLogLevel::Error, window.error());
+        logError(window.error().message);
         return nullptr;
     }
     made->window = std::move(window).value();
-    GlResult<std::unique_ptr<GlContext>> context = GlContext::create(*made->window);
+    Result<std::unique_ptr<GlContext>> context = GlContext::create(*made->window);
     if (!context) {
-        glLog(GlLogLevel::Error, context.error());
+        logError(context.error().message);
         return nullptr;
     }
     made->context = std::move(context).value();
-    GlResult<std::unique_ptr<GpuDevice>> device = GpuDevice::create();
+    Result<std::unique_ptr<GpuDevice>> device = GpuDevice::create();
     if (!device) {
-        glLog(GlLogLevel::Error, device.error());
+        logError(device.error().message);
         return nullptr;
     }
     made->device = std::move(device).value();
@@ -55,8 +55,8 @@ void GlTest::TearDown() {
 }
 
 MeshHandle GlTest::mesh(const MeshData& data) {
-    GlResult<MeshHandle> made = device().createMesh(data);
-    EXPECT_TRUE(made.ok()) << (made ? "" : made.error());
+    Result<MeshHandle> made = device().createMesh(data);
+    EXPECT_TRUE(made.ok()) << (made ? "" : made.error().message);
     if (!made) return {};
     meshes_.push_back(made.value());
     return made.value();
@@ -72,18 +72,18 @@ TextureHandle GlTest::texture(int width, int height, const std::function<Color32
             bytes.insert(bytes.end(), {c.r, c.g, c.b, c.a});
         }
     }
-    GlResult<TextureHandle> made =
+    Result<TextureHandle> made =
         device().createTexture({.width = width, .height = height, .filter = filter, .pixels = bytes});
-    EXPECT_TRUE(made.ok()) << (made ? "" : made.error());
+    EXPECT_TRUE(made.ok()) << (made ? "" : made.error().message);
     if (!made) return {};
     textures_.push_back(made.value());
     return made.value();
 }
 
 RenderTargetHandle GlTest::renderTarget(int width, int height, bool depth) {
-    GlResult<RenderTargetHandle> made =
+    Result<RenderTargetHandle> made =
         device().createRenderTarget({.width = width, .height = height, .depth = depth});
-    EXPECT_TRUE(made.ok()) << (made ? "" : made.error());
+    EXPECT_TRUE(made.ok()) << (made ? "" : made.error().message);
     if (!made) return {};
     targets_.push_back(made.value());
     return made.value();

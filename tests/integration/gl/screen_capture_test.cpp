@@ -78,11 +78,11 @@ TEST_F(ScreenCaptureTest, ARectangleReadBackIsTakenFromTheTopLeftWithinTheSameFr
 
 TEST_F(ScreenCaptureTest, AScreenshotIsWrittenAsAPngThatReadsBackTheSame) {
     renderer().render(greenBlockFrame());
-    GlResult<Image> screen = readScreen(kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(screen.ok()) << screen.error();
+    Result<Image> screen = readScreen(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(screen.ok()) << screen.error().message;
     const std::filesystem::path path = folder_ / "shot.png";
-    GlStatus saved = saveScreenshot(path, kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(saved.ok()) << saved.error();
+    Status<> saved = saveScreenshot(path, kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
 
     const Image file = readPng(path);
     ASSERT_EQ(file.width, kScreenWidth);
@@ -96,10 +96,10 @@ TEST_F(ScreenCaptureTest, AScreenshotIsWrittenAsAPngThatReadsBackTheSame) {
 
 TEST_F(ScreenCaptureTest, APngThatCannotBeWrittenReportsWhyAndLeavesNothing) {
     const Image tiny{.width = 1, .height = 1, .channels = 3, .pixels = {1, 2, 3}};
-    GlStatus missingFolder = writePng(folder_ / "no such folder" / "x.png", tiny);
+    Status<> missingFolder = writePng(folder_ / "no such folder" / "x.png", tiny);
     ASSERT_FALSE(missingFolder.ok());
-    EXPECT_NE(missingFolder.error().find("no such folder"), std::string::npos);
-    GlStatus malformed =
+    EXPECT_NE(missingFolder.error().message.find("no such folder"), std::string::npos);
+    Status<> malformed =
         writePng(folder_ / "bad.png", Image{.width = 2, .height = 2, .channels = 3, .pixels = {1}});
     EXPECT_FALSE(malformed.ok());
     EXPECT_TRUE(std::filesystem::is_empty(folder_));

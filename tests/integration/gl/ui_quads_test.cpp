@@ -58,12 +58,12 @@ TEST_F(UiQuadsTest, TheUvRectPicksThePartOfTheTextureShownUpright) {
 
 TEST_F(UiQuadsTest, AGlyphAtlasGivesItsCoverageAsAlphaToTheQuadColour) {
     const uint8_t coverage[2] = {255, 64};
-    GlResult<TextureHandle> atlas = device().createTexture({.width = 2,
-                                                            .height = 1,
-                                                            .format = TextureFormat::R8,
-                                                            .filter = TextureFilter::Nearest,
-                                                            .pixels = coverage});
-    ASSERT_TRUE(atlas.ok()) << atlas.error();
+    Result<TextureHandle> atlas = device().createTexture({.width = 2,
+                                                          .height = 1,
+                                                          .format = TextureFormat::R8,
+                                                          .filter = TextureFilter::Nearest,
+                                                          .pixels = coverage});
+    ASSERT_TRUE(atlas.ok()) << atlas.error().message;
     const Image screen = drawUi(
         {{.rect = {0, 0, 100, 20}, .texture = atlas.value(), .color = {1, 1, 1, 1}, .glyphAtlas = true}});
     device().destroyTexture(atlas.value());

@@ -19,20 +19,20 @@ Image gradient(int w, int h, int channels) {
 TEST(ImageCodec, PngKeepsEveryPixelAndJpegStaysClose) {
     DesktopImageCodec codec;
     Image rgba = gradient(37, 21, 4);
-    std::string error;
-    auto png = codec.decode(codec.encodePng(rgba), error);
-    ASSERT_TRUE(png) << error;
-    EXPECT_EQ(png->width, 37);
-    EXPECT_EQ(png->height, 21);
-    EXPECT_EQ(png->pixels, rgba.pixels);
+    auto png = codec.decode(codec.encodePng(rgba));
+    ASSERT_TRUE(png) << png.error().message;
+    EXPECT_EQ(png.value().width, 37);
+    EXPECT_EQ(png.value().height, 21);
+    EXPECT_EQ(png.value().pixels, rgba.pixels);
 
-    auto jpeg = codec.decode(codec.encodeJpeg(rgba, 95), error);
-    ASSERT_TRUE(jpeg) << error;
-    ASSERT_EQ(jpeg->channels, 3);
+    auto decoded = codec.decode(codec.encodeJpeg(rgba, 95));
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Image& jpeg = decoded.value();
+    ASSERT_EQ(jpeg.channels, 3);
     int worst = 0;
     for (size_t i = 0; i < static_cast<size_t>(37 * 21); ++i)
         for (size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(jpeg->pixels[i * 3 + c]) - int(rgba.pixels[i * 4 + c])));
+            worst = std::max(worst, std::abs(int(jpeg.pixels[i * 3 + c]) - int(rgba.pixels[i * 4 + c])));
     EXPECT_LT(worst, 40);
 }
 
@@ -47,9 +47,9 @@ TEST(ImageCodec, DamagedOrForeignDataIsRefusedWithAReason) {
         std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20),
     };
     for (const auto& bytes : bad) {
-        std::string error;
-        EXPECT_FALSE(codec.decode(bytes, error));
-        EXPECT_FALSE(error.empty());
+        auto decoded = codec.decode(bytes);
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(decoded.error().message.empty());
     }
 }
 

@@ -42,10 +42,9 @@ class AudioPlayback : public PlayerTest {
     std::shared_ptr<AudioClip> loadTone(double seconds) {
         source.files["sounds/tone.wav"] = toneWav(seconds);
         registerAudioClipLoader(database);
-        std::string error;
-        auto clip = database.load<AudioClip>("sounds/tone.wav", source, error);
-        EXPECT_TRUE(clip) << error;
-        return clip;
+        auto clip = database.load<AudioClip>("sounds/tone.wav", source);
+        EXPECT_TRUE(clip) << clip.error().message;
+        return clip ? clip.value() : nullptr;
     }
     AudioSource& sceneWithSource(std::shared_ptr<AudioClip> clip) {
         loadScene([&](Scene& scene) {
@@ -85,9 +84,9 @@ TEST_F(AudioPlayback, aWavClipLoadsWithItsNameLengthAndSamples) {
 TEST_F(AudioPlayback, aClipThatIsNotAudioIsAnErrorNamingTheFile) {
     source.files["sounds/bad.ogg"] = {1, 2, 3, 4};
     registerAudioClipLoader(database);
-    std::string error;
-    EXPECT_FALSE(database.load<AudioClip>("sounds/bad.ogg", source, error));
-    EXPECT_NE(error.find("sounds/bad.ogg"), std::string::npos) << error;
+    auto clip = database.load<AudioClip>("sounds/bad.ogg", source);
+    EXPECT_FALSE(clip);
+    EXPECT_NE(clip.error().message.find("sounds/bad.ogg"), std::string::npos) << clip.error().message;
 }
 
 TEST_F(AudioPlayback, aSourceStopsPlayingWhenItsClipEnds) {

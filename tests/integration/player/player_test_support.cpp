@@ -26,11 +26,13 @@ SharedPlayer* shared() {
             made->build(scene);
             return true;
         });
-        std::string error;
-        made->player = DesktopPlayer::create(
+        auto created = DesktopPlayer::create(
             *made->engine,
-            {.window = gl::WindowMode::Headless, .width = kScreenWidth, .height = kScreenHeight}, error);
-        if (!made->player) ADD_FAILURE() << error;
+            {.window = gl::WindowMode::Headless, .width = kScreenWidth, .height = kScreenHeight});
+        if (created)
+            made->player = std::move(created).value();
+        else
+            ADD_FAILURE() << created.error().message;
         return made;
     }();
     return instance;

@@ -48,7 +48,8 @@ class DesktopBundleServiceTest : public testing::RemoteIntegrationTest {
     }
     BundleOpenResult await(Async<BundleOpenResult> answer) {
         EXPECT_TRUE(pump([&] { return answer.isDone(); }));
-        return answer.isDone() ? answer.value() : BundleOpenResult{};
+        return answer.isDone() ? answer.value()
+                               : BundleOpenResult(Error{"the bundle service did not answer"});
     }
 };
 
@@ -69,43 +70,43 @@ TEST_F(DesktopBundleServiceTest, OpensFromBytesAFileOrALocalUrlAndBuildsTheObjec
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         BundleOpenResult opened = await(c.open());
-        ASSERT_TRUE(opened.ok()) << opened.error;
-        EXPECT_EQ(opened.bundle->name(), "1_fox");
-        EXPECT_EQ(opened.bundle->objectNames(), std::vector<std::string>{"1_fox"});
-        LoadedObject copy = opened.bundle->loadObject("1_fox");
-        ASSERT_TRUE(copy.ok()) << copy.error;
-        EXPECT_EQ(copy.object->name(), "1_fox");
-        EXPECT_TRUE(copy.object->activeInHierarchy());
-        auto* holder = copy.object->getComponent<TestClips>();
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        EXPECT_EQ(opened.value()->name(), "1_fox");
+        EXPECT_EQ(opened.value()->objectNames(), std::vector<std::string>{"1_fox"});
+        Result<GameObject*> copy = opened.value()->loadObject("1_fox");
+        ASSERT_TRUE(copy.ok()) << copy.error().message;
+        EXPECT_EQ(copy.value()->name(), "1_fox");
+        EXPECT_TRUE(copy.value()->activeInHierarchy());
+        auto* holder = copy.value()->getComponent<TestClips>();
         ASSERT_NE(holder, nullptr);
         ASSERT_TRUE(holder->Clip);
         EXPECT_TRUE(holder->Clip->hasSamples());
         EXPECT_NEAR(holder->Clip->length(), 0.5, 0.01);
-        destroy(copy.object);
+        destroy(copy.value());
         engine.step(1.0 / 60);
     }
 }
 
 TEST_F(DesktopBundleServiceTest, UnloadingKeepsWhatWasTakenUnlessAskedNotTo) {
     BundleOpenResult opened = await(bundles.openBytes(testing::clipBundleBytes("english_vo"), "english_vo"));
-    ASSERT_TRUE(opened.ok()) << opened.error;
-    LoadedObject kept = opened.bundle->loadObject("english_vo");
-    ASSERT_TRUE(kept.ok()) << kept.error;
-    std::shared_ptr<AudioClip> clip = kept.object->getComponent<TestClips>()->Clip;
-    opened.bundle->unload(true);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    Result<GameObject*> kept = opened.value()->loadObject("english_vo");
+    ASSERT_TRUE(kept.ok()) << kept.error().message;
+    std::shared_ptr<AudioClip> clip = kept.value()->getComponent<TestClips>()->Clip;
+    opened.value()->unload(true);
     engine.step(1.0 / 60);
-    EXPECT_FALSE(opened.bundle->isLoaded());
+    EXPECT_FALSE(opened.value()->isLoaded());
     EXPECT_TRUE(scene().findByName("english_vo", true));
     EXPECT_TRUE(clip->hasSamples());
-    LoadedObject late = opened.bundle->loadObject("english_vo");
+    Result<GameObject*> late = opened.value()->loadObject("english_vo");
     EXPECT_FALSE(late.ok());
-    EXPECT_NE(late.error.find("unloaded"), std::string::npos) << late.error;
+    EXPECT_NE(late.error().message.find("unloaded"), std::string::npos) << late.error().message;
 
     BundleOpenResult again = await(bundles.openBytes(testing::clipBundleBytes("story"), "story"));
     ASSERT_TRUE(again.ok());
-    Ref<GameObject> built = again.bundle->loadObject("story").object;
+    Ref<GameObject> built = again.value()->loadObject("story").value();
     ASSERT_TRUE(built);
-    again.bundle->unload(false);
+    again.value()->unload(false);
     engine.step(1.0 / 60);
     EXPECT_FALSE(built);
     EXPECT_TRUE(scene().findByName("english_vo", true));
@@ -129,11 +130,11 @@ TEST_F(DesktopBundleServiceTest, DamagedBundlesGiveAClearErrorAndLeaveNothingBeh
         SCOPED_TRACE(c.what);
         BundleOpenResult opened = await(bundles.openBytes(c.bytes, "pack"));
         EXPECT_FALSE(opened.ok());
-        EXPECT_NE(opened.error.find("bundle 'pack'"), std::string::npos) << opened.error;
+        EXPECT_NE(opened.error().message.find("bundle 'pack'"), std::string::npos) << opened.error().message;
     }
     BundleOpenResult missing = await(bundles.openFile((folder / "nothing").string()));
     EXPECT_FALSE(missing.ok());
-    EXPECT_FALSE(missing.error.empty());
+    EXPECT_FALSE(missing.error().message.empty());
 }
 
 TEST_F(DesktopBundleServiceTest, ObjectsThatCannotBeBuiltGiveTheirErrorAndLeaveNothingBehind) {
@@ -165,10 +166,10 @@ TEST_F(DesktopBundleServiceTest, ObjectsThatCannotBeBuiltGiveTheirErrorAndLeaveN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BundleOpenResult opened = await(bundles.openBytes(c.bytes, "pack"));
-        ASSERT_TRUE(opened.ok()) << opened.error;
-        LoadedObject built = opened.bundle->loadObject(c.object);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        Result<GameObject*> built = opened.value()->loadObject(c.object);
         EXPECT_FALSE(built.ok());
-        EXPECT_NE(built.error.find(c.error), std::string::npos) << built.error;
+        EXPECT_NE(built.error().message.find(c.error), std::string::npos) << built.error().message;
         engine.step(1.0 / 60);
         EXPECT_EQ(scene().findByName("pack", true), nullptr);
     }
@@ -178,8 +179,9 @@ TEST_F(DesktopBundleServiceTest, ADownloadThatFailsNamesTheUrlWithoutItsSignatur
     BundleOpenResult opened =
         await(bundles.openUrl("http://127.0.0.1:1/store/vo/english_vo?expires=1&signature=feedface"));
     EXPECT_FALSE(opened.ok());
-    EXPECT_NE(opened.error.find("http://127.0.0.1:1/store/vo/english_vo"), std::string::npos) << opened.error;
-    EXPECT_EQ(opened.error.find("feedface"), std::string::npos) << opened.error;
+    EXPECT_NE(opened.error().message.find("http://127.0.0.1:1/store/vo/english_vo"), std::string::npos)
+        << opened.error().message;
+    EXPECT_EQ(opened.error().message.find("feedface"), std::string::npos) << opened.error().message;
 }
 
 }  // namespace

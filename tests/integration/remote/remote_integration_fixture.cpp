@@ -16,12 +16,12 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 void registerWavClipLoader(AssetDatabase& assets) {
     assets.registerLoader<AudioClip>([](const AssetRequest& r) -> AssetResult {
         auto bytes = r.source.readBytes(r.path);
-        if (!bytes) return {nullptr, r.path + ": not found in " + r.source.describe()};
+        if (!bytes) return Error{r.path + ": not found in " + r.source.describe()};
         auto decoded = audio::loadClip(std::as_bytes(std::span(*bytes)), r.path);
-        if (!decoded.ok()) return {nullptr, decoded.error};
+        if (!decoded) return decoded.error();
         auto clip = makeAsset<AudioClip>();
-        clip->setSamples(decoded.clip->samples, decoded.clip->channels, decoded.clip->sampleRate);
-        return {clip, {}};
+        clip->setSamples(decoded.value()->samples, decoded.value()->channels, decoded.value()->sampleRate);
+        return clip;
     });
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.hpp"
 #include "desktop/backends/bundle/bundle.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
@@ -24,7 +25,6 @@
 #include "platform/audio_clip.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 
 namespace brindle::testing {
 

@@ -45,18 +45,18 @@ class PackLoader : public Component {
     Routine download(std::string from) {
         BundleOpenResult opened = co_await BundleService::current().openUrl(from, 10s);
         if (!opened.ok()) {
-            error = opened.error;
+            error = opened.error().message;
             finished = true;
             co_return;
         }
         co_await endOfFrame();
-        LoadedObject copy = opened.bundle->loadObject(pack_);
+        Result<GameObject*> copy = opened.value()->loadObject(pack_);
         if (copy.ok())
-            clip = copy.object->getComponent<TestClips>()->Clip;
+            clip = copy.value()->getComponent<TestClips>()->Clip;
         else
-            error = copy.error;
-        opened.bundle->unload(true);
-        if (copy.object) destroy(copy.object);
+            error = copy.error().message;
+        opened.value()->unload(true);
+        if (copy) destroy(copy.value());
         finished = true;
     }
     std::string pack_;
@@ -112,7 +112,8 @@ class SignedDownloadTest : public testing::RemoteIntegrationTest {
         config.signingSecret = "remote-integration-secret";
         config.threads = 4;
         server = std::make_unique<content_server::ContentServer>(config);
-        ASSERT_TRUE(server->start()) << server->error();
+        const Status<> started = server->start();
+        ASSERT_TRUE(started) << started.error().message;
 
         GetTokenURL::GetURLRunning.clear();
         setSignedUrlAccessKey(std::string(kDefaultSignedUrlAccessKey));
@@ -174,8 +175,10 @@ TEST_F(SignedDownloadTest, ATamperedSignatureIsRefusedWith403ThroughTheClient) {
     Async<BundleOpenResult> opened = BundleService::current().openUrl(tampered, 10s);
     ASSERT_TRUE(pump([&] { return opened.isDone(); }));
     EXPECT_FALSE(opened.value().ok());
-    EXPECT_NE(opened.value().error.find("protocol error"), std::string::npos) << opened.value().error;
-    EXPECT_EQ(opened.value().error.find("signature="), std::string::npos) << opened.value().error;
+    EXPECT_NE(opened.value().error().message.find("protocol error"), std::string::npos)
+        << opened.value().error().message;
+    EXPECT_EQ(opened.value().error().message.find("signature="), std::string::npos)
+        << opened.value().error().message;
 }
 
 TEST_F(SignedDownloadTest, AFileTheStoreDoesNotHoldYieldsTheEmptyText) {

@@ -19,10 +19,9 @@ class SqliteSettingsTest : public ::testing::Test {
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::unique_ptr<SqliteSettings> open() {
-        std::string error;
-        auto s = SqliteSettings::open(path, error);
-        EXPECT_TRUE(s) << error;
-        return s;
+        auto s = SqliteSettings::open(path);
+        EXPECT_TRUE(s) << s.error().message;
+        return s ? std::move(s).value() : nullptr;
     }
 };
 
@@ -54,8 +53,7 @@ TEST_F(SqliteSettingsTest, AProcessKilledWhileWritingLeavesEveryValueWhole) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::string error;
-        auto s = SqliteSettings::open(path, error);
+        auto s = SqliteSettings::open(path).value();
         for (int i = 0;; ++i)
             s->setString("k" + std::to_string(i % 50), std::string(200, static_cast<char>('a' + i % 26)));
     }
@@ -75,9 +73,9 @@ TEST_F(SqliteSettingsTest, AProcessKilledWhileWritingLeavesEveryValueWhole) {
 
 TEST_F(SqliteSettingsTest, AnUnusableFileIsReportedNotCrashedOn) {
     std::filesystem::create_directories(path);  // a folder where the file should be
-    std::string error;
-    EXPECT_FALSE(SqliteSettings::open(path, error));
-    EXPECT_NE(error.find(path), std::string::npos);
+    auto s = SqliteSettings::open(path);
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.error().message.find(path), std::string::npos);
 }
 
 }  // namespace

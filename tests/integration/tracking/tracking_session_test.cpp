@@ -15,13 +15,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "base/log.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/target_placement.hpp"
 #include "desktop/bindings/tracking/vision_pose.hpp"
 #include "platform/camera_image.hpp"
 #include "platform/camera_region_capture.hpp"
 #include "platform/image_target.hpp"
-#include "platform/log.hpp"
 #include "platform/scene.hpp"
 #include "vision/testing/procedural_targets.hpp"
 

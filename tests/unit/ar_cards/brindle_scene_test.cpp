@@ -32,7 +32,7 @@ class BrindleSceneTest : public ::testing::Test {
     AssetDatabase assets;
     std::shared_ptr<FolderAssetSource> source =
         std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
-    LoadResult result;
+    std::string loadErrors;  // of the last load, one a line
 
     void SetUp() override {
         registerBuiltinClasses(classes);
@@ -57,14 +57,15 @@ class BrindleSceneTest : public ::testing::Test {
             SceneFileLoader loader(classes, assets, *source);
             const auto text = FileSystem::readText(BRINDLE_GENERATED_BRINDLE_SCENE);
             if (!text) return false;
-            result = loader.loadScene(scene, nlohmann::json::parse(*text), "Brindle.scene.json");
-            return result.ok();
+            auto loaded = loader.loadScene(scene, nlohmann::json::parse(*text), "Brindle.scene.json");
+            loadErrors = loaded ? "" : loaded.error().message;
+            return loaded.ok();
         });
     }
 };
 
 TEST_F(BrindleSceneTest, TheGeneratedSceneLoadsWithTwentySixOfEverything) {
-    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << result.errorText();
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
     engine.step(1.0 / 60);
     MainControl* mc = findObjectOfType<MainControl>(true);
     ASSERT_NE(mc, nullptr);
@@ -98,7 +99,7 @@ TEST_F(BrindleSceneTest, TheGeneratedSceneLoadsWithTwentySixOfEverything) {
 }
 
 TEST_F(BrindleSceneTest, AFoundCardInTheGeneratedSceneShowsItsCharacter) {
-    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << result.errorText();
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
     engine.step(1.0 / 60);
     MainControl* mc = findObjectOfType<MainControl>(true);
     Transform& astronaut = *mc->object3dList[0];

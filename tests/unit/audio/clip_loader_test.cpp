@@ -12,28 +12,29 @@ TEST(ClipLoader, RecognisesOggAndWavAndDeliversThemInTheMixFormat) {
     const DecodedAudio tone = testing::makeSine(22050, 1, 0.25);
     for (const auto& [label, bytes] :
          {std::pair{"wav", encodeWav(tone)}, std::pair{"ogg", testing::encodeOgg(tone)}}) {
-        const ClipResult result = loadClip(bytes, label);
-        ASSERT_TRUE(result.ok()) << label << ": " << result.error;
-        EXPECT_TRUE(result.clip->isMixFormat()) << label;
-        EXPECT_EQ(result.clip->name, label);
-        EXPECT_NEAR(result.clip->lengthSeconds(), 0.25, 1.0 / kMixRate) << label;
+        const Result<std::shared_ptr<const DecodedAudio>> result = loadClip(bytes, label);
+        ASSERT_TRUE(result.ok()) << label << ": " << result.error().message;
+        EXPECT_TRUE(result.value()->isMixFormat()) << label;
+        EXPECT_EQ(result.value()->name, label);
+        EXPECT_NEAR(result.value()->lengthSeconds(), 0.25, 1.0 / kMixRate) << label;
     }
 }
 
 TEST(ClipLoader, PassesOnTheDecodersReasonForRefusing) {
     std::vector<std::byte> broken = encodeWav(testing::makeSine(22050, 1, 0.1));
     broken.resize(100);
-    const ClipResult result = loadClip(broken, "broken");
+    const Result<std::shared_ptr<const DecodedAudio>> result = loadClip(broken, "broken");
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("WAV 'broken'"), std::string::npos) << result.error;
+    EXPECT_NE(result.error().message.find("WAV 'broken'"), std::string::npos) << result.error().message;
 }
 
 TEST(ClipLoader, RefusesBytesThatAreNeitherOggNorWav) {
     const std::vector<std::byte> mp3{std::byte{'I'}, std::byte{'D'}, std::byte{'3'}, std::byte{4}};
     for (const auto& bytes : {mp3, std::vector<std::byte>{}}) {
-        const ClipResult result = loadClip(bytes, "song");
+        const Result<std::shared_ptr<const DecodedAudio>> result = loadClip(bytes, "song");
         EXPECT_FALSE(result.ok());
-        EXPECT_NE(result.error.find("neither Ogg Vorbis nor WAV"), std::string::npos) << result.error;
+        EXPECT_NE(result.error().message.find("neither Ogg Vorbis nor WAV"), std::string::npos)
+            << result.error().message;
     }
 }
 

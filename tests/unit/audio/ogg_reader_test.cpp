@@ -26,16 +26,16 @@ TEST(OggReader, DecodesAnEncodedToneWithItsRateChannelsLengthAndShape) {
     };
     for (const Case c : {Case{44100, 1}, Case{48000, 2}, Case{22050, 2}}) {
         const DecodedAudio tone = makeSine(c.rate, c.channels, 0.5);
-        const DecodeResult result = decodeOgg(encodeOgg(tone), "tone");
+        const Result<DecodedAudio> result = decodeOgg(encodeOgg(tone), "tone");
 
-        ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_EQ(result.audio.name, "tone");
-        EXPECT_EQ(result.audio.sampleRate, c.rate);
-        EXPECT_EQ(result.audio.channels, c.channels);
-        ASSERT_EQ(result.audio.frames(), tone.frames()) << "rate " << c.rate;
-        EXPECT_NEAR(result.audio.lengthSeconds(), 0.5, 1e-9);
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        EXPECT_EQ(result.value().name, "tone");
+        EXPECT_EQ(result.value().sampleRate, c.rate);
+        EXPECT_EQ(result.value().channels, c.channels);
+        ASSERT_EQ(result.value().frames(), tone.frames()) << "rate " << c.rate;
+        EXPECT_NEAR(result.value().lengthSeconds(), 0.5, 1e-9);
         // Vorbis is lossy: the decoded tone follows the original closely, not exactly.
-        EXPECT_LT(rmsDifference(result.audio.samples, tone.samples), 0.02) << "rate " << c.rate;
+        EXPECT_LT(rmsDifference(result.value().samples, tone.samples), 0.02) << "rate " << c.rate;
     }
 }
 
@@ -63,33 +63,35 @@ TEST(OggReader, RefusesDamagedStreamsWithAReason) {
     for (const HostileCase& c : cases) {
         std::vector<std::byte> stream = valid;
         c.damage(stream);
-        const DecodeResult result = decodeOgg(stream, "hostile");
+        const Result<DecodedAudio> result = decodeOgg(stream, "hostile");
         EXPECT_FALSE(result.ok()) << c.label;
-        EXPECT_NE(result.error.find(c.expectedError), std::string::npos) << c.label << ": " << result.error;
+        EXPECT_NE(result.error().message.find(c.expectedError), std::string::npos)
+            << c.label << ": " << result.error().message;
     }
 }
 
 TEST(OggReader, RefusesMoreChannelsOrMoreSecondsThanTheLimitsAllow) {
     const std::vector<std::byte> surround = encodeOgg(makeSine(44100, 3, 0.1));
-    EXPECT_NE(decodeOgg(surround, "surround").error.find("unsupported channel count 3"), std::string::npos);
+    EXPECT_NE(decodeOgg(surround, "surround").error().message.find("unsupported channel count 3"),
+              std::string::npos);
 
     const std::vector<std::byte> tone = encodeOgg(makeSine(44100, 1, 1.0));
     EXPECT_TRUE(decodeOgg(tone, "tone", {.maxSeconds = 1.0}).ok());
-    EXPECT_NE(decodeOgg(tone, "tone", {.maxSeconds = 0.5}).error.find("longer than the limit"),
+    EXPECT_NE(decodeOgg(tone, "tone", {.maxSeconds = 0.5}).error().message.find("longer than the limit"),
               std::string::npos);
 }
 
 TEST(OggReader, AStreamWhoseLastPageClaimsHoursDecodesToWhatItsPagesHold) {
     std::vector<std::byte> stream = encodeOgg(makeSine(44100, 1, 0.2));
-    const DecodeResult honest = decodeOgg(stream, "honest");
-    ASSERT_TRUE(honest.ok()) << honest.error;
+    const Result<DecodedAudio> honest = decodeOgg(stream, "honest");
+    ASSERT_TRUE(honest.ok()) << honest.error().message;
 
     testing::setLastGranulePosition(stream, std::uint64_t{44100} * 3600 * 5);
-    const DecodeResult forged = decodeOgg(stream, "forged");
-    ASSERT_TRUE(forged.ok()) << forged.error;
+    const Result<DecodedAudio> forged = decodeOgg(stream, "forged");
+    ASSERT_TRUE(forged.ok()) << forged.error().message;
     // Without a believable end mark the encoder's padding of the last block is kept, no more.
-    EXPECT_GE(forged.audio.frames(), honest.audio.frames());
-    EXPECT_LT(forged.audio.lengthSeconds(), 0.25);
+    EXPECT_GE(forged.value().frames(), honest.value().frames());
+    EXPECT_LT(forged.value().lengthSeconds(), 0.25);
 }
 
 }  // namespace

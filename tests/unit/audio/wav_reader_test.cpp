@@ -26,16 +26,16 @@ std::vector<std::byte> bytesOf(std::initializer_list<int> values) {
 
 TEST(WavReader, DecodesAWrittenStereoToneWithItsRateLengthAndSamples) {
     const DecodedAudio tone = makeSine(44100, 2, 0.25);
-    const DecodeResult result = decodeWav(encodeWav(tone), "tone");
+    const Result<DecodedAudio> result = decodeWav(encodeWav(tone), "tone");
 
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.audio.name, "tone");
-    EXPECT_EQ(result.audio.sampleRate, 44100);
-    EXPECT_EQ(result.audio.channels, 2);
-    EXPECT_DOUBLE_EQ(result.audio.lengthSeconds(), tone.lengthSeconds());
-    ASSERT_EQ(result.audio.samples.size(), tone.samples.size());
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(result.value().name, "tone");
+    EXPECT_EQ(result.value().sampleRate, 44100);
+    EXPECT_EQ(result.value().channels, 2);
+    EXPECT_DOUBLE_EQ(result.value().lengthSeconds(), tone.lengthSeconds());
+    ASSERT_EQ(result.value().samples.size(), tone.samples.size());
     for (std::size_t i = 0; i < tone.samples.size(); ++i) {
-        ASSERT_NEAR(result.audio.samples[i], tone.samples[i], 1.0 / 32767) << "sample " << i;
+        ASSERT_NEAR(result.value().samples[i], tone.samples[i], 1.0 / 32767) << "sample " << i;
     }
 }
 
@@ -68,9 +68,9 @@ TEST(WavReader, ConvertsEverySupportedSampleEncodingToFloat) {
          {0.5f, -0.5f}},
     };
     for (const EncodingCase& c : cases) {
-        const DecodeResult result = decodeWav(buildWav(c.layout, c.data), c.label);
-        ASSERT_TRUE(result.ok()) << c.label << ": " << result.error;
-        EXPECT_EQ(result.audio.samples, c.expected) << c.label;
+        const Result<DecodedAudio> result = decodeWav(buildWav(c.layout, c.data), c.label);
+        ASSERT_TRUE(result.ok()) << c.label << ": " << result.error().message;
+        EXPECT_EQ(result.value().samples, c.expected) << c.label;
     }
 }
 
@@ -81,18 +81,19 @@ TEST(WavReader, SkipsUnknownChunksIncludingTheirPadByte) {
     file.insert(file.begin() + 12, list.begin(), list.end());
     putU32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
 
-    const DecodeResult result = decodeWav(file, "listed");
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.audio.samples, std::vector<float>{0.5f});
+    const Result<DecodedAudio> result = decodeWav(file, "listed");
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(result.value().samples, std::vector<float>{0.5f});
 }
 
 TEST(WavReader, ReplacesNonFiniteFloatSamplesWithSilence) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<std::byte> data(4);
     std::memcpy(data.data(), &nan, 4);
-    const DecodeResult result = decodeWav(buildWav({.formatTag = 3, .bitsPerSample = 32}, data), "nan");
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.audio.samples, std::vector<float>{0.0f});
+    const Result<DecodedAudio> result =
+        decodeWav(buildWav({.formatTag = 3, .bitsPerSample = 32}, data), "nan");
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(result.value().samples, std::vector<float>{0.0f});
 }
 
 struct HostileCase {
@@ -132,10 +133,11 @@ TEST(WavReader, RefusesFilesThatLieOrAskForTooMuch) {
     for (const HostileCase& c : cases) {
         std::vector<std::byte> file = valid;
         c.damage(file);
-        const DecodeResult result = decodeWav(file, "hostile");
+        const Result<DecodedAudio> result = decodeWav(file, "hostile");
         EXPECT_FALSE(result.ok()) << c.label;
-        EXPECT_NE(result.error.find(c.expectedError), std::string::npos) << c.label << ": " << result.error;
-        EXPECT_NE(result.error.find("'hostile'"), std::string::npos) << "the error names the clip";
+        EXPECT_NE(result.error().message.find(c.expectedError), std::string::npos)
+            << c.label << ": " << result.error().message;
+        EXPECT_NE(result.error().message.find("'hostile'"), std::string::npos) << "the error names the clip";
     }
 }
 
@@ -144,13 +146,13 @@ TEST(WavReader, RefusesASecondDataChunk) {
     const std::vector<std::byte> extra = bytesOf({'d', 'a', 't', 'a', 2, 0, 0, 0, 0x00, 0x40});
     file.insert(file.end(), extra.begin(), extra.end());
     putU32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
-    EXPECT_NE(decodeWav(file, "twice").error.find("more than one data chunk"), std::string::npos);
+    EXPECT_NE(decodeWav(file, "twice").error().message.find("more than one data chunk"), std::string::npos);
 }
 
 TEST(WavReader, RefusesAudioLongerThanTheLimitBeforeDecodingIt) {
     const std::vector<std::byte> file = encodeWav(makeSine(8000, 1, 2.0));
     EXPECT_TRUE(decodeWav(file, "long", {.maxSeconds = 2.0}).ok());
-    EXPECT_NE(decodeWav(file, "long", {.maxSeconds = 1.5}).error.find("longer than the limit"),
+    EXPECT_NE(decodeWav(file, "long", {.maxSeconds = 1.5}).error().message.find("longer than the limit"),
               std::string::npos);
 }
 

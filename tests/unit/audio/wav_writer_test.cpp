@@ -33,14 +33,14 @@ TEST(WavWriter, FloatFilesReadBackExactlyAndPcmFilesClampOutOfRangeSamples) {
     loud.samples[0] = 1.5f;
     loud.samples[1] = -3.0f;
 
-    const DecodeResult asFloat = decodeWav(encodeWav(loud, WavEncoding::Float32), "float");
-    ASSERT_TRUE(asFloat.ok()) << asFloat.error;
-    EXPECT_EQ(asFloat.audio.samples, loud.samples);
+    const Result<DecodedAudio> asFloat = decodeWav(encodeWav(loud, WavEncoding::Float32), "float");
+    ASSERT_TRUE(asFloat.ok()) << asFloat.error().message;
+    EXPECT_EQ(asFloat.value().samples, loud.samples);
 
-    const DecodeResult asPcm = decodeWav(encodeWav(loud, WavEncoding::Pcm16), "pcm");
-    ASSERT_TRUE(asPcm.ok()) << asPcm.error;
-    EXPECT_NEAR(asPcm.audio.samples[0], 1.0f, 1e-4);
-    EXPECT_NEAR(asPcm.audio.samples[1], -1.0f, 1e-4);
+    const Result<DecodedAudio> asPcm = decodeWav(encodeWav(loud, WavEncoding::Pcm16), "pcm");
+    ASSERT_TRUE(asPcm.ok()) << asPcm.error().message;
+    EXPECT_NEAR(asPcm.value().samples[0], 1.0f, 1e-4);
+    EXPECT_NEAR(asPcm.value().samples[1], -1.0f, 1e-4);
 }
 
 }  // namespace

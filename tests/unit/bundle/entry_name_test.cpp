@@ -8,7 +8,7 @@ namespace {
 TEST(EntryName, AcceptsRelativePathsOfPlainSegments) {
     for (const char* name :
          {"manifest.json", "clips/0_title.ogg", "a/b/c/d.png", "story_3_fox", ".hidden", "a..b"})
-        EXPECT_EQ(entryNameProblem(name, 255), std::nullopt) << name;
+        EXPECT_TRUE(checkEntryName(name, 255).ok()) << name;
 }
 
 TEST(EntryName, RefusesNamesThatCouldLeaveTheFolderOrConfuseAFileSystem) {
@@ -31,9 +31,10 @@ TEST(EntryName, RefusesNamesThatCouldLeaveTheFolderOrConfuseAFileSystem) {
         {std::string(256, 'a'), "longer than 255"},
     };
     for (const Case& c : cases) {
-        const auto problem = entryNameProblem(c.name, 255);
-        ASSERT_TRUE(problem.has_value()) << c.name;
-        EXPECT_NE(problem->find(c.problem), std::string::npos) << c.name << ": " << *problem;
+        const Status<> checked = checkEntryName(c.name, 255);
+        ASSERT_FALSE(checked.ok()) << c.name;
+        EXPECT_NE(checked.error().message.find(c.problem), std::string::npos)
+            << c.name << ": " << checked.error().message;
     }
 }
 

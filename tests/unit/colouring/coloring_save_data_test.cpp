@@ -73,20 +73,20 @@ TEST(MappingFile, AFileReadBackGivesTheSameMatricesBitForBit) {
     EXPECT_LT(text.find("\"uvPints\""), text.find("\"renderingViewMatrix\""));
     EXPECT_LT(text.find("\"renderingViewMatrix\""), text.find("\"renderingProjectMatrix\""));
     EXPECT_LT(text.find("\"e03\""), text.find("\"e10\""));
-    std::string error;
-    auto back = readMappingFile(text, error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(std::memcmp(&back->uvPints, &meta.uvPints, sizeof(Mat4)), 0);
-    EXPECT_EQ(std::memcmp(&back->renderingViewMatrix, &meta.renderingViewMatrix, sizeof(Mat4)), 0);
-    EXPECT_EQ(std::memcmp(&back->renderingProjectMatrix, &meta.renderingProjectMatrix, sizeof(Mat4)), 0);
+    auto back = readMappingFile(text);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(std::memcmp(&back.value().uvPints, &meta.uvPints, sizeof(Mat4)), 0);
+    EXPECT_EQ(std::memcmp(&back.value().renderingViewMatrix, &meta.renderingViewMatrix, sizeof(Mat4)), 0);
+    EXPECT_EQ(std::memcmp(&back.value().renderingProjectMatrix, &meta.renderingProjectMatrix, sizeof(Mat4)),
+              0);
 }
 
 TEST(MappingFile, DamagedFilesAreRefusedWithAReason) {
     for (const char* bad : {"", "[]", R"({"uvPints":{}})", R"({"uvPints":1,"renderingViewMatrix":{},"renderingProjectMatrix":{}})",
                             "{\"uvPints\":{\"e00\":\"x\"}}"}) {
-        std::string error;
-        EXPECT_FALSE(readMappingFile(bad, error)) << bad;
-        EXPECT_FALSE(error.empty());
+        auto read = readMappingFile(bad);
+        EXPECT_FALSE(read) << bad;
+        EXPECT_FALSE(read.error().message.empty());
     }
 }
 

@@ -29,19 +29,19 @@ class TemporaryFolder {
 
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
     auto bytes = readBinaryFile(path);
-    EXPECT_TRUE(bytes.isOk()) << bytes.error();
-    return bytes.isOk() ? bytes.value() : std::vector<std::uint8_t>{};
+    EXPECT_TRUE(bytes.ok()) << bytes.error().message;
+    return bytes.ok() ? bytes.value() : std::vector<std::uint8_t>{};
 }
 
 TEST(Determinism, GeneratingACharacterTwiceGivesTheSameBytes) {
     auto characters = loadCharacterCatalog(kSource / "characters.json");
-    ASSERT_TRUE(characters.isOk()) << characters.error();
+    ASSERT_TRUE(characters.ok()) << characters.error().message;
     const CharacterDefinition& chef = characters.value().at(3);
     TemporaryFolder first("brindle-content-a"), second("brindle-content-b");
     for (const auto* folder : {&first, &second}) {
-        ASSERT_TRUE(writeCharacterModel(chef, folder->path()).isOk());
-        ASSERT_TRUE(writeCardImage(chef, folder->path()).isOk());
-        ASSERT_TRUE(writePageRelief(chef, folder->path()).isOk());
+        ASSERT_TRUE(writeCharacterModel(chef, folder->path()).ok());
+        ASSERT_TRUE(writeCardImage(chef, folder->path()).ok());
+        ASSERT_TRUE(writePageRelief(chef, folder->path()).ok());
     }
     for (const std::string file :
          {"models/03_chef/body.obj", "models/03_chef/arm_r.obj", "models/03_chef/palette.png",
@@ -57,8 +57,8 @@ TEST(Determinism, EncodingAClipTwiceGivesTheSameBytes) {
     PcmClip tone{22050, 1, {}};
     for (int i = 0; i < 22050; ++i) tone.samples.push_back(static_cast<std::int16_t>((i * 37 % 2000) - 1000));
     auto a = encodeVorbis(tone, 1234), b = encodeVorbis(tone, 1234);
-    ASSERT_TRUE(a.isOk()) << a.error();
-    ASSERT_TRUE(b.isOk()) << b.error();
+    ASSERT_TRUE(a.ok()) << a.error().message;
+    ASSERT_TRUE(b.ok()) << b.error().message;
     EXPECT_EQ(a.value(), b.value());
     EXPECT_EQ(std::string(a.value().begin(), a.value().begin() + 4), "OggS");
 }

@@ -14,7 +14,7 @@ const std::filesystem::path kSource = BRINDLE_CONTENT_SOURCE_DIR;
 std::vector<std::string> namesIn(const std::filesystem::path& file, const char* member) {
     std::vector<std::string> names;
     auto document = readJsonFile(file);
-    EXPECT_TRUE(document.isOk()) << document.error();
+    EXPECT_TRUE(document.ok()) << document.error().message;
     for (const auto& entry : document.value()[member]) {
         names.push_back(entry.is_object() ? entry["key"].get<std::string>() : entry.get<std::string>());
     }
@@ -25,7 +25,7 @@ class GeneratedLanguageFiles : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GeneratedLanguageFiles, DescriptionFileHasANameAndADescriptionForEachOfTheTwentySixCharacters) {
     auto lists = readItemListFile(kAssets / kInfoDataFolder / descriptionFileName(GetParam()));
-    ASSERT_TRUE(lists.isOk()) << lists.error();
+    ASSERT_TRUE(lists.ok()) << lists.error().message;
     ASSERT_EQ(lists.value().size(), 26u);
     for (const auto& list : lists.value()) {
         ASSERT_GE(list.items.size(), 2u) << list.itemName;
@@ -36,7 +36,7 @@ TEST_P(GeneratedLanguageFiles, DescriptionFileHasANameAndADescriptionForEachOfTh
 
 TEST_P(GeneratedLanguageFiles, InterfaceFileHasAUiListWithEveryKeyTheScenesUse) {
     auto lists = readItemListFile(kAssets / kInfoDataFolder / interfaceFileName(GetParam()));
-    ASSERT_TRUE(lists.isOk()) << lists.error();
+    ASSERT_TRUE(lists.ok()) << lists.error().message;
     const auto ui = std::find_if(lists.value().begin(), lists.value().end(),
                                  [](const ItemList& l) { return l.itemName == "ui"; });
     ASSERT_NE(ui, lists.value().end());
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLanguage, GeneratedLanguageFiles,
 
 TEST(GeneratedLanguageFiles, FirstListOfTheEnglishFileIsTheAstronaut) {
     auto lists = readItemListFile(kAssets / kInfoDataFolder / descriptionFileName("english"));
-    ASSERT_TRUE(lists.isOk()) << lists.error();
+    ASSERT_TRUE(lists.ok()) << lists.error().message;
     EXPECT_EQ(lists.value().at(0).items.at(0).second, "Astronaut");
 }
 
@@ -61,7 +61,7 @@ TEST(GeneratedLanguageFiles, RightToLeftTextIsStoredInLogicalOrder) {
     // Logical order keeps the first letter of the Hebrew word first in the file (aleph of the
     // word for astronaut), where a shaped or reversed text would begin with its last letter.
     auto lists = readItemListFile(kAssets / kInfoDataFolder / descriptionFileName("hebrew"));
-    ASSERT_TRUE(lists.isOk()) << lists.error();
+    ASSERT_TRUE(lists.ok()) << lists.error().message;
     EXPECT_EQ(lists.value().at(0).items.at(0).second.rfind("\xd7\x90", 0), 0u);
 }
 

@@ -26,9 +26,9 @@ TEST(GeneratedModels, EveryCharacterHasItsPartsAndPageModel) {
 TEST(GeneratedModels, EveryObjLoadsWithTextureCoordinatesInsideTheTexture) {
     for (const auto& file : generatedObjFiles()) {
         auto mesh = readObj(kAssets / file);
-        ASSERT_TRUE(mesh.isOk()) << mesh.error();
-        const Status uv = checkMeshTextureCoordinates(mesh.value(), file);
-        EXPECT_TRUE(uv.isOk()) << uv.error();
+        ASSERT_TRUE(mesh.ok()) << mesh.error().message;
+        const Status<> uv = checkMeshTextureCoordinates(mesh.value(), file);
+        EXPECT_TRUE(uv.ok()) << uv.error().message;
     }
 }
 
@@ -36,7 +36,7 @@ TEST(GeneratedModels, PageModelTexelsFallOnTheDrawingNotOnTheFrame) {
     // The relief takes its colours from the page: its texture coordinates must stay inside the
     // frame's inner edge (390 of 2480 by 3508 pixels), where the child colours.
     auto mesh = readObj(kAssets / "pages" / "00_astronaut_model.obj");
-    ASSERT_TRUE(mesh.isOk()) << mesh.error();
+    ASSERT_TRUE(mesh.ok()) << mesh.error().message;
     for (const auto& uv : mesh.value().uvs) {
         EXPECT_GT(uv[0], 390.0 / 2480) << uv[0];
         EXPECT_LT(uv[0], 1 - 390.0 / 2480) << uv[0];
@@ -47,12 +47,12 @@ TEST(GeneratedModels, PageModelTexelsFallOnTheDrawingNotOnTheFrame) {
 
 TEST(GeneratedModels, HierarchyNamesMeshesThatExistAndTheClipAnimatesItsParts) {
     auto model = readJsonFile(kAssets / "models" / "00_astronaut" / "model.json");
-    ASSERT_TRUE(model.isOk()) << model.error();
+    ASSERT_TRUE(model.ok()) << model.error().message;
     const Json& body = model.value()["root"]["children"][0];
     EXPECT_EQ(body["name"], "Body");
     EXPECT_TRUE(std::filesystem::exists(kAssets / body["mesh"].get<std::string>()));
     auto clip = readJsonFile(kAssets / "models" / "00_astronaut" / "anim2.json");
-    ASSERT_TRUE(clip.isOk()) << clip.error();
+    ASSERT_TRUE(clip.ok()) << clip.error().message;
     EXPECT_EQ(clip.value()["name"], "anim2");
     EXPECT_EQ(clip.value()["wrap"], "loop");
     for (const auto& track : clip.value()["tracks"]) {

@@ -28,17 +28,16 @@ TEST(SpeechText, KanjiAndUnpointedHebrewAreRefusedForSpeech) {
         {"hebrew", "\xd7\xa8\xd7\x95\xd7\xa4\xd7\x90", true},  // the word for doctor, unpointed
         {"english", "Doctor", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(!speechTextProblem(c.language, c.text).empty(), c.refused) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(!checkSpeechText(c.language, c.text).ok(), c.refused) << c.text;
 }
 
 TEST(SpeechText, EverySpokenSourceTextPassesTheRules) {
     auto characters =
         loadCharacterCatalog(std::filesystem::path(BRINDLE_CONTENT_SOURCE_DIR) / "characters.json");
-    ASSERT_TRUE(characters.isOk()) << characters.error();
+    ASSERT_TRUE(characters.ok()) << characters.error().message;
     auto texts =
         loadTextCatalog(std::filesystem::path(BRINDLE_CONTENT_SOURCE_DIR) / "texts", characters.value());
-    EXPECT_TRUE(texts.isOk()) << texts.error();
+    EXPECT_TRUE(texts.ok()) << texts.error().message;
 }
 
 std::vector<std::uint8_t> wavHeader(std::uint32_t dataSize, std::uint16_t bits) {
@@ -62,15 +61,15 @@ TEST(WavFiles, AWellFormedFileGivesItsSamplesAndBrokenOnesAreRefused) {
     auto good = wavHeader(4, 16);
     good.insert(good.end(), {0x00, 0x40, 0x00, 0xc0});
     auto clip = parseWav(good);
-    ASSERT_TRUE(clip.isOk()) << clip.error();
+    ASSERT_TRUE(clip.ok()) << clip.error().message;
     EXPECT_EQ(clip.value().samples, (std::vector<std::int16_t>{16384, -16384}));
     EXPECT_NEAR(clip.value().rms(), 0.5, 1e-9);
 
-    EXPECT_FALSE(parseWav({'R', 'I', 'F', 'F'}).isOk());
-    EXPECT_FALSE(parseWav(wavHeader(0, 8)).isOk()) << "8-bit samples";
+    EXPECT_FALSE(parseWav({'R', 'I', 'F', 'F'}).ok());
+    EXPECT_FALSE(parseWav(wavHeader(0, 8)).ok()) << "8-bit samples";
     auto runaway = wavHeader(0, 16);
     runaway[16] = 0xff;  // format chunk claims more bytes than the file has
-    EXPECT_FALSE(parseWav(runaway).isOk());
+    EXPECT_FALSE(parseWav(runaway).ok());
 }
 
 }  // namespace

@@ -21,20 +21,20 @@ TEST(QuillangDataJSON, EveryGeneratedLanguageHasTwentySixCharactersAndAUiList) {
          {"english", "english_uk", "turki", "japanese", "korean", "arabic", "persian", "hebrew"}) {
         const auto desc = parseQuillangDataJSON(readInfoFile(descriptionFileName(language)));
         ASSERT_TRUE(desc) << language;
-        ASSERT_GE(desc->data.size(), 26u) << language;
-        EXPECT_EQ(desc->GetItemList().size(), desc->data.size());
-        for (const auto& list : desc->data) EXPECT_GE(list.items.size(), 2u) << language;
+        ASSERT_GE(desc.value().data.size(), 26u) << language;
+        EXPECT_EQ(desc.value().GetItemList().size(), desc.value().data.size());
+        for (const auto& list : desc.value().data) EXPECT_GE(list.items.size(), 2u) << language;
         const auto ui = parseQuillangDataJSON(readInfoFile(interfaceTextFileName(language)));
         ASSERT_TRUE(ui) << language;
-        const QuillangItemList* texts = ui->GetItem("ui");
+        const QuillangItemList* texts = ui.value().GetItem("ui");
         ASSERT_NE(texts, nullptr) << language;
         ASSERT_FALSE(texts->GetKeyList().empty());
         EXPECT_TRUE(texts->GetValue(texts->GetKeyList().front())) << language;
-        EXPECT_EQ(ui->GetItem("UI"), nullptr);
-        EXPECT_EQ(ui->GetItem("ui "), nullptr);
+        EXPECT_EQ(ui.value().GetItem("UI"), nullptr);
+        EXPECT_EQ(ui.value().GetItem("ui "), nullptr);
     }
     const auto english = parseQuillangDataJSON(readInfoFile("brindle_english_desc.json"));
-    EXPECT_EQ(english->data[0].items[0].value, "Astronaut");
+    EXPECT_EQ(english.value().data[0].items[0].value, "Astronaut");
 }
 
 TEST(QuillangDataJSON, LookupsAreExactAndTheFirstMatchWins) {
@@ -45,9 +45,9 @@ TEST(QuillangDataJSON, LookupsAreExactAndTheFirstMatchWins) {
         {"items": [{"key": "x", "value": "unnamed"}]},
         {"item_name": 5, "extra": true}]})");
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->GetItemList(), (std::vector<std::string>{"ui", "ui", "", ""}));
-    const QuillangItemList* ui = file->GetItem("ui");
-    ASSERT_EQ(ui, &file->data[0]);
+    EXPECT_EQ(file.value().GetItemList(), (std::vector<std::string>{"ui", "ui", "", ""}));
+    const QuillangItemList* ui = file.value().GetItem("ui");
+    ASSERT_EQ(ui, &file.value().data[0]);
     const struct {
         const char* key;
         std::optional<std::string> value;
@@ -58,7 +58,7 @@ TEST(QuillangDataJSON, LookupsAreExactAndTheFirstMatchWins) {
                  {"", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(ui->GetValue(c.key), c.value) << c.key;
     EXPECT_EQ(ui->GetKeyList(), (std::vector<std::string>{"play", "play", "", "Play"}));
-    EXPECT_EQ(file->GetItem(""), nullptr);
+    EXPECT_EQ(file.value().GetItem(""), nullptr);
 }
 
 TEST(QuillangDataJSON, MalformedOrEmptyFilesAreHandled) {
@@ -67,8 +67,8 @@ TEST(QuillangDataJSON, MalformedOrEmptyFilesAreHandled) {
     for (const char* text : {R"({"data": []})", R"({})", R"({"data": "x"})"}) {
         const auto file = parseQuillangDataJSON(text);
         ASSERT_TRUE(file) << text;
-        EXPECT_TRUE(file->GetItemList().empty());
-        EXPECT_EQ(file->GetItem("ui"), nullptr);
+        EXPECT_TRUE(file.value().GetItemList().empty());
+        EXPECT_EQ(file.value().GetItem("ui"), nullptr);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(TemporaryLanguageLoader, FillsNamesAndDescriptionsByPositionAndIgnoresExtra
         {"items": [{"value": "<b>Fire\nfighter</b>"}, {"value": "Puts out fires."}]},
         {"items": [{"value": "Cook"}, {"value": "<b>Cooks</b>."}]},
         {"items": [{"value": "Extra"}, {"value": "Ignored"}]}]})");
-    TemporaryLanguageLoader::applyDescriptions(controller, *file);
+    TemporaryLanguageLoader::applyDescriptions(controller, file.value());
     EXPECT_EQ(controller.occupationList, (std::vector<std::string>{"Firefighter", "Cook"}));
     EXPECT_EQ(controller.DescList, (std::vector<std::string>{"Puts out fires.", "<b>Cooks</b>."}));
 }

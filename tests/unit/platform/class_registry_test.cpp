@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/builtin_classes.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 namespace {

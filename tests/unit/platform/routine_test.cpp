@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "probe.hpp"
 
 namespace brindle::testing {

@@ -55,8 +55,8 @@ class SceneFileTest : public EngineTest {
         classes.add<Pointer>("Pointer");
         EngineTest::SetUp();
     }
-    LoadResult load(const std::string& text) { return loadThrough(loader, text); }
-    LoadResult loadThrough(SceneFileLoader& through, const std::string& text) {
+    Result<std::vector<GameObject*>> load(const std::string& text) { return loadThrough(loader, text); }
+    Result<std::vector<GameObject*>> loadThrough(SceneFileLoader& through, const std::string& text) {
         scene().beginBuilding();
         auto r = through.loadScene(scene(), json::parse(text), "test.json");
         scene().activateLoaded();
@@ -73,7 +73,7 @@ TEST_F(SceneFileTest, FieldsReferencesAndBindingsAreFilledOnceEveryObjectExists)
                      {"target": "a", "component": "Pointer", "method": "Bump"}]}}]},
       {"name": "b", "active": false, "components": [{"type": "Pointer"}],
        "children": [{"name": "c", "tag": "MainCamera", "layer": 5}]}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     GameObject* a = GameObject::find("a");
     ASSERT_TRUE(a);
     auto* p = a->getComponent<Pointer>();
@@ -101,8 +101,8 @@ class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterfa
 TEST_P(SceneFileErrors, ErrorsNameTheFileTheObjectPathAndTheProblem) {
     auto r = load(GetParam().text);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.errorText().find("test.json"), std::string::npos) << r.errorText();
-    EXPECT_NE(r.errorText().find(GetParam().mustMention), std::string::npos) << r.errorText();
+    EXPECT_NE(r.error().message.find("test.json"), std::string::npos) << r.error().message;
+    EXPECT_NE(r.error().message.find(GetParam().mustMention), std::string::npos) << r.error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +136,7 @@ TEST_F(SceneFileTest, PrefabInstancesResolveTheirOwnPathsAndTakeOverrides) {
     auto r = load(R"({"objects":[{"prefab":"hero.json","name":"First","position":[2,0,0],
         "overrides":[{"type":"Pointer","fields":{"count":7,"peer":"Second"}}]},
         {"prefab":"hero.json","name":"Second"}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     auto* first = GameObject::find("First")->getComponent<Pointer>();
     auto* second = GameObject::find("Second")->getComponent<Pointer>();
     EXPECT_EQ(first->count, 7);
@@ -145,7 +145,7 @@ TEST_F(SceneFileTest, PrefabInstancesResolveTheirOwnPathsAndTakeOverrides) {
     EXPECT_EQ(second->target.get(), GameObject::find("Second/Hat"));
     EXPECT_EQ(first->peer.get(), second);
     auto bad = load(R"({"objects":[{"prefab":"loop.json"}]})");
-    EXPECT_NE(bad.errorText().find("includes itself"), std::string::npos) << bad.errorText();
+    EXPECT_NE(bad.error().message.find("includes itself"), std::string::npos) << bad.error().message;
 }
 
 TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
@@ -153,7 +153,7 @@ TEST_F(SceneFileTest, ACopyPointsIntoItselfInsideAndKeepsOutsideReferences) {
         {"name":"orig","components":[{"type":"Pointer","fields":{"target":"orig/kid","peer":"outside2","count":2}}],
          "children":[{"name":"kid"}]},
         {"name":"outside2","components":[{"type":"Pointer"}]}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     GameObject* orig = GameObject::find("orig");
     GameObject* parent = GameObject::find("outside");
     takeLog();
@@ -177,7 +177,7 @@ TEST_F(SceneFileTest, APressCallsTheMethodsFoundAtLoadAndSkipsTargetsThatAreGone
           {"target": "b", "component": "Pointer", "method": "Say", "arg": "hi"},
           {"target": "a", "component": "Pointer", "method": "Bump"}]}}]},
       {"name": "b", "components": [{"type": "Pointer"}]}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
+    ASSERT_TRUE(r.ok()) << r.error().message;
     own.reset();  // nothing is left to look a method up in
     auto* a = GameObject::find("a")->getComponent<Pointer>();
     a->onFire.invoke();
@@ -224,15 +224,15 @@ TEST_F(SceneFileTest, ALoaderAndTheSaverUseTheRegistryTheyAreGivenNotTheProcessO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto process = loadThrough(processLoader, c.text);
-        EXPECT_TRUE(process.ok()) << process.errorText();
+        EXPECT_TRUE(process.ok()) << process.error().message;
         auto own = load(c.text);
-        EXPECT_NE(own.errorText().find(c.errorWithOwnRegistry), std::string::npos) << own.errorText();
+        EXPECT_NE(own.error().message.find(c.errorWithOwnRegistry), std::string::npos) << own.error().message;
     }
 
     auto r = loadThrough(processLoader, R"({"objects":[{"name":"saved","components":[
         {"type":"Twin","fields":{"count":2}}]}]})");
-    ASSERT_TRUE(r.ok()) << r.errorText();
-    const GameObject& saved = *r.roots.front();
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const GameObject& saved = *r.value().front();
     EXPECT_EQ(saveObject(ClassRegistry::instance(), saved)["components"][0]["fields"]["count"], 2);
     EXPECT_FALSE(saveObject(classes, saved)["components"][0].contains("fields"));
 }

@@ -12,7 +12,7 @@
 #include "platform/clock_audio_device.hpp"
 #include "platform/cpu_graphics_device.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "platform/rtl_shaper.hpp"
 #include "platform/web.hpp"
 
@@ -91,7 +91,7 @@ const std::vector<SlotCase>& slots() {
             "bundles", &Services::bundles, &Services::setBundles,
             [](BundleService& bundles) {
                 Async<BundleOpenResult> opened = bundles.openFile("pack");
-                return opened.isDone() && !opened.value().ok() && !opened.value().error.empty();
+                return opened.isDone() && !opened.value().ok() && !opened.value().error().message.empty();
             },
             makeRefusingBundleService, &BundleService::current),
         slot<RtlShaper>(

@@ -11,8 +11,8 @@ namespace {
 
 std::shared_ptr<AnimationClip> clipFrom(const char* text) {
     auto r = AnimationClip::fromJson(nlohmann::json::parse(text));
-    EXPECT_TRUE(r.clip) << r.error;
-    return r.clip;
+    EXPECT_TRUE(r.ok()) << r.error().message;
+    return r ? std::move(r).value() : nullptr;
 }
 
 const char* kAnim2 = R"({"name": "anim2", "length": 1, "wrap": "once", "tracks": [
@@ -74,13 +74,14 @@ TEST_F(AnimationObjects, BadClipFilesAreRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         auto r = AnimationClip::fromJson(nlohmann::json::parse(c.json));
-        EXPECT_FALSE(r.clip) << c.json;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_FALSE(r.ok()) << c.json;
+        EXPECT_NE(r.error().message.find(c.error), std::string::npos) << r.error().message;
     }
 }
 
 TEST_F(AnimationObjects, AnAnimatorTriggerChangesStateOnceAndBoolsHoldIt) {
-    auto r = AnimatorController::fromJson(nlohmann::json::parse(R"({
+    auto r =
+        AnimatorController::fromJson(nlohmann::json::parse(R"({
         "parameters": [{"name": "rec", "type": "bool"}, {"name": "flash", "type": "trigger"}],
         "defaultState": "Idle",
         "states": [{"name": "Idle"}, {"name": "Flash"}, {"name": "Recording"}],
@@ -88,9 +89,11 @@ TEST_F(AnimationObjects, AnAnimatorTriggerChangesStateOnceAndBoolsHoldIt) {
             {"from": "Idle", "to": "Flash", "conditions": [{"parameter": "flash"}]},
             {"from": "Flash", "to": "Idle", "conditions": [{"parameter": "rec", "is": false}]},
             {"from": "any", "to": "Recording", "conditions": [{"parameter": "rec", "is": true}]}]})"),
-                                          [](const nlohmann::json&, std::string&) { return nullptr; });
-    ASSERT_TRUE(r.controller) << r.error;
-    animator->setController(r.controller);
+                                     [](const nlohmann::json&) -> Result<std::shared_ptr<AnimationClip>> {
+                                         return Error{"no clips to load"};
+                                     });
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    animator->setController(r.value());
     EXPECT_EQ(animator->currentStateName(), "Idle");
 
     animator->setTrigger("flash");

@@ -28,11 +28,8 @@ class MemorySource final : public AssetSource {
 // "Decodes" any file to a 4x2 picture whose top row is red and bottom row blue.
 class FakeCodec final : public ImageCodec {
   public:
-    std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string& error) override {
-        if (bytes.empty()) {
-            error = "empty picture";
-            return std::nullopt;
-        }
+    Result<Image> decode(const std::vector<uint8_t>& bytes) override {
+        if (bytes.empty()) return Error{"empty picture"};
         Image image{4, 2, 4, {}};
         for (int i = 0; i < 8; ++i) {
             bool top = i < 4;
@@ -64,8 +61,9 @@ class BuiltinAssetLoaders : public ::testing::Test {
     }
     template <class T>
     std::shared_ptr<T> load(const nlohmann::json& value) {
-        error.clear();
-        return std::dynamic_pointer_cast<T>(db.load(std::type_index(typeid(T)), value, source, error));
+        AssetResult loaded = db.load(std::type_index(typeid(T)), value, source);
+        error = loaded ? "" : loaded.error().message;
+        return loaded ? std::dynamic_pointer_cast<T>(loaded.value()) : nullptr;
     }
 
     MemorySource source;
@@ -140,9 +138,9 @@ TEST_F(BuiltinAssetLoaders, RefuseBrokenAssetsWithTheReason) {
          "state 0: clip: 'anims/none.json': not found"},
     };
     for (const Case& c : cases) {
-        error.clear();
-        EXPECT_FALSE(db.load(c.type, c.value, source, error)) << c.error;
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        AssetResult loaded = db.load(c.type, c.value, source);
+        EXPECT_FALSE(loaded) << c.error;
+        EXPECT_NE(loaded.error().message.find(c.error), std::string::npos) << loaded.error().message;
     }
 }
 

@@ -39,9 +39,9 @@ f -5/1/6 -1/2/6 -2/3/6 -4/4/6
 )";
 
 TEST(ObjMeshLoader, ReadsACubeAsTrianglesWithItsAttributes) {
-    MeshLoadResult r = loadObjMesh(kCube);
-    ASSERT_TRUE(r.mesh) << r.error;
-    const Mesh& m = *r.mesh;
+    Result<std::shared_ptr<Mesh>> r = loadObjMesh(kCube);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const Mesh& m = *r.value();
     EXPECT_EQ(m.triangleCount(), 12);
     EXPECT_EQ(m.vertexCount(), 24) << "a corner with another normal is another vertex";
     EXPECT_EQ(m.uv().size(), m.positions().size());
@@ -68,13 +68,15 @@ TEST(ObjMeshLoader, RefusesBadInputWithTheLineItIsOn) {
         {"v 1e40 0 0\n", "line 1"},
     };
     for (const Case& c : cases) {
-        MeshLoadResult r = loadObjMesh(c.text);
-        EXPECT_FALSE(r.mesh) << c.text;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        Result<std::shared_ptr<Mesh>> r = loadObjMesh(c.text);
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_NE(r.error().message.find(c.error), std::string::npos) << r.error().message;
     }
     ObjLimits tight;
     tight.maxElements = 2;
-    EXPECT_NE(loadObjMesh("v 0 0 0\nv 1 0 0\nv 0 1 0\n", tight).error.find("line 3: more than 2 positions"),
+    EXPECT_NE(loadObjMesh("v 0 0 0\nv 1 0 0\nv 0 1 0\n", tight)
+                  .error()
+                  .message.find("line 3: more than 2 positions"),
               std::string::npos);
 }
 
@@ -93,7 +95,7 @@ TEST_F(MeshColliders, ARayFromTheCameraHitsTheNearestEnabledColliderOfAnActiveOb
         auto& b = s.createObject("Far");
         b.transform().setPosition({0, 0, 10});
         farCube = &b.addComponent<MeshCollider>();
-        farCube->setSharedMesh(loadObjMesh(kCube).mesh);
+        farCube->setSharedMesh(loadObjMesh(kCube).value());
     });
     Ray ray = cam->screenPointToRay({Screen::width() / 2.0f, Screen::height() / 2.0f});
     auto hit = raycast(ray);

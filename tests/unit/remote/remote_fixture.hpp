@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/log.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 #include "platform/testing/routed_web_service.hpp"
 
 namespace brindle::testing {

@@ -14,11 +14,8 @@ using testing::RoutedWebService;
 // Decodes the bytes "PIC" as a 2x1 picture (red, then green), anything else fails.
 class TinyCodec : public ImageCodec {
   public:
-    std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string& error) override {
-        if (bytes != std::vector<uint8_t>{'P', 'I', 'C'}) {
-            error = "not a picture";
-            return std::nullopt;
-        }
+    Result<Image> decode(const std::vector<uint8_t>& bytes) override {
+        if (bytes != std::vector<uint8_t>{'P', 'I', 'C'}) return Error{"not a picture"};
         return Image{2, 1, 4, {255, 0, 0, 255, 0, 255, 0, 255}};
     }
     std::vector<uint8_t> encodePng(const Image&) override { return {}; }

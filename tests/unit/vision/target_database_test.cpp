@@ -37,7 +37,7 @@ TEST(TargetRating, FailsTextureBunchedInOneCorner) {
 
 TEST(TargetDatabase, KeepsTheAspectRatioAndPhysicalSizeOfEachTarget) {
     auto built = TargetDatabase::build({testing::proceduralCard(0), testing::proceduralPage(0)});
-    ASSERT_TRUE(built) << built.error();
+    ASSERT_TRUE(built) << built.error().message;
     const TargetDatabase& database = built.value();
     ASSERT_EQ(database.size(), 2u);
     EXPECT_NEAR(database.target(0).heightOverWidth, 880.0 / 630.0, 1e-9);
@@ -51,7 +51,7 @@ TEST(TargetDatabase, RefusesPoorTargetsDuplicateNamesAndMissingWidths) {
     const PrintedTarget blank{"Blank", testing::makeBlankPicture(), 0.063};
     const auto poor = TargetDatabase::build({testing::proceduralCard(0), blank});
     ASSERT_FALSE(poor);
-    EXPECT_NE(poor.error().find("Blank"), std::string::npos);
+    EXPECT_NE(poor.error().message.find("Blank"), std::string::npos);
 
     EXPECT_FALSE(TargetDatabase::build({testing::proceduralCard(0), testing::proceduralCard(0)}));
     PrintedTarget noWidth = testing::proceduralCard(1);
@@ -63,7 +63,7 @@ TEST(TargetDatabase, CanKeepPoorTargetsWhenAskedWithTheirRating) {
     TargetDatabaseConfig config;
     config.rejectPoorTargets = false;
     const auto built = TargetDatabase::build({{"Logo", testing::makeLowTexturePicture(2), 0.063}}, config);
-    ASSERT_TRUE(built) << built.error();
+    ASSERT_TRUE(built) << built.error().message;
     EXPECT_FALSE(built.value().target(0).rating.passes);
     // A blank picture has nothing to track at all, whatever the setting.
     EXPECT_FALSE(TargetDatabase::build({{"Blank", testing::makeBlankPicture(), 0.063}}, config));
@@ -72,7 +72,7 @@ TEST(TargetDatabase, CanKeepPoorTargetsWhenAskedWithTheirRating) {
 TEST(TargetDatabase, LoadingAMissingPictureReportsThePath) {
     const auto loaded = loadPrintedTarget("/nonexistent/card.png", "Card", 0.063);
     ASSERT_FALSE(loaded);
-    EXPECT_NE(loaded.error().find("/nonexistent/card.png"), std::string::npos);
+    EXPECT_NE(loaded.error().message.find("/nonexistent/card.png"), std::string::npos);
 }
 
 }  // namespace

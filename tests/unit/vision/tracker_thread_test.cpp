@@ -42,7 +42,7 @@ TEST(TrackerThread, ReportsASourceThatCannotOpen) {
     VirtualDeskConfig config;
     config.frameSize = {0, 0};
     TrackerThread thread(std::make_unique<VirtualDesk>(config), test::smallDatabase());
-    const Status started = thread.start();
+    const Status<> started = thread.start();
     EXPECT_FALSE(started);
 }
 

@@ -46,7 +46,7 @@ TEST_F(LocalUrl, ReadsFilesInEveryFileUrlSpelling) {
                                    "file://localhost" + file.string(), "file://" + escaped}) {
         ASSERT_TRUE(isLocalUrl(url));
         const WebResponse response = readLocalUrl(url, 1024);
-        EXPECT_EQ(response.result, WebResult::Success) << url << ": " << response.error;
+        EXPECT_EQ(response.result, WebResultKind::Success) << url << ": " << response.error;
         EXPECT_EQ(response.text(), R"({"data":[]})") << url;
     }
 }
@@ -56,7 +56,7 @@ TEST_F(LocalUrl, ReadsAnEntryInsideAnArchive) {
                             "!/assets/Resources/InfoData/brindle_english_desc.json";
     ASSERT_TRUE(isLocalUrl(url));
     const WebResponse response = readLocalUrl(url, 1024);
-    EXPECT_EQ(response.result, WebResult::Success) << response.error;
+    EXPECT_EQ(response.result, WebResultKind::Success) << response.error;
     EXPECT_EQ(response.text(), R"({"apk":true})");
 }
 
@@ -67,23 +67,23 @@ TEST_F(LocalUrl, ClassifiesEachFailure) {
     struct Case {
         std::string url;
         std::uint64_t cap;
-        WebResult result;
+        WebResultKind result;
         ConnectionProblem problem;
     };
     const Case cases[] = {
-        {"file://" + (root_ / "absent.json").string(), 1024, WebResult::ConnectionError,
+        {"file://" + (root_ / "absent.json").string(), 1024, WebResultKind::ConnectionError,
          ConnectionProblem::FileNotFound},
-        {"file://" + root_.string(), 1024, WebResult::ConnectionError, ConnectionProblem::FileNotFound},
-        {apk + "!/assets/absent.json", 1024, WebResult::ConnectionError, ConnectionProblem::FileNotFound},
-        {"jar:file://" + (root_ / "absent.apk").string() + "!/a", 1024, WebResult::ConnectionError,
+        {"file://" + root_.string(), 1024, WebResultKind::ConnectionError, ConnectionProblem::FileNotFound},
+        {apk + "!/assets/absent.json", 1024, WebResultKind::ConnectionError, ConnectionProblem::FileNotFound},
+        {"jar:file://" + (root_ / "absent.apk").string() + "!/a", 1024, WebResultKind::ConnectionError,
          ConnectionProblem::FileNotFound},
-        {apk, 1024, WebResult::ConnectionError, ConnectionProblem::InvalidUrl},
-        {"file://relative/path", 1024, WebResult::ConnectionError, ConnectionProblem::InvalidUrl},
-        {"file:///tmp/a%00b", 1024, WebResult::ConnectionError, ConnectionProblem::InvalidUrl},
-        {desc, 5, WebResult::DataProcessingError, ConnectionProblem::None},
-        {apk + "!/assets/Resources/InfoData/brindle_english_desc.json", 5, WebResult::DataProcessingError,
+        {apk, 1024, WebResultKind::ConnectionError, ConnectionProblem::InvalidUrl},
+        {"file://relative/path", 1024, WebResultKind::ConnectionError, ConnectionProblem::InvalidUrl},
+        {"file:///tmp/a%00b", 1024, WebResultKind::ConnectionError, ConnectionProblem::InvalidUrl},
+        {desc, 5, WebResultKind::DataProcessingError, ConnectionProblem::None},
+        {apk + "!/assets/Resources/InfoData/brindle_english_desc.json", 5, WebResultKind::DataProcessingError,
          ConnectionProblem::None},
-        {"jar:" + desc + "!/entry", 1024, WebResult::DataProcessingError, ConnectionProblem::None},
+        {"jar:" + desc + "!/entry", 1024, WebResultKind::DataProcessingError, ConnectionProblem::None},
     };
     for (const Case& c : cases) {
         const WebResponse response = readLocalUrl(c.url, c.cap);

@@ -99,7 +99,7 @@ TEST_F(WebClientTest, GetsABody) {
     WebClient client;
     const RequestId id = client.submit({.url = http_.url("/hello")});
     const WebResponse response = waitFor(client, id);
-    EXPECT_EQ(response.result, WebResult::Success) << response.error;
+    EXPECT_EQ(response.result, WebResultKind::Success) << response.error;
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.text(), "hello");
     EXPECT_EQ(client.progress(id), std::nullopt);
@@ -111,7 +111,7 @@ TEST_F(WebClientTest, PostsAFormEncodedInOrder) {
                                         .url = http_.url("/echo"),
                                         .form = {{"app", "BrindleAR"}, {"filepath", "story/3_fox & hen"}}});
     const WebResponse response = waitFor(client, id);
-    EXPECT_EQ(response.result, WebResult::Success) << response.error;
+    EXPECT_EQ(response.result, WebResultKind::Success) << response.error;
     EXPECT_EQ(response.text(),
               "application/x-www-form-urlencoded\napp=BrindleAR&filepath=story%2F3_fox+%26+hen\n"
               "app=BrindleAR\nfilepath=story/3_fox & hen\n");
@@ -120,7 +120,7 @@ TEST_F(WebClientTest, PostsAFormEncodedInOrder) {
 TEST_F(WebClientTest, ReportsAnErrorStatusAsAProtocolErrorAndKeepsTheBody) {
     WebClient client;
     const WebResponse response = waitFor(client, client.submit({.url = http_.url("/fail")}));
-    EXPECT_EQ(response.result, WebResult::ProtocolError);
+    EXPECT_EQ(response.result, WebResultKind::ProtocolError);
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.text(), "internal trouble");
 }
@@ -129,7 +129,7 @@ TEST_F(WebClientTest, EndsARequestWhenItsTimeLimitPasses) {
     WebClient client;
     const WebResponse response =
         waitFor(client, client.submit({.url = http_.url("/slow"), .timeLimit = 100ms}));
-    EXPECT_EQ(response.result, WebResult::ConnectionError);
+    EXPECT_EQ(response.result, WebResultKind::ConnectionError);
     EXPECT_EQ(response.connection, ConnectionProblem::TimedOut) << response.error;
 }
 
@@ -138,7 +138,7 @@ TEST_F(WebClientTest, TellsARefusedConnectionApartFromATimeout) {
     const std::string url = http_.url("/hello");
     http_.stop();
     const WebResponse response = waitFor(client, client.submit({.url = url, .timeLimit = 2s}));
-    EXPECT_EQ(response.result, WebResult::ConnectionError);
+    EXPECT_EQ(response.result, WebResultKind::ConnectionError);
     EXPECT_EQ(response.connection, ConnectionProblem::CouldNotConnect) << response.error;
 }
 
@@ -146,7 +146,7 @@ TEST_F(WebClientTest, RefusesBodiesOverTheCapWithOrWithoutAKnownLength) {
     WebClient small({.maxDownloadBytes = 3000});
     for (const char* path : {"/big", "/big-chunked"}) {
         const WebResponse response = waitFor(small, small.submit({.url = http_.url(path)}));
-        EXPECT_EQ(response.result, WebResult::DataProcessingError) << path;
+        EXPECT_EQ(response.result, WebResultKind::DataProcessingError) << path;
         EXPECT_TRUE(response.body.empty()) << path;
     }
     WebClient raised({.maxDownloadBytes = 5000});
@@ -177,14 +177,14 @@ TEST_F(WebClientTest, AnswersACancelledRequestAsAborted) {
     client.cancel(id);
     const WebResponse response = waitFor(client, id);
     releasePromise_.set_value();
-    EXPECT_EQ(response.result, WebResult::ConnectionError);
+    EXPECT_EQ(response.result, WebResultKind::ConnectionError);
     EXPECT_EQ(response.connection, ConnectionProblem::Aborted);
 }
 
 TEST_F(WebClientTest, NeverFollowsARedirectOffTheNetwork) {
     WebClient client;
     const WebResponse response = waitFor(client, client.submit({.url = http_.url("/to-file")}));
-    EXPECT_NE(response.result, WebResult::Success);
+    EXPECT_NE(response.result, WebResultKind::Success);
     EXPECT_EQ(response.text().find("root:"), std::string::npos);
 }
 
@@ -193,7 +193,7 @@ TEST_F(WebClientTest, ReadsLocalFilesUnlessTheRequestForbidsThem) {
     std::ofstream(path) << "{}";
     WebClient client;
     const WebResponse allowed = waitFor(client, client.submit({.url = "file://" + path.string()}));
-    EXPECT_EQ(allowed.result, WebResult::Success);
+    EXPECT_EQ(allowed.result, WebResultKind::Success);
     EXPECT_EQ(allowed.text(), "{}");
     const WebResponse refused =
         waitFor(client, client.submit({.url = "file://" + path.string(), .allowLocalFiles = false}));

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace brindle::audio {
@@ -38,19 +37,6 @@ struct DecodeLimits {
     // Interleaved samples at the file's own rate, so a 192 kHz file cannot ask for four times
     // the memory of a 48 kHz one.
     std::size_t maxSamples = std::size_t{15} * 60 * kMixRate * kMixChannels;
-};
-
-// A decoder's answer: the audio, or a message that names the clip and what was wrong with it.
-struct DecodeResult {
-    DecodedAudio audio;
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-    static DecodeResult failure(std::string message) {
-        DecodeResult result;
-        result.error = std::move(message);
-        return result;
-    }
 };
 
 }  // namespace brindle::audio

@@ -15,20 +15,15 @@ bool startsWith(std::span<const std::byte> bytes, const char (&magic)[5]) {
 
 }  // namespace
 
-ClipResult loadClip(std::span<const std::byte> bytes, const std::string& name, const DecodeLimits& limits) {
-    DecodeResult decoded;
-    if (startsWith(bytes, "OggS")) {
-        decoded = decodeOgg(bytes, name, limits);
-    } else if (startsWith(bytes, "RIFF")) {
-        decoded = decodeWav(bytes, name, limits);
-    } else {
-        return {nullptr, "clip '" + name + "': neither Ogg Vorbis nor WAV"};
-    }
-    if (!decoded.ok()) return {nullptr, decoded.error};
-    if (decoded.audio.isMixFormat()) {
-        return {std::make_shared<const DecodedAudio>(std::move(decoded.audio)), {}};
-    }
-    return {std::make_shared<const DecodedAudio>(convertToMixFormat(decoded.audio)), {}};
+Result<std::shared_ptr<const DecodedAudio>> loadClip(std::span<const std::byte> bytes,
+                                                     const std::string& name, const DecodeLimits& limits) {
+    const bool ogg = startsWith(bytes, "OggS");
+    if (!ogg && !startsWith(bytes, "RIFF")) return Error{"clip '" + name + "': neither Ogg Vorbis nor WAV"};
+    Result<DecodedAudio> decoded = ogg ? decodeOgg(bytes, name, limits) : decodeWav(bytes, name, limits);
+    if (!decoded) return decoded.error();
+    if (decoded.value().isMixFormat())
+        return std::make_shared<const DecodedAudio>(std::move(decoded).value());
+    return std::make_shared<const DecodedAudio>(convertToMixFormat(decoded.value()));
 }
 
 }  // namespace brindle::audio

@@ -8,17 +8,13 @@
 #include <string>
 
 #include "audio_format.hpp"
+#include "base/result.hpp"
 
 namespace brindle::audio {
 
-struct ClipResult {
-    std::shared_ptr<const DecodedAudio> clip;  // in the mixer's format; null on failure
-    std::string error;
-
-    bool ok() const { return clip != nullptr; }
-};
-
-ClipResult loadClip(std::span<const std::byte> bytes, const std::string& name,
-                    const DecodeLimits& limits = {});
+// The clip in the mixer's format (never null), or what is wrong with the file.
+Result<std::shared_ptr<const DecodedAudio>> loadClip(std::span<const std::byte> bytes,
+                                                     const std::string& name,
+                                                     const DecodeLimits& limits = {});
 
 }  // namespace brindle::audio

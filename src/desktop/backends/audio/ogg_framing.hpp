@@ -5,12 +5,13 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
+
+#include "base/result.hpp"
 
 namespace brindle::audio {
 
-// Returns an empty string when the bytes are a sequence of whole Ogg pages that ends with an
-// end-of-stream page, otherwise what is wrong and at which offset.
-std::string checkOggFraming(std::span<const std::byte> bytes);
+// Success when the bytes are a sequence of whole Ogg pages that ends with an end-of-stream page,
+// otherwise what is wrong and at which offset.
+Status<> checkOggFraming(std::span<const std::byte> bytes);
 
 }  // namespace brindle::audio

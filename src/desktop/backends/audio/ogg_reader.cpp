@@ -91,12 +91,10 @@ std::string describeVorbisError(long code) {
 
 }  // namespace
 
-DecodeResult decodeOgg(std::span<const std::byte> bytes, const std::string& name,
-                       const DecodeLimits& limits) {
-    auto fail = [&name](const std::string& why) {
-        return DecodeResult::failure("Ogg '" + name + "': " + why);
-    };
-    if (std::string why = checkOggFraming(bytes); !why.empty()) return fail(why);
+Result<DecodedAudio> decodeOgg(std::span<const std::byte> bytes, const std::string& name,
+                               const DecodeLimits& limits) {
+    auto fail = [&name](const std::string& why) { return Error{"Ogg '" + name + "': " + why}; };
+    if (Status<> framed = checkOggFraming(bytes); !framed) return fail(framed.error().message);
 
     MemoryStream stream{bytes};
     VorbisFile file;
@@ -120,11 +118,11 @@ DecodeResult decodeOgg(std::span<const std::byte> bytes, const std::string& name
         return fail("longer than the limit of " + std::to_string(limits.maxSeconds) + " seconds");
     }
 
-    DecodeResult result;
-    result.audio.name = name;
-    result.audio.sampleRate = static_cast<int>(rate);
-    result.audio.channels = channels;
-    auto& samples = result.audio.samples;
+    DecodedAudio audio;
+    audio.name = name;
+    audio.sampleRate = static_cast<int>(rate);
+    audio.channels = channels;
+    auto& samples = audio.samples;
     // The announced length comes from the last page's granule position, which a hostile stream
     // can inflate; reserve no more than a generous expansion of the bytes really given.
     constexpr std::size_t kMaxSamplesPerInputByte = 64;
@@ -153,7 +151,7 @@ DecodeResult decodeOgg(std::span<const std::byte> bytes, const std::string& name
         }
     }
     if (frames == 0) return fail("no audio");
-    return result;
+    return audio;
 }
 
 }  // namespace brindle::audio

@@ -36,38 +36,39 @@ struct WavFormat {
     std::size_t blockAlign = 0;
 };
 
-// Reads and validates the fmt chunk; returns an empty string on success.
-std::string parseFormat(std::span<const std::byte> fmt, const DecodeLimits& limits, WavFormat& out) {
-    if (fmt.size() < kMinFmtSize) return "fmt chunk is " + std::to_string(fmt.size()) + " bytes, need 16";
+// Reads and validates the fmt chunk into `out`.
+Status<> parseFormat(std::span<const std::byte> fmt, const DecodeLimits& limits, WavFormat& out) {
+    if (fmt.size() < kMinFmtSize)
+        return Error{"fmt chunk is " + std::to_string(fmt.size()) + " bytes, need 16"};
     uint16_t tag = readU16(fmt, 0);
     out.channels = readU16(fmt, 2);
     uint32_t rate = readU32(fmt, 4);
     out.blockAlign = readU16(fmt, 12);
     out.bitsPerSample = readU16(fmt, 14);
     if (tag == kFormatExtensible) {
-        if (fmt.size() < kExtensibleFmtSize) return "extensible fmt chunk is too short";
+        if (fmt.size() < kExtensibleFmtSize) return Error{"extensible fmt chunk is too short"};
         tag = readU16(fmt, 24);  // the first two bytes of the sub-format GUID are the plain format tag
     }
-    if (tag != kFormatPcm && tag != kFormatFloat) return "unsupported encoding " + std::to_string(tag);
+    if (tag != kFormatPcm && tag != kFormatFloat) return Error{"unsupported encoding " + std::to_string(tag)};
     out.encoding = tag;
     if (out.channels < 1 || out.channels > limits.maxChannels) {
-        return "unsupported channel count " + std::to_string(out.channels);
+        return Error{"unsupported channel count " + std::to_string(out.channels)};
     }
     if (rate < static_cast<uint32_t>(limits.minSampleRate) ||
         rate > static_cast<uint32_t>(limits.maxSampleRate)) {
-        return "unsupported sample rate " + std::to_string(rate);
+        return Error{"unsupported sample rate " + std::to_string(rate)};
     }
     out.sampleRate = static_cast<int>(rate);
     bool pcmBitsOk = out.bitsPerSample == 8 || out.bitsPerSample == 16 || out.bitsPerSample == 24 ||
                      out.bitsPerSample == 32;
     if ((tag == kFormatPcm && !pcmBitsOk) || (tag == kFormatFloat && out.bitsPerSample != 32)) {
-        return "unsupported sample size of " + std::to_string(out.bitsPerSample) + " bits";
+        return Error{"unsupported sample size of " + std::to_string(out.bitsPerSample) + " bits"};
     }
     std::size_t expectedAlign =
         static_cast<std::size_t>(out.channels) * static_cast<std::size_t>(out.bitsPerSample / 8);
     if (out.blockAlign != expectedAlign) {
-        return "block align " + std::to_string(out.blockAlign) + " does not match " +
-               std::to_string(expectedAlign);
+        return Error{"block align " + std::to_string(out.blockAlign) + " does not match " +
+                     std::to_string(expectedAlign)};
     }
     return {};
 }
@@ -98,11 +99,9 @@ float sampleAt(std::span<const std::byte> b, std::size_t at, const WavFormat& fo
 
 }  // namespace
 
-DecodeResult decodeWav(std::span<const std::byte> bytes, const std::string& name,
-                       const DecodeLimits& limits) {
-    auto fail = [&name](const std::string& why) {
-        return DecodeResult::failure("WAV '" + name + "': " + why);
-    };
+Result<DecodedAudio> decodeWav(std::span<const std::byte> bytes, const std::string& name,
+                               const DecodeLimits& limits) {
+    auto fail = [&name](const std::string& why) { return Error{"WAV '" + name + "': " + why}; };
     if (bytes.size() < 12 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE")) {
         return fail("not a RIFF/WAVE file");
     }
@@ -136,7 +135,8 @@ DecodeResult decodeWav(std::span<const std::byte> bytes, const std::string& name
     if (!dataChunk) return fail("no data chunk");
 
     WavFormat format;
-    if (std::string why = parseFormat(*fmtChunk, limits, format); !why.empty()) return fail(why);
+    if (Status<> parsed = parseFormat(*fmtChunk, limits, format); !parsed)
+        return fail(parsed.error().message);
     if (dataChunk->size() % format.blockAlign != 0) {
         return fail("data size " + std::to_string(dataChunk->size()) + " is not a whole number of frames");
     }
@@ -146,17 +146,17 @@ DecodeResult decodeWav(std::span<const std::byte> bytes, const std::string& name
         return fail("longer than the limit of " + std::to_string(limits.maxSeconds) + " seconds");
     }
 
-    DecodeResult result;
-    result.audio.name = name;
-    result.audio.sampleRate = format.sampleRate;
-    result.audio.channels = format.channels;
+    DecodedAudio audio;
+    audio.name = name;
+    audio.sampleRate = format.sampleRate;
+    audio.channels = format.channels;
     std::size_t sampleCount = frames * static_cast<std::size_t>(format.channels);
     std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample / 8);
-    result.audio.samples.resize(sampleCount);
+    audio.samples.resize(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
-        result.audio.samples[i] = sampleAt(*dataChunk, i * bytesPerSample, format);
+        audio.samples[i] = sampleAt(*dataChunk, i * bytesPerSample, format);
     }
-    return result;
+    return audio;
 }
 
 }  // namespace brindle::audio

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "audio_format.hpp"
+#include "base/result.hpp"
 
 namespace brindle::audio {
 
-DecodeResult decodeWav(std::span<const std::byte> bytes, const std::string& name,
-                       const DecodeLimits& limits = {});
+// The audio at the file's own rate, or an error that names the clip and what is wrong with it.
+Result<DecodedAudio> decodeWav(std::span<const std::byte> bytes, const std::string& name,
+                               const DecodeLimits& limits = {});
 
 }  // namespace brindle::audio

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
+#include "base/result.hpp"
 
 namespace brindle::bundle {
 
-// Returns an empty string on success, else what failed.
-std::string writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Status<> writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace brindle::bundle

@@ -1,10 +1,10 @@
-// What went wrong while reading or writing a bundle, and the result type that carries it.
+// What went wrong while reading or writing a bundle: the error type of the bundle library's
+// results (Result<T, BundleError>, Status<BundleError>).
 #pragma once
 
-#include <optional>
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "base/result.hpp"
 
 namespace brindle::bundle {
 
@@ -17,36 +17,6 @@ struct BundleError {
 
     // "bundle 'english_vo': entry 'clips/0.ogg': size differs from the manifest"
     std::string describe() const;
-};
-
-template <class T>
-class [[nodiscard]] BundleResult {
-  public:
-    BundleResult(T value) : state_(std::move(value)) {}
-    BundleResult(BundleError error) : state_(std::move(error)) {}
-
-    bool ok() const { return std::holds_alternative<T>(state_); }
-    explicit operator bool() const { return ok(); }
-    T& value() & { return std::get<T>(state_); }
-    T&& value() && { return std::get<T>(std::move(state_)); }
-    const T& value() const& { return std::get<T>(state_); }
-    const BundleError& error() const { return std::get<BundleError>(state_); }
-
-  private:
-    std::variant<T, BundleError> state_;
-};
-
-class [[nodiscard]] BundleStatus {
-  public:
-    BundleStatus() = default;
-    BundleStatus(BundleError error) : error_(std::move(error)) {}
-
-    bool ok() const { return !error_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const BundleError& error() const { return *error_; }
-
-  private:
-    std::optional<BundleError> error_;
 };
 
 }  // namespace brindle::bundle

@@ -7,20 +7,20 @@
 
 namespace brindle::bundle {
 
-BundleResult<Bundle> Bundle::openFile(const std::filesystem::path& path, const BundleLimits& limits) {
+Result<Bundle, BundleError> Bundle::openFile(const std::filesystem::path& path, const BundleLimits& limits) {
     std::string label = path.filename().string();
     auto entries = readZipFile(path, label, limits);
     return fromEntries(std::move(entries), std::move(label), limits);
 }
 
-BundleResult<Bundle> Bundle::openBytes(std::span<const std::uint8_t> bytes, std::string label,
-                                       const BundleLimits& limits) {
+Result<Bundle, BundleError> Bundle::openBytes(std::span<const std::uint8_t> bytes, std::string label,
+                                              const BundleLimits& limits) {
     auto entries = readZipBytes(bytes, label, limits);
     return fromEntries(std::move(entries), std::move(label), limits);
 }
 
-BundleResult<Bundle> Bundle::fromEntries(BundleResult<std::vector<ZipEntry>> entries, std::string label,
-                                         const BundleLimits& limits) {
+Result<Bundle, BundleError> Bundle::fromEntries(Result<std::vector<ZipEntry>, BundleError> entries,
+                                                std::string label, const BundleLimits& limits) {
     if (!entries) return entries.error();
     Bundle bundle;
     bundle.label_ = std::move(label);
@@ -62,7 +62,7 @@ std::vector<std::string> Bundle::objectNames() const {
     return names;
 }
 
-BundleResult<std::string> Bundle::prefabJson(std::string_view objectName) const {
+Result<std::string, BundleError> Bundle::prefabJson(std::string_view objectName) const {
     const BundleObject* object = manifest_.findObject(objectName);
     if (object == nullptr)
         return BundleError{label_, "", "has no object named '" + std::string(objectName) + "'"};
@@ -71,7 +71,7 @@ BundleResult<std::string> Bundle::prefabJson(std::string_view objectName) const 
     return std::string(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size());
 }
 
-BundleResult<std::span<const std::uint8_t>> Bundle::assetBytes(std::string_view path) const {
+Result<std::span<const std::uint8_t>, BundleError> Bundle::assetBytes(std::string_view path) const {
     const auto entry = entries_.find(path);
     if (entry == entries_.end() || entry->first == kManifestEntry)
         return BundleError{label_, std::string(path), "is not an asset of this bundle"};

@@ -23,10 +23,11 @@ struct ZipEntry;
 class Bundle {
   public:
     // The label used in errors is the file name.
-    static BundleResult<Bundle> openFile(const std::filesystem::path& path, const BundleLimits& limits = {});
+    static Result<Bundle, BundleError> openFile(const std::filesystem::path& path,
+                                                const BundleLimits& limits = {});
     // `label` names the bytes in errors (for example the URL they came from).
-    static BundleResult<Bundle> openBytes(std::span<const std::uint8_t> bytes, std::string label,
-                                          const BundleLimits& limits = {});
+    static Result<Bundle, BundleError> openBytes(std::span<const std::uint8_t> bytes, std::string label,
+                                                 const BundleLimits& limits = {});
 
     const std::string& name() const { return manifest_.name; }
     const std::string& label() const { return label_; }
@@ -34,14 +35,14 @@ class Bundle {
     std::vector<std::string> objectNames() const;
 
     // The prefab JSON text of the object named `objectName`.
-    BundleResult<std::string> prefabJson(std::string_view objectName) const;
+    Result<std::string, BundleError> prefabJson(std::string_view objectName) const;
     // The bytes of the entry at `path`; they stay valid as long as the bundle.
-    BundleResult<std::span<const std::uint8_t>> assetBytes(std::string_view path) const;
+    Result<std::span<const std::uint8_t>, BundleError> assetBytes(std::string_view path) const;
 
   private:
     Bundle() = default;
-    static BundleResult<Bundle> fromEntries(BundleResult<std::vector<ZipEntry>> entries, std::string label,
-                                            const BundleLimits& limits);
+    static Result<Bundle, BundleError> fromEntries(Result<std::vector<ZipEntry>, BundleError> entries,
+                                                   std::string label, const BundleLimits& limits);
 
     std::string label_;
     BundleManifest manifest_;

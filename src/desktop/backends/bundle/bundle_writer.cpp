@@ -32,7 +32,7 @@ bool isCompressedMedia(std::string path) {
 
 }  // namespace
 
-BundleResult<BundleManifest> makeManifest(const BundleSource& source, const BundleLimits& limits) {
+Result<BundleManifest, BundleError> makeManifest(const BundleSource& source, const BundleLimits& limits) {
     const auto fail = [&](const std::string& entry, const std::string& message) {
         return BundleError{source.name, entry, message};
     };
@@ -75,7 +75,8 @@ BundleResult<BundleManifest> makeManifest(const BundleSource& source, const Bund
     return manifest;
 }
 
-BundleResult<std::vector<std::uint8_t>> buildBundle(const BundleSource& source, const BundleLimits& limits) {
+Result<std::vector<std::uint8_t>, BundleError> buildBundle(const BundleSource& source,
+                                                           const BundleLimits& limits) {
     auto manifest = makeManifest(source, limits);
     if (!manifest) return manifest.error();
     const std::string manifestText = manifestToJson(manifest.value());
@@ -89,12 +90,12 @@ BundleResult<std::vector<std::uint8_t>> buildBundle(const BundleSource& source, 
     return buildZip(entries, source.name);
 }
 
-BundleStatus writeBundleFile(const BundleSource& source, const std::filesystem::path& path,
-                             const BundleLimits& limits) {
+Status<BundleError> writeBundleFile(const BundleSource& source, const std::filesystem::path& path,
+                                    const BundleLimits& limits) {
     auto bytes = buildBundle(source, limits);
     if (!bytes) return bytes.error();
-    if (std::string problem = writeFileAtomically(path, bytes.value()); !problem.empty())
-        return BundleError{source.name, "", problem};
+    if (Status<> written = writeFileAtomically(path, bytes.value()); !written)
+        return BundleError{source.name, "", written.error().message};
     return {};
 }
 

@@ -29,11 +29,11 @@ struct BundleSource {
 };
 
 // Checks the source against the same rules the reader applies and computes its manifest.
-BundleResult<BundleManifest> makeManifest(const BundleSource& source, const BundleLimits& limits = {});
-BundleResult<std::vector<std::uint8_t>> buildBundle(const BundleSource& source,
-                                                    const BundleLimits& limits = {});
+Result<BundleManifest, BundleError> makeManifest(const BundleSource& source, const BundleLimits& limits = {});
+Result<std::vector<std::uint8_t>, BundleError> buildBundle(const BundleSource& source,
+                                                           const BundleLimits& limits = {});
 // Builds the bundle and replaces `path` atomically.
-BundleStatus writeBundleFile(const BundleSource& source, const std::filesystem::path& path,
-                             const BundleLimits& limits = {});
+Status<BundleError> writeBundleFile(const BundleSource& source, const std::filesystem::path& path,
+                                    const BundleLimits& limits = {});
 
 }  // namespace brindle::bundle

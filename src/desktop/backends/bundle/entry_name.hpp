@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "base/result.hpp"
 
 namespace brindle::bundle {
 
-// Returns why `name` is refused, or nothing when it is acceptable.
-std::optional<std::string> entryNameProblem(std::string_view name, std::size_t maxLength);
+// Success when `name` is acceptable, otherwise why it is refused.
+Status<> checkEntryName(std::string_view name, std::size_t maxLength);
 
 }  // namespace brindle::bundle

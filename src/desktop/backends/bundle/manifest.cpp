@@ -45,7 +45,7 @@ class ManifestParser {
   public:
     ManifestParser(std::string_view label, const BundleLimits& limits) : label_(label), limits_(limits) {}
 
-    BundleResult<BundleManifest> parse(std::string_view text) {
+    Result<BundleManifest, BundleError> parse(std::string_view text) {
         const Json document = Json::parse(text, nullptr, false);
         if (document.is_discarded()) return fail("is not valid JSON");
         if (!document.is_object()) return fail("is not a JSON object");
@@ -60,8 +60,8 @@ class ManifestParser {
         if (manifest.name.empty() || manifest.name.size() > kMaxBundleNameLength)
             return fail("\"name\" is missing, empty or too long");
 
-        if (auto problem = readAssets(document, manifest)) return fail(*problem);
-        if (auto problem = readObjects(document, manifest)) return fail(*problem);
+        if (Status<> read = readAssets(document, manifest); !read) return fail(read.error().message);
+        if (Status<> read = readObjects(document, manifest); !read) return fail(read.error().message);
         return manifest;
     }
 
@@ -75,72 +75,74 @@ class ManifestParser {
         return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
     }
 
-    std::optional<std::string> checkName(const std::string& name, const char* what) const {
-        if (auto problem = entryNameProblem(name, limits_.maxNameLength))
-            return std::string(what) + " '" + name + "': " + *problem;
-        return std::nullopt;
+    Status<> checkName(const std::string& name, const char* what) const {
+        if (Status<> checked = checkEntryName(name, limits_.maxNameLength); !checked)
+            return Error{std::string(what) + " '" + name + "': " + checked.error().message};
+        return {};
     }
 
-    std::optional<std::string> readAssets(const Json& document, BundleManifest& manifest) const {
+    Status<> readAssets(const Json& document, BundleManifest& manifest) const {
         const auto assets = document.find("assets");
-        if (assets == document.end() || !assets->is_array()) return "\"assets\" is not an array";
-        if (assets->size() + 1 > limits_.maxEntries) return "lists more assets than the entry limit";
+        if (assets == document.end() || !assets->is_array()) return Error{"\"assets\" is not an array"};
+        if (assets->size() + 1 > limits_.maxEntries) return Error{"lists more assets than the entry limit"};
         std::set<std::string, std::less<>> seen;
         for (const Json& item : *assets) {
-            if (!item.is_object()) return "an asset is not a JSON object";
+            if (!item.is_object()) return Error{"an asset is not a JSON object"};
             AssetEntry asset;
             asset.path = stringMember(item, "path");
-            if (auto problem = checkName(asset.path, "asset path")) return problem;
-            if (asset.path == kManifestEntry) return "an asset is named like the manifest";
-            if (!seen.insert(asset.path).second) return "asset '" + asset.path + "' is listed twice";
+            if (Status<> named = checkName(asset.path, "asset path"); !named) return named;
+            if (asset.path == kManifestEntry) return Error{"an asset is named like the manifest"};
+            if (!seen.insert(asset.path).second) return Error{"asset '" + asset.path + "' is listed twice"};
             const auto kind = assetKindFromName(stringMember(item, "kind"));
-            if (!kind) return "asset '" + asset.path + "' has an unknown \"kind\"";
+            if (!kind) return Error{"asset '" + asset.path + "' has an unknown \"kind\""};
             asset.kind = *kind;
             const auto size = item.find("size");
             if (size == item.end() || !size->is_number_unsigned())
-                return "asset '" + asset.path + "' has no unsigned \"size\"";
+                return Error{"asset '" + asset.path + "' has no unsigned \"size\""};
             asset.size = size->get<std::uint64_t>();
             if (asset.size > limits_.maxEntryBytes)
-                return "asset '" + asset.path + "' is over the entry size limit";
+                return Error{"asset '" + asset.path + "' is over the entry size limit"};
             asset.sha256 = stringMember(item, "sha256");
             if (asset.sha256.size() != 64 || !isLowerHex(asset.sha256))
-                return "asset '" + asset.path + "' has no 64-digit lower-case hex \"sha256\"";
+                return Error{"asset '" + asset.path + "' has no 64-digit lower-case hex \"sha256\""};
             manifest.assets.push_back(std::move(asset));
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<std::string> readObjects(const Json& document, BundleManifest& manifest) const {
+    Status<> readObjects(const Json& document, BundleManifest& manifest) const {
         const auto objects = document.find("objects");
-        if (objects == document.end() || !objects->is_array()) return "\"objects\" is not an array";
-        if (objects->size() > limits_.maxObjects) return "lists more objects than the object limit";
+        if (objects == document.end() || !objects->is_array()) return Error{"\"objects\" is not an array"};
+        if (objects->size() > limits_.maxObjects) return Error{"lists more objects than the object limit"};
         std::map<std::string, AssetKind, std::less<>> kinds;
         for (const AssetEntry& asset : manifest.assets) kinds.emplace(asset.path, asset.kind);
         std::set<std::string, std::less<>> seen;
         for (const Json& item : *objects) {
-            if (!item.is_object()) return "an object is not a JSON object";
+            if (!item.is_object()) return Error{"an object is not a JSON object"};
             BundleObject object;
             object.name = stringMember(item, "name");
             if (object.name.empty() || object.name.size() > limits_.maxNameLength ||
                 object.name.find('\0') != std::string::npos)
-                return "an object has a missing, empty, too long or NUL-bearing \"name\"";
-            if (!seen.insert(object.name).second) return "object '" + object.name + "' is listed twice";
+                return Error{"an object has a missing, empty, too long or NUL-bearing \"name\""};
+            if (!seen.insert(object.name).second)
+                return Error{"object '" + object.name + "' is listed twice"};
             object.prefab = stringMember(item, "prefab");
             const auto prefab = kinds.find(object.prefab);
             if (prefab == kinds.end() || prefab->second != AssetKind::Prefab)
-                return "object '" + object.name + "' has a \"prefab\" that is not a listed prefab asset";
+                return Error{"object '" + object.name +
+                             "' has a \"prefab\" that is not a listed prefab asset"};
             if (const auto refs = item.find("assets"); refs != item.end()) {
                 if (!refs->is_array() || refs->size() > manifest.assets.size())
-                    return "object '" + object.name + "' has a malformed \"assets\" list";
+                    return Error{"object '" + object.name + "' has a malformed \"assets\" list"};
                 for (const Json& ref : *refs) {
                     if (!ref.is_string() || !kinds.contains(ref.get<std::string>()))
-                        return "object '" + object.name + "' refers to an asset that is not listed";
+                        return Error{"object '" + object.name + "' refers to an asset that is not listed"};
                     object.assets.push_back(ref.get<std::string>());
                 }
             }
             manifest.objects.push_back(std::move(object));
         }
-        return std::nullopt;
+        return {};
     }
 
     std::string_view label_;
@@ -183,8 +185,8 @@ const BundleObject* BundleManifest::findObject(std::string_view objectName) cons
     return it == objects.end() ? nullptr : &*it;
 }
 
-BundleResult<BundleManifest> parseManifest(std::string_view text, std::string_view bundleLabel,
-                                           const BundleLimits& limits) {
+Result<BundleManifest, BundleError> parseManifest(std::string_view text, std::string_view bundleLabel,
+                                                  const BundleLimits& limits) {
     return ManifestParser(bundleLabel, limits).parse(text);
 }
 

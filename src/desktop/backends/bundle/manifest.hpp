@@ -58,8 +58,8 @@ struct BundleManifest {
 };
 
 // Parses and checks manifest text taken from an untrusted archive labelled `bundleLabel`.
-BundleResult<BundleManifest> parseManifest(std::string_view text, std::string_view bundleLabel,
-                                           const BundleLimits& limits);
+Result<BundleManifest, BundleError> parseManifest(std::string_view text, std::string_view bundleLabel,
+                                                  const BundleLimits& limits);
 
 // Pretty-printed JSON with a stable member order, as stored in the archive.
 std::string manifestToJson(const BundleManifest& manifest);

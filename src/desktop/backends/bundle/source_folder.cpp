@@ -21,7 +21,8 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::pa
     return bytes;
 }
 
-BundleResult<BundleSource> readDescription(const std::filesystem::path& folder, const std::string& label) {
+Result<BundleSource, BundleError> readDescription(const std::filesystem::path& folder,
+                                                  const std::string& label) {
     const auto fail = [&](const std::string& message) {
         return BundleError{label, kSourceDescriptionFile, message};
     };
@@ -47,7 +48,8 @@ BundleResult<BundleSource> readDescription(const std::filesystem::path& folder, 
 
 }  // namespace
 
-BundleResult<BundleSource> loadSourceFolder(const std::filesystem::path& folder, const BundleLimits& limits) {
+Result<BundleSource, BundleError> loadSourceFolder(const std::filesystem::path& folder,
+                                                   const BundleLimits& limits) {
     const std::string label =
         folder.filename().empty() ? folder.parent_path().filename().string() : folder.filename().string();
     std::error_code error;
@@ -65,8 +67,8 @@ BundleResult<BundleSource> loadSourceFolder(const std::filesystem::path& folder,
         if (entry.is_directory(error)) continue;
         if (!entry.is_regular_file(error)) return BundleError{label, path, "is not a regular file"};
         if (path == kSourceDescriptionFile) continue;
-        if (auto problem = entryNameProblem(path, limits.maxNameLength))
-            return BundleError{label, path, *problem};
+        if (Status<> named = checkEntryName(path, limits.maxNameLength); !named)
+            return BundleError{label, path, named.error().message};
         auto bytes = readWholeFile(entry.path(), limits.maxEntryBytes);
         if (!bytes) return BundleError{label, path, "cannot be read, or is over the entry size limit"};
         total += bytes->size();

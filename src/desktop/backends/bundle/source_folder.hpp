@@ -20,7 +20,7 @@ namespace brindle::bundle {
 
 inline constexpr const char* kSourceDescriptionFile = "bundle.json";
 
-BundleResult<BundleSource> loadSourceFolder(const std::filesystem::path& folder,
-                                            const BundleLimits& limits = {});
+Result<BundleSource, BundleError> loadSourceFolder(const std::filesystem::path& folder,
+                                                   const BundleLimits& limits = {});
 
 }  // namespace brindle::bundle

@@ -34,7 +34,7 @@ class EntryReader {
     EntryReader(zip_t* archive, std::string_view label, const BundleLimits& limits)
         : archive_(archive), label_(label), limits_(limits) {}
 
-    BundleResult<std::vector<ZipEntry>> readAll() {
+    Result<std::vector<ZipEntry>, BundleError> readAll() {
         const zip_int64_t count = zip_get_num_entries(archive_, 0);
         if (count < 0) return fail("", "cannot count the entries");
         if (static_cast<std::uint64_t>(count) > limits_.maxEntries)
@@ -51,8 +51,8 @@ class EntryReader {
             std::string name = stat.name;
             const bool isDirectory = !name.empty() && name.back() == '/';
             const std::string checkedName = isDirectory ? name.substr(0, name.size() - 1) : name;
-            if (auto problem = entryNameProblem(checkedName, limits_.maxNameLength))
-                return fail(name, *problem);
+            if (Status<> named = checkEntryName(checkedName, limits_.maxNameLength); !named)
+                return fail(name, named.error().message);
             if (!names.insert(name).second) return fail(name, "appears twice in the archive");
             if ((stat.valid & ZIP_STAT_SIZE) == 0 || (stat.valid & ZIP_STAT_COMP_SIZE) == 0)
                 return fail(name, "has no recorded size");
@@ -62,7 +62,7 @@ class EntryReader {
                 if (stat.size != 0) return fail(name, "is a directory entry with content");
                 continue;
             }
-            if (auto problem = sizeProblem(name, stat)) return fail(name, *problem);
+            if (Status<> sized = checkSize(name, stat); !sized) return fail(name, sized.error().message);
             total += stat.size;
             if (total > limits_.maxTotalBytes)
                 return fail(name, "takes the uncompressed total over the limit of " +
@@ -79,22 +79,22 @@ class EntryReader {
         return BundleError{std::string(label_), entry, message};
     }
 
-    std::optional<std::string> sizeProblem(const std::string& name, const zip_stat_t& stat) const {
+    Status<> checkSize(const std::string& name, const zip_stat_t& stat) const {
         const std::uint64_t limit =
             name == "manifest.json" ? limits_.maxManifestBytes : limits_.maxEntryBytes;
         if (stat.size > limit)
-            return "is " + std::to_string(stat.size) + " bytes uncompressed, over the limit of " +
-                   std::to_string(limit);
+            return Error{"is " + std::to_string(stat.size) + " bytes uncompressed, over the limit of " +
+                         std::to_string(limit)};
         if (stat.size >= limits_.ratioCheckMinBytes &&
             static_cast<double>(stat.size) >
                 limits_.maxCompressionRatio * static_cast<double>(stat.comp_size))
-            return "inflates " + std::to_string(stat.comp_size) + " bytes to " + std::to_string(stat.size) +
-                   ", over the compression ratio limit";
-        return std::nullopt;
+            return Error{"inflates " + std::to_string(stat.comp_size) + " bytes to " +
+                         std::to_string(stat.size) + ", over the compression ratio limit"};
+        return {};
     }
 
-    BundleResult<std::vector<std::uint8_t>> readEntry(zip_uint64_t index, const std::string& name,
-                                                      std::uint64_t size) const {
+    Result<std::vector<std::uint8_t>, BundleError> readEntry(zip_uint64_t index, const std::string& name,
+                                                             std::uint64_t size) const {
         EntryPtr file(zip_fopen_index(archive_, index, 0));
         if (!file) return fail(name, std::string("cannot be opened: ") + zip_strerror(archive_));
         // One byte more than declared, so that an entry inflating past its size is caught.
@@ -118,15 +118,15 @@ class EntryReader {
     const BundleLimits& limits_;
 };
 
-BundleResult<std::vector<ZipEntry>> readOpenArchive(ArchivePtr archive, std::string_view label,
-                                                    const BundleLimits& limits) {
+Result<std::vector<ZipEntry>, BundleError> readOpenArchive(ArchivePtr archive, std::string_view label,
+                                                           const BundleLimits& limits) {
     return EntryReader(archive.get(), label, limits).readAll();
 }
 
 }  // namespace
 
-BundleResult<std::vector<ZipEntry>> readZipFile(const std::filesystem::path& path, std::string_view label,
-                                                const BundleLimits& limits) {
+Result<std::vector<ZipEntry>, BundleError> readZipFile(const std::filesystem::path& path,
+                                                       std::string_view label, const BundleLimits& limits) {
     std::error_code error;
     const auto fileSize = std::filesystem::file_size(path, error);
     if (error) return BundleError{std::string(label), "", "cannot be read: " + error.message()};
@@ -139,8 +139,8 @@ BundleResult<std::vector<ZipEntry>> readZipFile(const std::filesystem::path& pat
     return readOpenArchive(std::move(archive), label, limits);
 }
 
-BundleResult<std::vector<ZipEntry>> readZipBytes(std::span<const std::uint8_t> bytes, std::string_view label,
-                                                 const BundleLimits& limits) {
+Result<std::vector<ZipEntry>, BundleError> readZipBytes(std::span<const std::uint8_t> bytes,
+                                                        std::string_view label, const BundleLimits& limits) {
     if (bytes.size() > limits.maxArchiveBytes)
         return BundleError{std::string(label), "", "archive is larger than the limit"};
     zip_error_t error;

@@ -22,9 +22,9 @@ struct ZipEntry {
     std::vector<std::uint8_t> bytes;
 };
 
-BundleResult<std::vector<ZipEntry>> readZipFile(const std::filesystem::path& path, std::string_view label,
-                                                const BundleLimits& limits);
-BundleResult<std::vector<ZipEntry>> readZipBytes(std::span<const std::uint8_t> bytes, std::string_view label,
-                                                 const BundleLimits& limits);
+Result<std::vector<ZipEntry>, BundleError> readZipFile(const std::filesystem::path& path,
+                                                       std::string_view label, const BundleLimits& limits);
+Result<std::vector<ZipEntry>, BundleError> readZipBytes(std::span<const std::uint8_t> bytes,
+                                                        std::string_view label, const BundleLimits& limits);
 
 }  // namespace brindle::bundle

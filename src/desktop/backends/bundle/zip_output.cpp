@@ -17,7 +17,7 @@ std::string takeErrorText(zip_error_t& error) {
     return text;
 }
 
-BundleResult<std::vector<std::uint8_t>> readSource(zip_source_t* source, std::string_view label) {
+Result<std::vector<std::uint8_t>, BundleError> readSource(zip_source_t* source, std::string_view label) {
     const auto fail = [&](const std::string& message) {
         return BundleError{std::string(label), "", message};
     };
@@ -37,8 +37,8 @@ BundleResult<std::vector<std::uint8_t>> readSource(zip_source_t* source, std::st
 
 }  // namespace
 
-BundleResult<std::vector<std::uint8_t>> buildZip(const std::vector<ZipOutputEntry>& entries,
-                                                 std::string_view label) {
+Result<std::vector<std::uint8_t>, BundleError> buildZip(const std::vector<ZipOutputEntry>& entries,
+                                                        std::string_view label) {
     const auto fail = [&](const std::string& entry, const std::string& message) {
         return BundleError{std::string(label), entry, message};
     };

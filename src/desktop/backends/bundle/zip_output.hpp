@@ -18,7 +18,7 @@ struct ZipOutputEntry {
     bool compress = true;  // false stores the bytes as they are (for already compressed media)
 };
 
-BundleResult<std::vector<std::uint8_t>> buildZip(const std::vector<ZipOutputEntry>& entries,
-                                                 std::string_view label);
+Result<std::vector<std::uint8_t>, BundleError> buildZip(const std::vector<ZipOutputEntry>& entries,
+                                                        std::string_view label);
 
 }  // namespace brindle::bundle

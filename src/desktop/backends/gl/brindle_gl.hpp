@@ -26,7 +26,6 @@
 
 #include "desktop/backends/gl/frame_description.hpp"
 #include "desktop/backends/gl/gl_context.hpp"
-#include "desktop/backends/gl/gl_log.hpp"
 #include "desktop/backends/gl/gl_window.hpp"
 #include "desktop/backends/gl/gpu_device.hpp"
 #include "desktop/backends/gl/png_writer.hpp"

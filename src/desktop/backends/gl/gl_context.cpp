@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "desktop/backends/gl/gl_log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::gl {
 namespace {
@@ -14,19 +14,19 @@ std::string glString(GLenum name) {
 
 }  // namespace
 
-GlResult<std::unique_ptr<GlContext>> GlContext::create(GlWindow& window) {
+Result<std::unique_ptr<GlContext>> GlContext::create(GlWindow& window) {
     SDL_GLContext context = SDL_GL_CreateContext(window.sdlWindow());
     if (context == nullptr) {
-        return GlError{std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError()};
+        return Error{std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError()};
     }
     const int version = epoxy_gl_version();
     if (version < 33 || epoxy_is_desktop_gl() == 0) {
         SDL_GL_DeleteContext(context);
-        return GlError{"the driver offers OpenGL " + std::to_string(version / 10) + "." +
-                       std::to_string(version % 10) + ", 3.3 core is needed"};
+        return Error{"the driver offers OpenGL " + std::to_string(version / 10) + "." +
+                     std::to_string(version % 10) + ", 3.3 core is needed"};
     }
     auto made = std::unique_ptr<GlContext>(new GlContext(window.sdlWindow(), context));
-    glLog(GlLogLevel::Info, "OpenGL " + made->version_ + " on " + made->renderer_);
+    logInfo("OpenGL " + made->version_ + " on " + made->renderer_);
     return made;
 }
 
@@ -39,14 +39,14 @@ GlContext::~GlContext() {
 
 void GlContext::makeCurrent() {
     if (SDL_GL_MakeCurrent(window_, context_) != 0) {
-        glLog(GlLogLevel::Error, std::string("cannot make the GL context current: ") + SDL_GetError());
+        logError(std::string("cannot make the GL context current: ") + SDL_GetError());
     }
 }
 
 bool GlContext::setVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
-    glLog(GlLogLevel::Warning,
-          std::string("swap interval ") + (on ? "1" : "0") + " refused by the driver: " + SDL_GetError());
+    logWarning(std::string("swap interval ") + (on ? "1" : "0") +
+               " refused by the driver: " + SDL_GetError());
     return false;
 }
 

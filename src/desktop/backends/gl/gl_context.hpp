@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "desktop/backends/gl/gl_window.hpp"
 
 namespace brindle::gl {
@@ -16,7 +16,7 @@ namespace brindle::gl {
 class GlContext {
   public:
     // Fails (with the driver's message) when the driver offers less than OpenGL 3.3 core.
-    static GlResult<std::unique_ptr<GlContext>> create(GlWindow& window);
+    static Result<std::unique_ptr<GlContext>> create(GlWindow& window);
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/result.hpp"
+
 namespace brindle::gl {
 
 // Drops errors left by earlier calls so the next check sees only the coming operation.
@@ -13,8 +15,8 @@ inline void discardGlErrors() {
     }
 }
 
-// Empty when no error is pending; otherwise "GL error 0x0501" and the flags are cleared.
-inline std::string takeGlError() {
+// Success when no error is pending; otherwise "GL error 0x0501", and the flags are cleared.
+inline Status<> takeGlError() {
     GLenum first = glGetError();
     if (first == GL_NO_ERROR) return {};
     discardGlErrors();
@@ -22,7 +24,7 @@ inline std::string takeGlError() {
     std::string text = "GL error 0x0000";
     for (int digit = 0; digit < 4; ++digit)
         text[text.size() - 1 - static_cast<size_t>(digit)] = kHex[(first >> (4 * digit)) & 0xf];
-    return text;
+    return Error{std::move(text)};
 }
 
 }  // namespace brindle::gl

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "desktop/backends/gl/gl_log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::gl {
 namespace {
@@ -43,7 +43,7 @@ bool displayAvailable() {
     return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 
-GlResult<std::unique_ptr<GlWindow>> GlWindow::open(const WindowDesc& desc) {
+Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowDesc& desc) {
     const bool headless = chooseHeadless(desc.mode);
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -51,8 +51,8 @@ GlResult<std::unique_ptr<GlWindow>> GlWindow::open(const WindowDesc& desc) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return GlError{std::string("SDL video init failed (headless=") + (headless ? "yes" : "no") +
-                       "): " + SDL_GetError()};
+        return Error{std::string("SDL video init failed (headless=") + (headless ? "yes" : "no") +
+                     "): " + SDL_GetError()};
     }
     requestCoreProfile33();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -66,11 +66,11 @@ GlResult<std::unique_ptr<GlWindow>> GlWindow::open(const WindowDesc& desc) {
                               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
                               "': " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return GlError{std::move(message)};
+        return Error{std::move(message)};
     }
     // SDL_VIDEODRIVER in the environment overrides our hint, so ask which driver we really got.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    glLog(GlLogLevel::Info, "window opened with video driver " + driver);
+    logInfo("window opened with video driver " + driver);
     return std::unique_ptr<GlWindow>(new GlWindow(window, driver == "offscreen" || driver == "dummy"));
 }
 

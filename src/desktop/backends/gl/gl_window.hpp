@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::gl {
 
@@ -36,7 +36,7 @@ bool displayAvailable();
 
 class GlWindow {
   public:
-    static GlResult<std::unique_ptr<GlWindow>> open(const WindowDesc& desc);
+    static Result<std::unique_ptr<GlWindow>> open(const WindowDesc& desc);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

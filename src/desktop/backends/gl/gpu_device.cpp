@@ -1,8 +1,8 @@
 #include "desktop/backends/gl/gpu_device.hpp"
 
+#include "base/log.hpp"
 #include "desktop/backends/gl/builtin_shaders.hpp"
 #include "desktop/backends/gl/gl_errors.hpp"
-#include "desktop/backends/gl/gl_log.hpp"
 
 namespace brindle::gl {
 namespace {
@@ -21,15 +21,14 @@ GLenum readFormatOf(TextureFormat format) {
 
 }  // namespace
 
-GlResult<std::unique_ptr<GpuDevice>> GpuDevice::create() {
-    if (epoxy_gl_version() < 33) return GlError{"GPU device needs a current OpenGL 3.3 context"};
+Result<std::unique_ptr<GpuDevice>> GpuDevice::create() {
+    if (epoxy_gl_version() < 33) return Error{"GPU device needs a current OpenGL 3.3 context"};
     auto device = std::unique_ptr<GpuDevice>(new GpuDevice());
     for (const ShaderDefinition& definition : builtinShaders()) {
-        if (GlStatus built = device->registerShader(definition); !built)
-            glLog(GlLogLevel::Error, built.error());
+        if (Status<> built = device->registerShader(definition); !built) logError(built.error().message);
     }
-    if (std::string error = takeGlError(); !error.empty()) {
-        return GlError{"GPU device setup failed: " + error};
+    if (Status<> flags = takeGlError(); !flags) {
+        return Error{"GPU device setup failed: " + flags.error().message};
     }
     return device;
 }
@@ -58,15 +57,15 @@ GpuDevice::~GpuDevice() {
 
 GLuint GpuDevice::makeSolidTexture(uint8_t value) {
     const uint8_t pixel[4] = {value, value, value, 255};
-    GlResult<GpuTexture> texture = gl::createTexture({.width = 1, .height = 1, .pixels = pixel});
+    Result<GpuTexture> texture = gl::createTexture({.width = 1, .height = 1, .pixels = pixel});
     return texture ? texture.value().name : 0;
 }
 
 // ---- meshes
 
-GlResult<MeshHandle> GpuDevice::createMesh(const MeshData& data) {
-    GlResult<GpuMesh> mesh = uploadMesh(data);
-    if (!mesh) return GlError{mesh.error()};
+Result<MeshHandle> GpuDevice::createMesh(const MeshData& data) {
+    Result<GpuMesh> mesh = uploadMesh(data);
+    if (!mesh) return mesh.error();
     return meshes_.insert(mesh.value());
 }
 
@@ -76,21 +75,21 @@ void GpuDevice::destroyMesh(MeshHandle handle) {
 
 // ---- textures
 
-GlResult<TextureHandle> GpuDevice::createTexture(const TextureDesc& desc) {
-    GlResult<GpuTexture> texture = gl::createTexture(desc);
-    if (!texture) return GlError{texture.error()};
+Result<TextureHandle> GpuDevice::createTexture(const TextureDesc& desc) {
+    Result<GpuTexture> texture = gl::createTexture(desc);
+    if (!texture) return texture.error();
     return textures_.insert(texture.value());
 }
 
-GlStatus GpuDevice::updateTexture(TextureHandle handle, std::span<const uint8_t> pixels) {
+Status<> GpuDevice::updateTexture(TextureHandle handle, std::span<const uint8_t> pixels) {
     const GpuTexture* found = textures_.find(handle);
-    if (found == nullptr) return GlError{"texture update on a destroyed texture"};
+    if (found == nullptr) return Error{"texture update on a destroyed texture"};
     return gl::updateTexture(*found, pixels);
 }
 
-GlStatus GpuDevice::setTextureSampling(TextureHandle handle, TextureFilter filter, TextureWrap wrap) {
+Status<> GpuDevice::setTextureSampling(TextureHandle handle, TextureFilter filter, TextureWrap wrap) {
     const GpuTexture* found = textures_.find(handle);
-    if (found == nullptr) return GlError{"sampling change on a destroyed texture"};
+    if (found == nullptr) return Error{"sampling change on a destroyed texture"};
     gl::setTextureSampling(*found, filter, wrap);
     return {};
 }
@@ -99,24 +98,23 @@ void GpuDevice::destroyTexture(TextureHandle handle) {
     const GpuTexture* found = textures_.find(handle);
     if (found == nullptr) return;
     if (found->ownedByRenderTarget) {
-        glLog(GlLogLevel::Warning,
-              "a render target's colour texture is released with its render target, not alone");
+        logWarning("a render target's colour texture is released with its render target, not alone");
         return;
     }
     std::optional<GpuTexture> texture = textures_.remove(handle);
     releaseTexture(*texture);
 }
 
-GlResult<Image> GpuDevice::readTexture(TextureHandle handle, PixelRect rect) {
+Result<Image> GpuDevice::readTexture(TextureHandle handle, PixelRect rect) {
     const GpuTexture* found = textures_.find(handle);
-    if (found == nullptr) return GlError{"read-back of a destroyed texture"};
+    if (found == nullptr) return Error{"read-back of a destroyed texture"};
     if (rect.empty()) rect = {0, 0, found->width, found->height};
     if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > found->width ||
         rect.y + rect.height > found->height) {
-        return GlError{"texture read-back of " + std::to_string(rect.width) + "x" +
-                       std::to_string(rect.height) + " at (" + std::to_string(rect.x) + ", " +
-                       std::to_string(rect.y) + ") is outside the " + std::to_string(found->width) + "x" +
-                       std::to_string(found->height) + " texture"};
+        return Error{"texture read-back of " + std::to_string(rect.width) + "x" +
+                     std::to_string(rect.height) + " at (" + std::to_string(rect.x) + ", " +
+                     std::to_string(rect.y) + ") is outside the " + std::to_string(found->width) + "x" +
+                     std::to_string(found->height) + " texture"};
     }
     Image image{.width = rect.width, .height = rect.height, .channels = bytesPerPixel(found->format)};
     image.pixels.resize(image.rowBytes() * static_cast<size_t>(image.height));
@@ -129,8 +127,8 @@ GlResult<Image> GpuDevice::readTexture(TextureHandle handle, PixelRect rect) {
                  image.pixels.data());
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    if (std::string error = takeGlError(); !error.empty())
-        return GlError{"texture read-back failed: " + error};
+    if (Status<> flags = takeGlError(); !flags)
+        return Error{"texture read-back failed: " + flags.error().message};
     return image;
 }
 
@@ -145,10 +143,10 @@ void GpuDevice::blitFrom(const GpuTexture& source, int width, int height) {
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
 }
 
-GlStatus GpuDevice::copyTexture(TextureHandle source, TextureHandle destination) {
+Status<> GpuDevice::copyTexture(TextureHandle source, TextureHandle destination) {
     const GpuTexture* from = textures_.find(source);
     const GpuTexture* to = textures_.find(destination);
-    if (from == nullptr || to == nullptr) return GlError{"texture copy with a destroyed texture"};
+    if (from == nullptr || to == nullptr) return Error{"texture copy with a destroyed texture"};
     discardGlErrors();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, 0);
@@ -156,30 +154,30 @@ GlStatus GpuDevice::copyTexture(TextureHandle source, TextureHandle destination)
     blitFrom(*from, to->width, to->height);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (std::string error = takeGlError(); !error.empty()) return GlError{"texture copy failed: " + error};
+    if (Status<> flags = takeGlError(); !flags) return Error{"texture copy failed: " + flags.error().message};
     return {};
 }
 
-GlStatus GpuDevice::copyTextureToScreen(TextureHandle source, int screenWidth, int screenHeight) {
+Status<> GpuDevice::copyTextureToScreen(TextureHandle source, int screenWidth, int screenHeight) {
     const GpuTexture* from = textures_.find(source);
-    if (from == nullptr) return GlError{"screen copy of a destroyed texture"};
+    if (from == nullptr) return Error{"screen copy of a destroyed texture"};
     discardGlErrors();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     blitFrom(*from, screenWidth, screenHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (std::string error = takeGlError(); !error.empty()) return GlError{"screen copy failed: " + error};
+    if (Status<> flags = takeGlError(); !flags) return Error{"screen copy failed: " + flags.error().message};
     return {};
 }
 
 // ---- render targets
 
-GlResult<RenderTargetHandle> GpuDevice::createRenderTarget(const RenderTargetDesc& desc) {
-    GlResult<GpuTexture> color = gl::createTexture({.width = desc.width, .height = desc.height});
-    if (!color) return GlError{"render target colour: " + color.error()};
-    GlResult<GpuRenderTarget> target = createFramebuffer(desc, color.value().name);
+Result<RenderTargetHandle> GpuDevice::createRenderTarget(const RenderTargetDesc& desc) {
+    Result<GpuTexture> color = gl::createTexture({.width = desc.width, .height = desc.height});
+    if (!color) return Error{"render target colour: " + color.error().message};
+    Result<GpuRenderTarget> target = createFramebuffer(desc, color.value().name);
     if (!target) {
         releaseTexture(color.value());
-        return GlError{target.error()};
+        return target.error();
     }
     color.value().ownedByRenderTarget = true;
     target.value().color = textures_.insert(color.value());
@@ -200,9 +198,9 @@ TextureHandle GpuDevice::renderTargetTexture(RenderTargetHandle handle) const {
 
 // ---- shaders
 
-GlStatus GpuDevice::registerShader(const ShaderDefinition& definition) {
-    GlResult<ShaderProgram> program = ShaderProgram::build(definition);
-    if (!program) return GlError{program.error()};
+Status<> GpuDevice::registerShader(const ShaderDefinition& definition) {
+    Result<ShaderProgram> program = ShaderProgram::build(definition);
+    if (!program) return program.error();
     if (auto existing = shaderIndex_.find(definition.name); existing != shaderIndex_.end()) {
         shaders_[existing->second] = std::move(program).value();
         return {};

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "desktop/backends/gl/gpu_handles.hpp"
 #include "desktop/backends/gl/gpu_mesh.hpp"
 #include "desktop/backends/gl/gpu_render_target.hpp"
@@ -31,37 +31,37 @@ namespace brindle::gl {
 
 class GpuDevice {
   public:
-    static GlResult<std::unique_ptr<GpuDevice>> create();
+    static Result<std::unique_ptr<GpuDevice>> create();
     ~GpuDevice();
     GpuDevice(const GpuDevice&) = delete;
     GpuDevice& operator=(const GpuDevice&) = delete;
 
     // ---- meshes
-    GlResult<MeshHandle> createMesh(const MeshData& data);
+    Result<MeshHandle> createMesh(const MeshData& data);
     void destroyMesh(MeshHandle mesh);
 
     // ---- textures
-    GlResult<TextureHandle> createTexture(const TextureDesc& desc);
-    GlStatus updateTexture(TextureHandle texture, std::span<const uint8_t> pixels);
-    GlStatus setTextureSampling(TextureHandle texture, TextureFilter filter, TextureWrap wrap);
+    Result<TextureHandle> createTexture(const TextureDesc& desc);
+    Status<> updateTexture(TextureHandle texture, std::span<const uint8_t> pixels);
+    Status<> setTextureSampling(TextureHandle texture, TextureFilter filter, TextureWrap wrap);
     void destroyTexture(TextureHandle texture);
     // The texture's pixels in its own format, rows in texture order (row 0 at v = 0). `rect`
     // counts from the bottom-left texel; empty reads it all; reaching outside is an error.
-    GlResult<Image> readTexture(TextureHandle texture, PixelRect rect = {});
+    Result<Image> readTexture(TextureHandle texture, PixelRect rect = {});
     // Copies on the device, stretching with linear filtering when the sizes differ.
-    GlStatus copyTexture(TextureHandle source, TextureHandle destination);
+    Status<> copyTexture(TextureHandle source, TextureHandle destination);
     // The same onto the whole screen (the back buffer), e.g. to show a finished render texture.
-    GlStatus copyTextureToScreen(TextureHandle source, int screenWidth, int screenHeight);
+    Status<> copyTextureToScreen(TextureHandle source, int screenWidth, int screenHeight);
 
     // ---- render targets
-    GlResult<RenderTargetHandle> createRenderTarget(const RenderTargetDesc& desc);
+    Result<RenderTargetHandle> createRenderTarget(const RenderTargetDesc& desc);
     void destroyRenderTarget(RenderTargetHandle target);
     TextureHandle renderTargetTexture(RenderTargetHandle target) const;
 
     // ---- shaders
     // Builds and registers under definition.name, replacing an earlier program of that name.
     // On failure the earlier program (if any) stays and the error carries the driver's log.
-    GlStatus registerShader(const ShaderDefinition& definition);
+    Status<> registerShader(const ShaderDefinition& definition);
     std::optional<size_t> findShader(std::string_view name) const;
     ShaderProgram& shader(size_t index) { return shaders_[index]; }
 

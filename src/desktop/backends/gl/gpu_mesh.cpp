@@ -39,26 +39,27 @@ void enableStream(GLuint location, GLint components, size_t offset, bool present
 
 }  // namespace
 
-std::string validateMesh(const MeshData& data) {
+Status<> validateMesh(const MeshData& data) {
     const size_t count = data.positions.size();
-    if (count == 0) return "mesh has no positions";
+    if (count == 0) return Error{"mesh has no positions"};
     if (!data.normals.empty() && data.normals.size() != count)
-        return "mesh has a normal count unlike its positions";
-    if (!data.uvs.empty() && data.uvs.size() != count) return "mesh has a uv count unlike its positions";
+        return Error{"mesh has a normal count unlike its positions"};
+    if (!data.uvs.empty() && data.uvs.size() != count)
+        return Error{"mesh has a uv count unlike its positions"};
     if (!data.colors.empty() && data.colors.size() != count)
-        return "mesh has a colour count unlike its positions";
+        return Error{"mesh has a colour count unlike its positions"};
     if (data.indices.empty() || data.indices.size() % 3 != 0)
-        return "mesh index count is not a multiple of three";
+        return Error{"mesh index count is not a multiple of three"};
     for (uint32_t index : data.indices) {
         if (index >= count)
-            return "mesh index " + std::to_string(index) + " is past its " + std::to_string(count) +
-                   " vertices";
+            return Error{"mesh index " + std::to_string(index) + " is past its " + std::to_string(count) +
+                         " vertices"};
     }
     return {};
 }
 
-GlResult<GpuMesh> uploadMesh(const MeshData& data) {
-    if (std::string problem = validateMesh(data); !problem.empty()) return GlError{std::move(problem)};
+Result<GpuMesh> uploadMesh(const MeshData& data) {
+    if (Status<> valid = validateMesh(data); !valid) return valid.error();
 
     const StreamLayout layout = layoutOf(data);
     std::vector<unsigned char> bytes(layout.total);
@@ -85,9 +86,9 @@ GlResult<GpuMesh> uploadMesh(const MeshData& data) {
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
 
-    if (std::string error = takeGlError(); !error.empty()) {
+    if (Status<> flags = takeGlError(); !flags) {
         releaseMesh(mesh);
-        return GlError{"mesh upload failed: " + error};
+        return Error{"mesh upload failed: " + flags.error().message};
     }
     return mesh;
 }

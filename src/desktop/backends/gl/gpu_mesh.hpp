@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "platform/math.hpp"
 
 namespace brindle::gl {
@@ -28,8 +28,8 @@ struct MeshData {
     std::vector<uint32_t> indices{};  // three per triangle
 };
 
-// Says what is wrong with the data, or nothing when it can be uploaded.
-std::string validateMesh(const MeshData& data);
+// Says what is wrong with the data, if anything: success when it can be uploaded.
+Status<> validateMesh(const MeshData& data);
 
 struct GpuMesh {
     GLuint vertexArray = 0;
@@ -38,7 +38,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
-GlResult<GpuMesh> uploadMesh(const MeshData& data);
+Result<GpuMesh> uploadMesh(const MeshData& data);
 void releaseMesh(GpuMesh& mesh);
 
 }  // namespace brindle::gl

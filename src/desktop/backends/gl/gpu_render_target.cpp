@@ -6,7 +6,7 @@
 
 namespace brindle::gl {
 
-GlResult<GpuRenderTarget> createFramebuffer(const RenderTargetDesc& desc, GLuint colorTexture) {
+Result<GpuRenderTarget> createFramebuffer(const RenderTargetDesc& desc, GLuint colorTexture) {
     GpuRenderTarget target{.width = desc.width, .height = desc.height};
     discardGlErrors();
     glGenFramebuffers(1, &target.framebuffer);
@@ -20,11 +20,12 @@ GlResult<GpuRenderTarget> createFramebuffer(const RenderTargetDesc& desc, GLuint
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::string error = takeGlError();
-    if (status != GL_FRAMEBUFFER_COMPLETE || !error.empty()) {
+    const Status<> flags = takeGlError();
+    if (status != GL_FRAMEBUFFER_COMPLETE || !flags) {
         releaseFramebuffer(target);
-        return GlError{"render target " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
-                       " is incomplete (status " + std::to_string(status) + ") " + error};
+        return Error{"render target " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+                     " is incomplete (status " + std::to_string(status) + ") " +
+                     (flags ? "" : flags.error().message)};
     }
     return target;
 }

@@ -5,7 +5,7 @@
 
 #include <epoxy/gl.h>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "desktop/backends/gl/gpu_handles.hpp"
 
 namespace brindle::gl {
@@ -25,7 +25,7 @@ struct GpuRenderTarget {
 };
 
 // Attaches `colorTexture` (already made at the target's size) and a depth buffer when asked.
-GlResult<GpuRenderTarget> createFramebuffer(const RenderTargetDesc& desc, GLuint colorTexture);
+Result<GpuRenderTarget> createFramebuffer(const RenderTargetDesc& desc, GLuint colorTexture);
 void releaseFramebuffer(GpuRenderTarget& target);
 
 }  // namespace brindle::gl

@@ -43,14 +43,14 @@ int bytesPerPixel(TextureFormat format) {
     return 4;
 }
 
-GlResult<GpuTexture> createTexture(const TextureDesc& desc) {
+Result<GpuTexture> createTexture(const TextureDesc& desc) {
     if (desc.width <= 0 || desc.height <= 0) {
-        return GlError{"texture size " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
-                       " is empty"};
+        return Error{"texture size " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+                     " is empty"};
     }
     if (!desc.pixels.empty() && desc.pixels.size() != byteCount(desc.width, desc.height, desc.format)) {
-        return GlError{"texture data holds " + std::to_string(desc.pixels.size()) + " bytes, " +
-                       std::to_string(byteCount(desc.width, desc.height, desc.format)) + " expected"};
+        return Error{"texture data holds " + std::to_string(desc.pixels.size()) + " bytes, " +
+                     std::to_string(byteCount(desc.width, desc.height, desc.format)) + " expected"};
     }
     GpuTexture texture{.width = desc.width, .height = desc.height, .format = desc.format};
     const GlFormat gl = glFormatOf(desc.format);
@@ -62,26 +62,26 @@ GlResult<GpuTexture> createTexture(const TextureDesc& desc) {
                  desc.pixels.empty() ? nullptr : desc.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     setTextureSampling(texture, desc.filter, desc.wrap);
-    if (std::string error = takeGlError(); !error.empty()) {
+    if (Status<> flags = takeGlError(); !flags) {
         releaseTexture(texture);
-        return GlError{"texture " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
-                       " creation failed: " + error};
+        return Error{"texture " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+                     " creation failed: " + flags.error().message};
     }
     return texture;
 }
 
-GlStatus updateTexture(const GpuTexture& texture, std::span<const uint8_t> pixels) {
+Status<> updateTexture(const GpuTexture& texture, std::span<const uint8_t> pixels) {
     if (pixels.size() != byteCount(texture.width, texture.height, texture.format)) {
-        return GlError{"texture update holds " + std::to_string(pixels.size()) + " bytes, " +
-                       std::to_string(byteCount(texture.width, texture.height, texture.format)) +
-                       " expected"};
+        return Error{"texture update holds " + std::to_string(pixels.size()) + " bytes, " +
+                     std::to_string(byteCount(texture.width, texture.height, texture.format)) + " expected"};
     }
     discardGlErrors();
     glBindTexture(GL_TEXTURE_2D, texture.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, glFormatOf(texture.format).format,
                     GL_UNSIGNED_BYTE, pixels.data());
-    if (std::string error = takeGlError(); !error.empty()) return GlError{"texture update failed: " + error};
+    if (Status<> flags = takeGlError(); !flags)
+        return Error{"texture update failed: " + flags.error().message};
     return {};
 }
 

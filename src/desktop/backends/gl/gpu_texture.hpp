@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "desktop/backends/gl/image.hpp"
 
 namespace brindle::gl {
@@ -37,9 +37,9 @@ struct GpuTexture {
     bool ownedByRenderTarget = false;
 };
 
-GlResult<GpuTexture> createTexture(const TextureDesc& desc);
+Result<GpuTexture> createTexture(const TextureDesc& desc);
 // Replaces the whole contents; `pixels` must hold width * height pixels of the texture's format.
-GlStatus updateTexture(const GpuTexture& texture, std::span<const uint8_t> pixels);
+Status<> updateTexture(const GpuTexture& texture, std::span<const uint8_t> pixels);
 void setTextureSampling(const GpuTexture& texture, TextureFilter filter, TextureWrap wrap);
 void releaseTexture(GpuTexture& texture);
 

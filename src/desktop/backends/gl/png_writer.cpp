@@ -34,11 +34,11 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
 
 }  // namespace
 
-GlStatus writePng(const std::filesystem::path& path, const Image& image) {
+Status<> writePng(const std::filesystem::path& path, const Image& image) {
     const std::optional<png_uint_32> format = pngFormatOf(image.channels);
     if (!format || image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != image.rowBytes() * static_cast<size_t>(image.height)) {
-        return GlError{"cannot write " + path.string() + ": the image is empty or malformed"};
+        return Error{"cannot write " + path.string() + ": the image is empty or malformed"};
     }
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -50,7 +50,7 @@ GlStatus writePng(const std::filesystem::path& path, const Image& image) {
     const std::filesystem::path temporary = temporaryBeside(path);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        return GlError{"cannot create " + temporary.string() + ": " + std::strerror(errno)};
+        return Error{"cannot create " + temporary.string() + ": " + std::strerror(errno)};
     }
     const int written = png_image_write_to_stdio(&png, file, 0, image.pixels.data(),
                                                  static_cast<png_int_32>(image.rowBytes()), nullptr);
@@ -59,13 +59,13 @@ GlStatus writePng(const std::filesystem::path& path, const Image& image) {
         std::string reason = written == 0 ? std::string(png.message) : std::string("write error on close");
         png_image_free(&png);
         std::filesystem::remove(temporary);
-        return GlError{"cannot write " + path.string() + ": " + reason};
+        return Error{"cannot write " + path.string() + ": " + reason};
     }
     std::error_code renameError;
     std::filesystem::rename(temporary, path, renameError);
     if (renameError) {
         std::filesystem::remove(temporary);
-        return GlError{"cannot move the PNG into " + path.string() + ": " + renameError.message()};
+        return Error{"cannot move the PNG into " + path.string() + ": " + renameError.message()};
     }
     return {};
 }

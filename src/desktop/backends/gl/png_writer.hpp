@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "desktop/backends/gl/image.hpp"
 
 namespace brindle::gl {
 
-GlStatus writePng(const std::filesystem::path& path, const Image& image);
+Status<> writePng(const std::filesystem::path& path, const Image& image);
 
 }  // namespace brindle::gl

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/log.hpp"
 #include "desktop/backends/gl/builtin_shaders.hpp"
-#include "desktop/backends/gl/gl_log.hpp"
 #include "desktop/backends/gl/screen_readback.hpp"
 
 namespace brindle::gl {
@@ -43,8 +43,8 @@ FrameResult Renderer::render(const FrameDescription& frame) {
     FrameResult result;
     result.readbacks.reserve(frame.readbacks.size());
     for (const ScreenReadback& request : frame.readbacks) {
-        GlResult<Image> image = readScreen(frame.screenWidth, frame.screenHeight, request.rect);
-        if (!image) glLog(GlLogLevel::Error, image.error());
+        Result<Image> image = readScreen(frame.screenWidth, frame.screenHeight, request.rect);
+        if (!image) logError(image.error().message);
         result.readbacks.push_back(image ? std::move(image).value() : Image{});
     }
     result.drawCalls = drawCalls_;
@@ -214,7 +214,7 @@ void Renderer::applyRenderState(const RenderState& state, bool twoSided) {
 }
 
 void Renderer::warnOnce(const std::string& key, const std::string& message) {
-    if (warned_.insert(key).second) glLog(GlLogLevel::Warning, message);
+    if (warned_.insert(key).second) logWarning(message);
 }
 
 }  // namespace brindle::gl

@@ -8,14 +8,13 @@
 
 namespace brindle::gl {
 
-GlResult<Image> readScreen(int screenWidth, int screenHeight, PixelRect rect) {
+Result<Image> readScreen(int screenWidth, int screenHeight, PixelRect rect) {
     if (rect.empty()) rect = {0, 0, screenWidth, screenHeight};
     if (rect.empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > screenWidth ||
         rect.y + rect.height > screenHeight) {
-        return GlError{"screen read-back of " + std::to_string(rect.width) + "x" +
-                       std::to_string(rect.height) + " at (" + std::to_string(rect.x) + ", " +
-                       std::to_string(rect.y) + ") is outside the " + std::to_string(screenWidth) + "x" +
-                       std::to_string(screenHeight) + " screen"};
+        return Error{"screen read-back of " + std::to_string(rect.width) + "x" + std::to_string(rect.height) +
+                     " at (" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ") is outside the " +
+                     std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen"};
     }
     Image image{.width = rect.width, .height = rect.height, .channels = 3};
     image.pixels.resize(image.rowBytes() * static_cast<size_t>(image.height));
@@ -25,8 +24,8 @@ GlResult<Image> readScreen(int screenWidth, int screenHeight, PixelRect rect) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const int bottomY = screenHeight - rect.y - rect.height;  // GL counts rows from the bottom
     glReadPixels(rect.x, bottomY, rect.width, rect.height, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
-    if (std::string error = takeGlError(); !error.empty())
-        return GlError{"screen read-back failed: " + error};
+    if (Status<> flags = takeGlError(); !flags)
+        return Error{"screen read-back failed: " + flags.error().message};
     flipRows(image);
     return image;
 }

@@ -2,13 +2,13 @@
 // picture is exactly what will be shown. Images come out as RGB8 with row 0 at the top.
 #pragma once
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "desktop/backends/gl/image.hpp"
 
 namespace brindle::gl {
 
 // `rect` counts from the top-left; an empty rect reads the whole screen. A rect reaching past
 // the screen is an error rather than a picture with undefined pixels.
-GlResult<Image> readScreen(int screenWidth, int screenHeight, PixelRect rect = {});
+Result<Image> readScreen(int screenWidth, int screenHeight, PixelRect rect = {});
 
 }  // namespace brindle::gl

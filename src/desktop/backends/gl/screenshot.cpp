@@ -5,9 +5,9 @@
 
 namespace brindle::gl {
 
-GlStatus saveScreenshot(const std::filesystem::path& path, int screenWidth, int screenHeight) {
-    GlResult<Image> picture = readScreen(screenWidth, screenHeight);
-    if (!picture) return GlError{picture.error()};
+Status<> saveScreenshot(const std::filesystem::path& path, int screenWidth, int screenHeight) {
+    Result<Image> picture = readScreen(screenWidth, screenHeight);
+    if (!picture) return picture.error();
     return writePng(path, picture.value());
 }
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::gl {
 
-GlStatus saveScreenshot(const std::filesystem::path& path, int screenWidth, int screenHeight);
+Status<> saveScreenshot(const std::filesystem::path& path, int screenWidth, int screenHeight);
 
 }  // namespace brindle::gl

@@ -24,7 +24,7 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-GlResult<GLuint> compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+Result<GLuint> compile(GLenum stage, const std::string& source, const std::string& shaderName) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -36,7 +36,7 @@ GlResult<GLuint> compile(GLenum stage, const std::string& source, const std::str
                               "\": " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                               " stage does not compile: " + infoLog(shader, false);
         glDeleteShader(shader);
-        return GlError{std::move(message)};
+        return Error{std::move(message)};
     }
     return shader;
 }
@@ -56,13 +56,13 @@ BuiltinUniforms findBuiltins(GLuint program) {
 
 }  // namespace
 
-GlResult<ShaderProgram> ShaderProgram::build(const ShaderDefinition& definition) {
-    GlResult<GLuint> vertex = compile(GL_VERTEX_SHADER, definition.vertexSource, definition.name);
-    if (!vertex) return GlError{vertex.error()};
-    GlResult<GLuint> fragment = compile(GL_FRAGMENT_SHADER, definition.fragmentSource, definition.name);
+Result<ShaderProgram> ShaderProgram::build(const ShaderDefinition& definition) {
+    Result<GLuint> vertex = compile(GL_VERTEX_SHADER, definition.vertexSource, definition.name);
+    if (!vertex) return vertex.error();
+    Result<GLuint> fragment = compile(GL_FRAGMENT_SHADER, definition.fragmentSource, definition.name);
     if (!fragment) {
         glDeleteShader(vertex.value());
-        return GlError{fragment.error()};
+        return fragment.error();
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex.value());
@@ -75,7 +75,7 @@ GlResult<ShaderProgram> ShaderProgram::build(const ShaderDefinition& definition)
     if (linked != GL_TRUE) {
         std::string message = "shader \"" + definition.name + "\" does not link: " + infoLog(program, true);
         glDeleteProgram(program);
-        return GlError{std::move(message)};
+        return Error{std::move(message)};
     }
     return ShaderProgram(program, definition);
 }

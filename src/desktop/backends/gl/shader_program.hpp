@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "desktop/backends/gl/gl_result.hpp"
+#include "base/result.hpp"
 #include "platform/math.hpp"
 
 namespace brindle::gl {
@@ -51,7 +51,7 @@ struct BuiltinUniforms {
 class ShaderProgram {
   public:
     // Compiles and links; the error carries the shader's name and the driver's log.
-    static GlResult<ShaderProgram> build(const ShaderDefinition& definition);
+    static Result<ShaderProgram> build(const ShaderDefinition& definition);
 
     ShaderProgram(ShaderProgram&& other) noexcept;
     ShaderProgram& operator=(ShaderProgram&& other) noexcept;

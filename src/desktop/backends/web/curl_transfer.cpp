@@ -7,7 +7,7 @@ namespace brindle::web {
 namespace {
 
 struct ErrorClass {
-    WebResult result;
+    WebResultKind result;
     ConnectionProblem problem;
 };
 
@@ -15,11 +15,11 @@ ErrorClass classify(CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
-            return {WebResult::ConnectionError, ConnectionProblem::CouldNotResolve};
+            return {WebResultKind::ConnectionError, ConnectionProblem::CouldNotResolve};
         case CURLE_COULDNT_CONNECT:
-            return {WebResult::ConnectionError, ConnectionProblem::CouldNotConnect};
+            return {WebResultKind::ConnectionError, ConnectionProblem::CouldNotConnect};
         case CURLE_OPERATION_TIMEDOUT:
-            return {WebResult::ConnectionError, ConnectionProblem::TimedOut};
+            return {WebResultKind::ConnectionError, ConnectionProblem::TimedOut};
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -28,18 +28,18 @@ ErrorClass classify(CURLcode code) {
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         case CURLE_SSL_INVALIDCERTSTATUS:
-            return {WebResult::ConnectionError, ConnectionProblem::TlsFailure};
+            return {WebResultKind::ConnectionError, ConnectionProblem::TlsFailure};
         case CURLE_TOO_MANY_REDIRECTS:
-            return {WebResult::ConnectionError, ConnectionProblem::TooManyRedirects};
+            return {WebResultKind::ConnectionError, ConnectionProblem::TooManyRedirects};
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return {WebResult::ConnectionError, ConnectionProblem::InvalidUrl};
+            return {WebResultKind::ConnectionError, ConnectionProblem::InvalidUrl};
         case CURLE_FILESIZE_EXCEEDED:
         case CURLE_BAD_CONTENT_ENCODING:
         case CURLE_WRITE_ERROR:
-            return {WebResult::DataProcessingError, ConnectionProblem::None};
+            return {WebResultKind::DataProcessingError, ConnectionProblem::None};
         default:
-            return {WebResult::ConnectionError, ConnectionProblem::ConnectionLost};
+            return {WebResultKind::ConnectionError, ConnectionProblem::ConnectionLost};
     }
 }
 
@@ -53,7 +53,7 @@ CurlTransfer::CurlTransfer(RequestId id, const WebRequest& request, const WebCli
       url_(request.url),
       progress_(std::move(progress)) {
     if (handle_ == nullptr) {
-        setupFailure_ = WebResponse{WebResult::ConnectionError,
+        setupFailure_ = WebResponse{WebResultKind::ConnectionError,
                                     ConnectionProblem::ConnectionLost,
                                     0,
                                     {},
@@ -116,7 +116,7 @@ WebResponse CurlTransfer::finish(CURLcode code) {
     WebResponse response;
     curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &response.status);
     if (overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
-        response.result = WebResult::DataProcessingError;
+        response.result = WebResultKind::DataProcessingError;
         response.error =
             url_ + ": body is larger than the download cap of " + std::to_string(maxBytes_) + " bytes";
         return response;
@@ -130,10 +130,10 @@ WebResponse CurlTransfer::finish(CURLcode code) {
     }
     response.body = std::move(body_);
     if (response.status >= 400) {
-        response.result = WebResult::ProtocolError;
+        response.result = WebResultKind::ProtocolError;
         response.error = url_ + ": HTTP status " + std::to_string(response.status);
     } else {
-        response.result = WebResult::Success;
+        response.result = WebResultKind::Success;
     }
     return response;
 }

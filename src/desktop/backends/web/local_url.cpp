@@ -16,7 +16,7 @@ constexpr std::string_view kFileScheme = "file:";
 constexpr std::string_view kJarScheme = "jar:";
 constexpr std::string_view kJarSeparator = "!/";
 
-WebResponse failure(WebResult result, ConnectionProblem problem, std::string message) {
+WebResponse failure(WebResultKind result, ConnectionProblem problem, std::string message) {
     WebResponse response;
     response.result = result;
     response.connection = problem;
@@ -26,7 +26,7 @@ WebResponse failure(WebResult result, ConnectionProblem problem, std::string mes
 
 WebResponse success(std::vector<std::uint8_t> bytes) {
     WebResponse response;
-    response.result = WebResult::Success;
+    response.result = WebResultKind::Success;
     response.status = 200;
     response.body = std::move(bytes);
     return response;
@@ -34,7 +34,7 @@ WebResponse success(std::vector<std::uint8_t> bytes) {
 
 WebResponse tooLarge(std::string_view what, std::uint64_t maxBytes) {
     return failure(
-        WebResult::DataProcessingError, ConnectionProblem::None,
+        WebResultKind::DataProcessingError, ConnectionProblem::None,
         std::string(what) + " is larger than the download cap of " + std::to_string(maxBytes) + " bytes");
 }
 
@@ -53,15 +53,18 @@ std::optional<std::string> filePath(std::string_view url) {
 WebResponse readFile(const std::string& path, std::uint64_t maxBytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
-        return failure(WebResult::ConnectionError, ConnectionProblem::FileNotFound, "no such file: " + path);
+        return failure(WebResultKind::ConnectionError, ConnectionProblem::FileNotFound,
+                       "no such file: " + path);
     const auto size = std::filesystem::file_size(path, error);
     if (error)
-        return failure(WebResult::ConnectionError, ConnectionProblem::FileNotFound, "cannot size " + path);
+        return failure(WebResultKind::ConnectionError, ConnectionProblem::FileNotFound,
+                       "cannot size " + path);
     if (size > maxBytes) return tooLarge(path, maxBytes);
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return failure(WebResult::ConnectionError, ConnectionProblem::ConnectionLost, "cannot read " + path);
+        return failure(WebResultKind::ConnectionError, ConnectionProblem::ConnectionLost,
+                       "cannot read " + path);
     return success(std::move(bytes));
 }
 
@@ -77,22 +80,22 @@ WebResponse readArchiveEntry(const std::string& archivePath, const std::string& 
     const std::string where = archivePath + "!/" + entry;
     std::error_code error;
     if (!std::filesystem::is_regular_file(archivePath, error))
-        return failure(WebResult::ConnectionError, ConnectionProblem::FileNotFound,
+        return failure(WebResultKind::ConnectionError, ConnectionProblem::FileNotFound,
                        "no such archive: " + archivePath);
     int code = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
     if (!archive)
-        return failure(WebResult::DataProcessingError, ConnectionProblem::None,
+        return failure(WebResultKind::DataProcessingError, ConnectionProblem::None,
                        "not a zip archive: " + archivePath);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive.get(), entry.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_INDEX) == 0)
-        return failure(WebResult::ConnectionError, ConnectionProblem::FileNotFound,
+        return failure(WebResultKind::ConnectionError, ConnectionProblem::FileNotFound,
                        "no such entry: " + where);
     if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > maxBytes) return tooLarge(where, maxBytes);
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), stat.index, 0));
     if (!file)
-        return failure(WebResult::DataProcessingError, ConnectionProblem::None, "cannot open " + where);
+        return failure(WebResultKind::DataProcessingError, ConnectionProblem::None, "cannot open " + where);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.size));
     std::uint64_t filled = 0;
     while (filled < bytes.size()) {
@@ -101,7 +104,7 @@ WebResponse readArchiveEntry(const std::string& archivePath, const std::string& 
         filled += static_cast<std::uint64_t>(got);
     }
     if (filled != stat.size)
-        return failure(WebResult::DataProcessingError, ConnectionProblem::None,
+        return failure(WebResultKind::DataProcessingError, ConnectionProblem::None,
                        "damaged archive entry " + where);
     return success(std::move(bytes));
 }
@@ -123,13 +126,13 @@ WebResponse readLocalUrl(std::string_view url, std::uint64_t maxBytes) {
                                ? std::nullopt
                                : percentDecode(inner.substr(separator + kJarSeparator.size()));
         if (!archive || !entry || entry->empty())
-            return failure(WebResult::ConnectionError, ConnectionProblem::InvalidUrl,
+            return failure(WebResultKind::ConnectionError, ConnectionProblem::InvalidUrl,
                            "malformed jar URL: " + std::string(url));
         return readArchiveEntry(*archive, *entry, maxBytes);
     }
     const auto path = filePath(url);
     if (!path)
-        return failure(WebResult::ConnectionError, ConnectionProblem::InvalidUrl,
+        return failure(WebResultKind::ConnectionError, ConnectionProblem::InvalidUrl,
                        "malformed file URL: " + std::string(url));
     return readFile(*path, maxBytes);
 }

@@ -20,7 +20,7 @@ void initialiseCurlOnce() {
 
 WebResponse abortedResponse(const std::string& url) {
     return WebResponse{
-        WebResult::ConnectionError, ConnectionProblem::Aborted, 0, {}, url + ": request aborted"};
+        WebResultKind::ConnectionError, ConnectionProblem::Aborted, 0, {}, url + ": request aborted"};
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ struct WebClient::Worker {
         if (isLocalUrl(request.url)) {
             deliver(id, request.allowLocalFiles
                             ? readLocalUrl(request.url, settings.maxDownloadBytes)
-                            : WebResponse{WebResult::ConnectionError,
+                            : WebResponse{WebResultKind::ConnectionError,
                                           ConnectionProblem::InvalidUrl,
                                           0,
                                           {},

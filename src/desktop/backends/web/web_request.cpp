@@ -2,20 +2,6 @@
 
 namespace brindle::web {
 
-std::string_view webResultName(WebResult result) {
-    switch (result) {
-        case WebResult::Success:
-            return "success";
-        case WebResult::ConnectionError:
-            return "connection error";
-        case WebResult::ProtocolError:
-            return "protocol error";
-        case WebResult::DataProcessingError:
-            return "data processing error";
-    }
-    return "unknown";
-}
-
 std::string_view connectionProblemName(ConnectionProblem problem) {
     switch (problem) {
         case ConnectionProblem::None:

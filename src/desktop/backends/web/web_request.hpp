@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/web_result.hpp"
+
 namespace brindle::web {
 
 using RequestId = std::uint64_t;  // 0 is never a valid id
@@ -25,13 +27,6 @@ struct WebRequest {
     bool allowLocalFiles = true;
 };
 
-enum class WebResult {
-    Success,              // a body arrived with a status below 400
-    ConnectionError,      // nothing usable arrived; `connection` says why
-    ProtocolError,        // the server answered with a status of 400 or more (the body is kept)
-    DataProcessingError,  // an answer arrived but could not be taken (over the size cap, bad encoding)
-};
-
 enum class ConnectionProblem {
     None,
     CouldNotResolve,  // no such host, or no network to ask
@@ -45,17 +40,16 @@ enum class ConnectionProblem {
     Aborted,       // cancelled by the caller
 };
 
-std::string_view webResultName(WebResult result);
 std::string_view connectionProblemName(ConnectionProblem problem);
 
 struct WebResponse {
-    WebResult result = WebResult::ConnectionError;
+    WebResultKind result = WebResultKind::ConnectionError;  // ConnectionError: `connection` says why
     ConnectionProblem connection = ConnectionProblem::None;
     long status = 0;  // HTTP status; 200 for a local file that was read
     std::vector<std::uint8_t> body{};
     std::string error{};  // empty on success; otherwise a line for the log
 
-    bool ok() const { return result == WebResult::Success; }
+    bool ok() const { return result == WebResultKind::Success; }
     std::string text() const { return std::string(body.begin(), body.end()); }
 };
 

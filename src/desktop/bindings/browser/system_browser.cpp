@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 extern char** environ;
 

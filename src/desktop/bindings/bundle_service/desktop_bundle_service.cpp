@@ -9,9 +9,10 @@ DesktopBundleService::DesktopBundleService(AssetDatabase& assets, const ClassReg
                                            bundle::BundleLimits limits)
     : context_(std::make_shared<const Context>(Context{assets, classes, limits})) {}
 
-BundleOpenResult DesktopBundleService::Context::adopt(bundle::BundleResult<bundle::Bundle> opened) const {
-    if (!opened) return {nullptr, opened.error().describe()};
-    return {std::make_shared<OpenedBundle>(std::move(opened).value(), classes, assets), {}};
+BundleOpenResult DesktopBundleService::Context::adopt(
+    Result<bundle::Bundle, bundle::BundleError> opened) const {
+    if (!opened) return Error{opened.error().describe()};
+    return std::make_shared<OpenedBundle>(std::move(opened).value(), classes, assets);
 }
 
 Async<BundleOpenResult> DesktopBundleService::openUrl(const std::string& url,
@@ -20,9 +21,8 @@ Async<BundleOpenResult> DesktopBundleService::openUrl(const std::string& url,
     WebOperation download = WebService::current().get(url, timeLimit);
     download.onDone([answer, context = context_, label = urlForLog(url)](const WebResponse& response) {
         if (!response.isSuccess()) {
-            answer.complete({nullptr, "bundle '" + label + "' cannot be downloaded (" +
-                                          std::string(webResultKindName(response.result)) +
-                                          "): " + response.error});
+            answer.complete(Error{"bundle '" + label + "' cannot be downloaded (" +
+                                  std::string(webResultKindName(response.result)) + "): " + response.error});
             return;
         }
         answer.complete(context->adopt(bundle::Bundle::openBytes(response.bytes, label, context->limits)));

@@ -37,7 +37,7 @@ class DesktopBundleService final : public BundleService {
         AssetDatabase& assets;
         const ClassRegistry& classes;
         bundle::BundleLimits limits;
-        BundleOpenResult adopt(bundle::BundleResult<bundle::Bundle> opened) const;
+        BundleOpenResult adopt(Result<bundle::Bundle, bundle::BundleError> opened) const;
     };
     // Shared with download continuations, which may run after the call that started them.
     std::shared_ptr<const Context> context_;

@@ -26,33 +26,32 @@ std::vector<std::string> OpenedBundle::objectNames() const {
     return archive_ ? archive_->objectNames() : std::vector<std::string>{};
 }
 
-std::string OpenedBundle::fail(std::string_view objectName, const std::string& why) const {
-    return "bundle '" + label_ + "': object '" + std::string(objectName) + "': " + why;
+Error OpenedBundle::fail(std::string_view objectName, const std::string& why) const {
+    return Error{"bundle '" + label_ + "': object '" + std::string(objectName) + "': " + why};
 }
 
-LoadedObject OpenedBundle::loadObject(std::string_view objectName, Transform* parent) {
-    if (!archive_) return {nullptr, fail(objectName, "the bundle is unloaded")};
+Result<GameObject*> OpenedBundle::loadObject(std::string_view objectName, Transform* parent) {
+    if (!archive_) return fail(objectName, "the bundle is unloaded");
     Engine* engine = Engine::currentOrNull();
-    if (!engine) return {nullptr, fail(objectName, "no engine is running to build it in")};
+    if (!engine) return fail(objectName, "no engine is running to build it in");
     const bundle::BundleObject* described = archive_->manifest().findObject(objectName);
-    if (!described) return {nullptr, fail(objectName, "the bundle has no such object")};
+    if (!described) return fail(objectName, "the bundle has no such object");
     auto text = archive_->prefabJson(objectName);
-    if (!text) return {nullptr, text.error().describe()};
-    std::string error;
-    auto document = parsePrefabText(text.value(), error);
-    if (!document) return {nullptr, fail(objectName, error)};
+    if (!text) return Error{text.error().describe()};
+    auto document = parsePrefabText(text.value());
+    if (!document) return fail(objectName, document.error().message);
 
     BundleAssetSource source(*archive_, serial_);
     SceneFileLoader loader(classes_, assets_, source);
-    LoadResult built = loader.instantiatePrefab(engine->scenes().current(), *document,
-                                                label_ + "/" + described->prefab, parent);
-    if (!built.ok() || built.roots.size() != 1) {
-        for (GameObject* root : built.roots) destroy(root);
-        return {nullptr,
-                built.ok() ? fail(objectName, "the prefab must hold exactly one object") : built.errorText()};
+    auto built = loader.instantiatePrefab(engine->scenes().current(), document.value(),
+                                          label_ + "/" + described->prefab, parent);
+    if (!built) return built.error();
+    if (built.value().size() != 1) {
+        for (GameObject* root : built.value()) destroy(root);
+        return fail(objectName, "the prefab must hold exactly one object");
     }
-    built_.emplace_back(built.roots.front());
-    return {built.roots.front(), {}};
+    built_.emplace_back(built.value().front());
+    return built.value().front();
 }
 
 void OpenedBundle::unload(bool keepLoaded) {

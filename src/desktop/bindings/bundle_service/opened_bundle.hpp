@@ -25,11 +25,11 @@ class OpenedBundle final : public ContentBundle {
     const std::string& name() const override { return name_; }
     std::vector<std::string> objectNames() const override;
     bool isLoaded() const override { return archive_.has_value(); }
-    LoadedObject loadObject(std::string_view objectName, Transform* parent = nullptr) override;
+    Result<GameObject*> loadObject(std::string_view objectName, Transform* parent = nullptr) override;
     void unload(bool keepLoaded) override;
 
   private:
-    std::string fail(std::string_view objectName, const std::string& why) const;
+    Error fail(std::string_view objectName, const std::string& why) const;
 
     std::optional<bundle::Bundle> archive_;
     std::string name_;

@@ -36,21 +36,13 @@ int nestingDepth(std::string_view text, int limit) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parsePrefabText(std::string_view text, std::string& error,
-                                              const PrefabTextLimits& limits) {
-    if (text.size() > limits.maxBytes) {
-        error = "the prefab is larger than " + std::to_string(limits.maxBytes) + " bytes";
-        return std::nullopt;
-    }
-    if (nestingDepth(text, limits.maxNesting) > limits.maxNesting) {
-        error = "the prefab nests deeper than " + std::to_string(limits.maxNesting) + " levels";
-        return std::nullopt;
-    }
+Result<nlohmann::json> parsePrefabText(std::string_view text, const PrefabTextLimits& limits) {
+    if (text.size() > limits.maxBytes)
+        return Error{"the prefab is larger than " + std::to_string(limits.maxBytes) + " bytes"};
+    if (nestingDepth(text, limits.maxNesting) > limits.maxNesting)
+        return Error{"the prefab nests deeper than " + std::to_string(limits.maxNesting) + " levels"};
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        error = "the prefab is not JSON";
-        return std::nullopt;
-    }
+    if (document.is_discarded()) return Error{"the prefab is not JSON"};
     return document;
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "base/result.hpp"
 
 namespace brindle {
 
@@ -15,8 +15,7 @@ struct PrefabTextLimits {
     int maxNesting = 256;  // arrays and objects inside one another
 };
 
-// The parsed document, or nothing with `error` set.
-std::optional<nlohmann::json> parsePrefabText(std::string_view text, std::string& error,
-                                              const PrefabTextLimits& limits = {});
+// The parsed document, or why it was refused.
+Result<nlohmann::json> parsePrefabText(std::string_view text, const PrefabTextLimits& limits = {});
 
 }  // namespace brindle

@@ -2,16 +2,15 @@
 
 namespace brindle {
 
-std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string& error);
-std::optional<Image> decodeJpeg(const std::vector<uint8_t>& bytes, std::string& error);
+Result<Image> decodePng(const std::vector<uint8_t>& bytes);
+Result<Image> decodeJpeg(const std::vector<uint8_t>& bytes);
 
-std::optional<Image> DesktopImageCodec::decode(const std::vector<uint8_t>& bytes, std::string& error) {
+Result<Image> DesktopImageCodec::decode(const std::vector<uint8_t>& bytes) {
     static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G'};
-    if (bytes.size() >= 4 && std::equal(kPng, kPng + 4, bytes.begin())) return decodePng(bytes, error);
+    if (bytes.size() >= 4 && std::equal(kPng, kPng + 4, bytes.begin())) return decodePng(bytes);
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        return decodeJpeg(bytes, error);
-    error = "not a PNG or JPEG image";
-    return std::nullopt;
+        return decodeJpeg(bytes);
+    return Error{"not a PNG or JPEG image"};
 }
 
 }  // namespace brindle

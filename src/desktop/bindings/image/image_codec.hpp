@@ -9,7 +9,7 @@ namespace brindle {
 class DesktopImageCodec : public ImageCodec {
   public:
     static constexpr int kMaxDimension = 16384;
-    std::optional<Image> decode(const std::vector<uint8_t>& bytes, std::string& error) override;
+    Result<Image> decode(const std::vector<uint8_t>& bytes) override;
     std::vector<uint8_t> encodePng(const Image& image) override;
     std::vector<uint8_t> encodeJpeg(const Image& image, int quality = 75) override;
 };

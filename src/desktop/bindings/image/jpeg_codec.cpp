@@ -26,7 +26,7 @@ void onError(j_common_ptr info) {
 void silence(j_common_ptr, int) {}
 }  // namespace
 
-std::optional<Image> decodeJpeg(const std::vector<uint8_t>& bytes, std::string& error) {
+Result<Image> decodeJpeg(const std::vector<uint8_t>& bytes) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
@@ -34,9 +34,8 @@ std::optional<Image> decodeJpeg(const std::vector<uint8_t>& bytes, std::string& 
     err.base.emit_message = silence;
     Image out;
     if (setjmp(err.jump)) {
-        error = std::string("damaged JPEG: ") + err.message;
         jpeg_destroy_decompress(&info);
-        return std::nullopt;
+        return Error{std::string("damaged JPEG: ") + err.message};
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -44,9 +43,8 @@ std::optional<Image> decodeJpeg(const std::vector<uint8_t>& bytes, std::string& 
     if (info.image_width == 0 || info.image_height == 0 ||
         info.image_width > DesktopImageCodec::kMaxDimension ||
         info.image_height > DesktopImageCodec::kMaxDimension) {
-        error = "JPEG out of bounds";
         jpeg_destroy_decompress(&info);
-        return std::nullopt;
+        return Error{"JPEG out of bounds"};
     }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);

@@ -4,19 +4,16 @@
 
 namespace brindle {
 
-std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string& error) {
+Result<Image> decodePng(const std::vector<uint8_t>& bytes) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-        error = std::string("damaged PNG: ") + img.message;
-        return std::nullopt;
-    }
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
+        return Error{std::string("damaged PNG: ") + img.message};
     if (img.width == 0 || img.height == 0 || img.width > DesktopImageCodec::kMaxDimension ||
         img.height > DesktopImageCodec::kMaxDimension) {
         png_image_free(&img);
-        error =
-            "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " is out of bounds";
-        return std::nullopt;
+        return Error{"PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                     " is out of bounds"};
     }
     img.format = PNG_FORMAT_RGBA;
     Image out;
@@ -25,9 +22,9 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string& e
     out.channels = 4;
     out.pixels.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
-        error = std::string("damaged PNG: ") + img.message;
+        Error damaged{std::string("damaged PNG: ") + img.message};
         png_image_free(&img);
-        return std::nullopt;
+        return damaged;
     }
     return out;
 }

@@ -20,17 +20,18 @@ std::string clipNameOf(const std::string& path) {
 }
 
 AssetResult loadAudioClip(const AssetRequest& request) {
-    if (request.path.empty()) return {nullptr, "an audio clip is named by a file path (.ogg or .wav)"};
+    if (request.path.empty()) return Error{"an audio clip is named by a file path (.ogg or .wav)"};
     std::optional<std::vector<uint8_t>> bytes = request.source.readBytes(request.path);
-    if (!bytes) return {nullptr, "no audio file '" + request.path + "' in " + request.source.describe()};
+    if (!bytes) return Error{"no audio file '" + request.path + "' in " + request.source.describe()};
     const std::string name = clipNameOf(request.path);
-    audio::ClipResult decoded = audio::loadClip(std::as_bytes(std::span(*bytes)), name);
-    if (!decoded.ok()) return {nullptr, "audio file '" + request.path + "': " + decoded.error};
+    auto decoded = audio::loadClip(std::as_bytes(std::span(*bytes)), name);
+    if (!decoded) return Error{"audio file '" + request.path + "': " + decoded.error().message};
+    const audio::DecodedAudio& audio = *decoded.value();
     auto clip = makeAsset<AudioClip>();
     clip->setName(name);
     clip->setSourcePath(request.path);
-    clip->setSamples(decoded.clip->samples, decoded.clip->channels, decoded.clip->sampleRate);
-    return {clip, ""};
+    clip->setSamples(audio.samples, audio.channels, audio.sampleRate);
+    return clip;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/log.hpp"
 #include "desktop/backends/gl/screen_readback.hpp"
 #include "platform/camera.hpp"
-#include "platform/log.hpp"
 #include "platform/screen.hpp"
 
 namespace brindle::player {
@@ -35,7 +35,7 @@ void GlGraphicsDevice::blit(const Texture& source, RenderTexture* destination) {
         logWarning("blit: the source texture '" + source.name() + "' is not on the device; nothing copied");
         return;
     }
-    gl::GlStatus copied;
+    Status<> copied;
     if (destination) {
         const gl::RenderTargetHandle target = cache_.renderTarget(*destination);
         if (!target) return;
@@ -43,7 +43,7 @@ void GlGraphicsDevice::blit(const Texture& source, RenderTexture* destination) {
     } else {
         copied = device_.copyTextureToScreen(from, Screen::width(), Screen::height());
     }
-    if (!copied) logError("blit of '" + source.name() + "' failed: " + copied.error());
+    if (!copied) logError("blit of '" + source.name() + "' failed: " + copied.error().message);
 }
 
 void GlGraphicsDevice::readPixels(Rect source, Texture2D& destination, int destX, int destY) {
@@ -71,10 +71,10 @@ void GlGraphicsDevice::readPixels(Rect source, Texture2D& destination, int destX
         const PixelBox box = clipTo(source, width, height);
         if (box.width == 0) return;
         // The screen read-back counts rows from the top; ours count from the bottom.
-        gl::GlResult<gl::Image> image =
+        Result<gl::Image> image =
             gl::readScreen(width, height, {box.x, height - (box.y + box.height), box.width, box.height});
         if (!image) {
-            logError("readPixels of the screen failed: " + image.error());
+            logError("readPixels of the screen failed: " + image.error().message);
             return;
         }
         const gl::Image& picture = image.value();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::player {
 
@@ -71,9 +71,9 @@ gl::MeshHandle GpuAssetCache::mesh(const std::shared_ptr<Mesh>& mesh) {
     if (entry.revision == mesh->revision()) return entry.handle;
     device_.destroyMesh(entry.handle);
     entry = {mesh, mesh->revision(), {}};
-    gl::GlResult<gl::MeshHandle> made = device_.createMesh(meshDataOf(*mesh));
+    Result<gl::MeshHandle> made = device_.createMesh(meshDataOf(*mesh));
     if (!made) {
-        logError("mesh " + describe(*mesh) + " cannot be drawn: " + made.error());
+        logError("mesh " + describe(*mesh) + " cannot be drawn: " + made.error().message);
         return {};
     }
     entry.handle = made.value();
@@ -85,7 +85,7 @@ gl::MeshHandle GpuAssetCache::replaceMesh(const std::shared_ptr<Mesh>& owner, co
     device_.destroyMesh(entry.handle);
     // Revision 0 never matches an asset's, so mesh() uploads the rest pose again if asked.
     entry = {owner, 0, {}};
-    gl::GlResult<gl::MeshHandle> made = device_.createMesh(data);
+    Result<gl::MeshHandle> made = device_.createMesh(data);
     if (!made) return {};
     entry.handle = made.value();
     return entry.handle;
@@ -124,22 +124,22 @@ gl::TextureHandle GpuAssetCache::uploadTexture2D(const Texture2D& picture, Textu
     const std::vector<uint8_t> bytes = rgbaBytes(picture.memoryPixels());
     if (const gl::GpuTexture* existing = device_.texture(entry.handle);
         existing && existing->width == picture.width() && existing->height == picture.height()) {
-        if (gl::GlStatus updated = device_.updateTexture(entry.handle, bytes); !updated)
-            logError("texture " + describe(picture) + " could not be updated: " + updated.error());
+        if (Status<> updated = device_.updateTexture(entry.handle, bytes); !updated)
+            logError("texture " + describe(picture) + " could not be updated: " + updated.error().message);
         (void)device_.setTextureSampling(entry.handle, glFilter(picture.filterMode()),
                                          glWrap(picture.wrapMode()));
         return entry.handle;
     }
     device_.destroyTexture(entry.handle);
     entry.handle = {};
-    gl::GlResult<gl::TextureHandle> made = device_.createTexture({.width = picture.width(),
-                                                                  .height = picture.height(),
-                                                                  .format = gl::TextureFormat::Rgba8,
-                                                                  .filter = glFilter(picture.filterMode()),
-                                                                  .wrap = glWrap(picture.wrapMode()),
-                                                                  .pixels = bytes});
+    Result<gl::TextureHandle> made = device_.createTexture({.width = picture.width(),
+                                                            .height = picture.height(),
+                                                            .format = gl::TextureFormat::Rgba8,
+                                                            .filter = glFilter(picture.filterMode()),
+                                                            .wrap = glWrap(picture.wrapMode()),
+                                                            .pixels = bytes});
     if (!made) {
-        logError("texture " + describe(picture) + " cannot be uploaded: " + made.error());
+        logError("texture " + describe(picture) + " cannot be uploaded: " + made.error().message);
         return {};
     }
     entry.handle = made.value();
@@ -159,10 +159,10 @@ gl::RenderTargetHandle GpuAssetCache::renderTargetOf(RenderTexture& texture, std
         !device_.renderTarget(entry.handle)) {
         device_.destroyRenderTarget(entry.handle);
         entry = {ownerOf(texture, owner), 0, texture.width(), texture.height(), {}};
-        gl::GlResult<gl::RenderTargetHandle> made = device_.createRenderTarget(
+        Result<gl::RenderTargetHandle> made = device_.createRenderTarget(
             {.width = texture.width(), .height = texture.height(), .depth = texture.depthBits() > 0});
         if (!made) {
-            logError("render texture " + describe(texture) + " cannot be made: " + made.error());
+            logError("render texture " + describe(texture) + " cannot be made: " + made.error().message);
             return {};
         }
         entry.handle = made.value();
@@ -177,16 +177,16 @@ void GpuAssetCache::uploadMemory(const RenderTexture& texture, TargetEntry& entr
     const gl::TextureHandle color = device_.renderTargetTexture(entry.handle);
     const std::span<const Color32> pixels = texture.memoryPixels();
     if (pixels.size() != static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height())) return;
-    if (gl::GlStatus updated = device_.updateTexture(color, rgbaBytes(pixels)); !updated)
-        logError("render texture " + describe(texture) + " could not be updated: " + updated.error());
+    if (Status<> updated = device_.updateTexture(color, rgbaBytes(pixels)); !updated)
+        logError("render texture " + describe(texture) + " could not be updated: " + updated.error().message);
 }
 
 bool GpuAssetCache::syncToMemory(RenderTexture& texture) {
     const gl::RenderTargetHandle handle = renderTarget(texture);
     if (!handle) return false;
-    gl::GlResult<gl::Image> image = device_.readTexture(device_.renderTargetTexture(handle));
+    Result<gl::Image> image = device_.readTexture(device_.renderTargetTexture(handle));
     if (!image) {
-        logError("render texture " + describe(texture) + " could not be read back: " + image.error());
+        logError("render texture " + describe(texture) + " could not be read back: " + image.error().message);
         return false;
     }
     std::span<Color32> memory = texture.mutableMemoryPixels();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "desktop/backends/audio/resampler.hpp"
-#include "platform/log.hpp"
 
 namespace brindle::player {
 

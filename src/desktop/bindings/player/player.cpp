@@ -1,31 +1,30 @@
 #include "desktop/bindings/player/player.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "platform/time.hpp"
 
 namespace brindle::player {
 
 DesktopPlayer::DesktopPlayer(Engine& engine, const PlayerConfig&) : engine_(engine), input_(engine.input()) {}
 
-std::unique_ptr<DesktopPlayer> DesktopPlayer::create(Engine& engine, const PlayerConfig& config,
-                                                     std::string& error) {
+Result<std::unique_ptr<DesktopPlayer>> DesktopPlayer::create(Engine& engine, const PlayerConfig& config) {
     std::unique_ptr<DesktopPlayer> player(new DesktopPlayer(engine, config));
-    if (!player->open(config, error)) return nullptr;
+    if (Status<> opened = player->open(config); !opened) return opened.error();
     return player;
 }
 
-bool DesktopPlayer::open(const PlayerConfig& config, std::string& error) {
-    gl::GlResult<std::unique_ptr<gl::GlWindow>> window = gl::GlWindow::open(
+Status<> DesktopPlayer::open(const PlayerConfig& config) {
+    Result<std::unique_ptr<gl::GlWindow>> window = gl::GlWindow::open(
         {.title = config.title, .width = config.width, .height = config.height, .mode = config.window});
-    if (!window) return (error = "no window: " + window.error(), false);
+    if (!window) return Error{"no window: " + window.error().message};
     window_ = std::move(window).value();
-    gl::GlResult<std::unique_ptr<gl::GlContext>> context = gl::GlContext::create(*window_);
-    if (!context) return (error = "no OpenGL 3.3 context: " + context.error(), false);
+    Result<std::unique_ptr<gl::GlContext>> context = gl::GlContext::create(*window_);
+    if (!context) return Error{"no OpenGL 3.3 context: " + context.error().message};
     context_ = std::move(context).value();
     // Offscreen surfaces have no display to wait for; a swap interval there only slows scripts.
     context_->setVsync(config.vsync && !window_->headless());
-    gl::GlResult<std::unique_ptr<gl::GpuDevice>> device = gl::GpuDevice::create();
-    if (!device) return (error = "no GPU device: " + device.error(), false);
+    Result<std::unique_ptr<gl::GpuDevice>> device = gl::GpuDevice::create();
+    if (!device) return Error{"no GPU device: " + device.error().message};
     device_ = std::move(device).value();
     renderer_ = std::make_unique<gl::Renderer>(*device_);
     cache_ = std::make_unique<GpuAssetCache>(*device_);
@@ -58,7 +57,7 @@ bool DesktopPlayer::open(const PlayerConfig& config, std::string& error) {
     logInfo("player: " + std::string(window_->headless() ? "headless" : "window") + " " +
             std::to_string(window_->drawableWidth()) + "x" + std::to_string(window_->drawableHeight()) +
             " on " + context_->renderer());
-    return true;
+    return {};
 }
 
 DesktopPlayer::~DesktopPlayer() {

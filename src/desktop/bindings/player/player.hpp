@@ -13,7 +13,7 @@
 // hands its camera picture to cameraBackgrounds().
 //
 // How to use it:
-//   auto player = DesktopPlayer::create(engine, {.window = gl::WindowMode::Automatic}, error);
+//   auto player = DesktopPlayer::create(engine, {.window = gl::WindowMode::Automatic});
 //   loop: player->pollEvents();                 SDL events -> Input, window size -> Screen
 //         engine.step(dt);                      the player draws in the Render phase
 //         if (player->closeRequested()) break;  and shows the frame at the frame's end
@@ -29,8 +29,10 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "desktop/backends/audio/audio.hpp"
 #include "desktop/backends/gl/brindle_gl.hpp"
+#include "desktop/backends/text/text.hpp"
 #include "desktop/bindings/player/camera_backgrounds.hpp"
 #include "desktop/bindings/player/gl_graphics_device.hpp"
 #include "desktop/bindings/player/gpu_asset_cache.hpp"
@@ -40,7 +42,6 @@
 #include "desktop/bindings/player/scene_frame_builder.hpp"
 #include "desktop/bindings/player/sdl_input.hpp"
 #include "desktop/bindings/player/text_quads.hpp"
-#include "desktop/backends/text/text.hpp"
 #include "platform/engine.hpp"
 
 namespace brindle::player {
@@ -65,9 +66,8 @@ struct FrameStats {
 
 class DesktopPlayer {
   public:
-    // Null with `error` when there is no window or OpenGL 3.3 context to be had.
-    static std::unique_ptr<DesktopPlayer> create(Engine& engine, const PlayerConfig& config,
-                                                 std::string& error);
+    // Fails when there is no window or OpenGL 3.3 context to be had.
+    static Result<std::unique_ptr<DesktopPlayer>> create(Engine& engine, const PlayerConfig& config);
     ~DesktopPlayer();
     DesktopPlayer(const DesktopPlayer&) = delete;
     DesktopPlayer& operator=(const DesktopPlayer&) = delete;
@@ -96,7 +96,7 @@ class DesktopPlayer {
 
   private:
     DesktopPlayer(Engine& engine, const PlayerConfig& config);
-    bool open(const PlayerConfig& config, std::string& error);
+    Status<> open(const PlayerConfig& config);
     void render();
     void endFrame();
 

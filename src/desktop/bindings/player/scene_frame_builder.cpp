@@ -1,8 +1,8 @@
 #include "desktop/bindings/player/scene_frame_builder.hpp"
 
+#include "base/log.hpp"
 #include "desktop/bindings/player/skinning.hpp"
 #include "platform/game_object.hpp"
-#include "platform/log.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 

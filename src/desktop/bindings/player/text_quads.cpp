@@ -1,6 +1,6 @@
 #include "desktop/bindings/player/text_quads.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle::player {
 
@@ -33,18 +33,19 @@ void TextQuads::upload(int index) {
     // Uploaded top row first, as the atlas keeps it: region v values count from the top.
     if (const gl::GpuTexture* existing = device_.texture(page.texture);
         existing && existing->width == image.width && existing->height == image.height) {
-        if (gl::GlStatus updated = device_.updateTexture(page.texture, image.pixels); !updated) {
+        if (Status<> updated = device_.updateTexture(page.texture, image.pixels); !updated) {
             logError("glyph atlas page " + std::to_string(index) +
-                     " could not be updated: " + updated.error());
+                     " could not be updated: " + updated.error().message);
         }
     } else {
         device_.destroyTexture(page.texture);
-        gl::GlResult<gl::TextureHandle> made = device_.createTexture({.width = image.width,
-                                                                      .height = image.height,
-                                                                      .format = gl::TextureFormat::R8,
-                                                                      .pixels = image.pixels});
+        Result<gl::TextureHandle> made = device_.createTexture({.width = image.width,
+                                                                .height = image.height,
+                                                                .format = gl::TextureFormat::R8,
+                                                                .pixels = image.pixels});
         if (!made) {
-            logError("glyph atlas page " + std::to_string(index) + " cannot be uploaded: " + made.error());
+            logError("glyph atlas page " + std::to_string(index) +
+                     " cannot be uploaded: " + made.error().message);
             page = {};
             return;
         }

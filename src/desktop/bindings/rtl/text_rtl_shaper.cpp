@@ -1,6 +1,6 @@
 #include "desktop/bindings/rtl/text_rtl_shaper.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 
@@ -15,13 +15,14 @@ constexpr const char* kSchema =
     "  int_value INTEGER)";
 }  // namespace
 
-std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, std::string& error) {
+Result<std::unique_ptr<SqliteSettings>> SqliteSettings::open(const std::string& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
-        error = "cannot open settings store '" + path + "': " + (db ? sqlite3_errmsg(db) : "out of memory");
+        Error failure{"cannot open settings store '" + path +
+                      "': " + (db ? sqlite3_errmsg(db) : "out of memory")};
         sqlite3_close(db);
-        return nullptr;
+        return failure;
     }
     sqlite3_busy_timeout(db, 2000);
     char* msg = nullptr;
@@ -29,13 +30,13 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const std::string& path, st
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg) !=
             SQLITE_OK ||
         sqlite3_exec(db, kSchema, nullptr, nullptr, &msg) != SQLITE_OK) {
-        error = "cannot prepare settings store '" + path + "': " + (msg ? msg : "unknown error");
+        Error failure{"cannot prepare settings store '" + path + "': " + (msg ? msg : "unknown error")};
         sqlite3_free(msg);
         sqlite3_close(db);
-        return nullptr;
+        return failure;
     }
     std::unique_ptr<SqliteSettings> store(new SqliteSettings(db));
-    if (!store->loadAll(error)) return nullptr;
+    if (Status<> loaded = store->loadAll(); !loaded) return loaded.error();
     return store;
 }
 
@@ -43,13 +44,11 @@ SqliteSettings::~SqliteSettings() {
     sqlite3_close(db_);
 }
 
-bool SqliteSettings::loadAll(std::string& error) {
+Status<> SqliteSettings::loadAll() {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, text_value, int_value FROM settings", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        error = std::string("cannot read settings: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+        SQLITE_OK)
+        return Error{std::string("cannot read settings: ") + sqlite3_errmsg(db_)};
     while (sqlite3_step(st) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         if (sqlite3_column_int(st, 1) == 1) {
@@ -61,7 +60,7 @@ bool SqliteSettings::loadAll(std::string& error) {
         }
     }
     sqlite3_finalize(st);
-    return true;
+    return {};
 }
 
 bool SqliteSettings::execute(const char* sql, std::string_view key, const SettingValue* value) {

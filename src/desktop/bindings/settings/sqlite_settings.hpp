@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.hpp"
 #include "platform/settings.hpp"
 
 struct sqlite3;
@@ -17,8 +18,8 @@ namespace brindle {
 
 class SqliteSettings : public SettingsStore {
   public:
-    // Opens (or creates) the store; nullptr with `error` set when the file cannot be used.
-    static std::unique_ptr<SqliteSettings> open(const std::string& path, std::string& error);
+    // Opens (or creates) the store; an error when the file cannot be used.
+    static Result<std::unique_ptr<SqliteSettings>> open(const std::string& path);
     ~SqliteSettings() override;
 
     bool hasKey(std::string_view key) const override;
@@ -33,7 +34,7 @@ class SqliteSettings : public SettingsStore {
   private:
     explicit SqliteSettings(sqlite3* db) : db_(db) {}
     bool execute(const char* sql, std::string_view key, const SettingValue* value);
-    bool loadAll(std::string& error);
+    Status<> loadAll();
 
     sqlite3* db_;
     MemorySettings cache_;

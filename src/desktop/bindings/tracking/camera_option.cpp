@@ -6,9 +6,9 @@
 
 namespace brindle::tracking {
 
-vision::Result<CameraOption> parseCameraOption(std::string_view text) {
+Result<CameraOption> parseCameraOption(std::string_view text) {
     const auto fail = [&](std::string_view why) {
-        return vision::Error{"camera option '" + std::string(text) + "': " + std::string(why)};
+        return Error{"camera option '" + std::string(text) + "': " + std::string(why)};
     };
     const std::size_t colon = text.find(':');
     const std::string_view kind = text.substr(0, colon);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "vision/result.hpp"
+#include "base/result.hpp"
 
 namespace brindle::tracking {
 
@@ -22,6 +22,6 @@ struct CameraOption {
 };
 
 // A malformed or unknown option comes back as an error that quotes it.
-vision::Result<CameraOption> parseCameraOption(std::string_view text);
+Result<CameraOption> parseCameraOption(std::string_view text);
 
 }  // namespace brindle::tracking

@@ -26,7 +26,7 @@ struct PictureJob {
     std::vector<vision::PrintedTarget>* into = nullptr;
 };
 
-vision::Result<vision::PrintedTarget> loadKept(const PictureJob& job) {
+Result<vision::PrintedTarget> loadKept(const PictureJob& job) {
     auto target = vision::loadPrintedTarget(job.path, job.name, job.widthMetres);
     if (!target) return target;
     cv::Mat& rgb = target.value().rgb;
@@ -42,14 +42,14 @@ vision::Result<vision::PrintedTarget> loadKept(const PictureJob& job) {
 
 // Adds the picture of `member` with the width in `widthMember`; a character without the member
 // (or with null there) simply has no such picture.
-vision::Status addJob(const std::filesystem::path& root, const json& character, const char* member,
-                      const char* widthMember, const std::string& name,
-                      std::vector<vision::PrintedTarget>& into, std::vector<PictureJob>& jobs) {
+Status<> addJob(const std::filesystem::path& root, const json& character, const char* member,
+                const char* widthMember, const std::string& name, std::vector<vision::PrintedTarget>& into,
+                std::vector<PictureJob>& jobs) {
     if (!character.contains(member) || character[member].is_null()) return {};
     if (!character[member].is_string() || !character.contains(widthMember) ||
         !character[widthMember].is_number())
-        return vision::Error{"content index: '" + name + "' needs a path in \"" + member +
-                             "\" and a width in \"" + widthMember + "\""};
+        return Error{"content index: '" + name + "' needs a path in \"" + member + "\" and a width in \"" +
+                     widthMember + "\""};
     jobs.push_back(
         {root / character[member].get<std::string>(), name, character[widthMember].get<double>(), &into});
     return {};
@@ -71,36 +71,36 @@ std::vector<vision::PrintedTarget> ContentTargets::printed() const {
     return all;
 }
 
-vision::Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets) {
+Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets) {
     const std::filesystem::path indexPath = streamingAssets / "content.json";
     std::ifstream in(indexPath);
-    if (!in) return vision::Error{"cannot read the content index " + indexPath.string()};
+    if (!in) return Error{"cannot read the content index " + indexPath.string()};
     const json index = json::parse(in, nullptr, false);
     if (index.is_discarded() || !index.contains("characters") || !index["characters"].is_array())
-        return vision::Error{"content index " + indexPath.string() + " has no \"characters\" list"};
+        return Error{"content index " + indexPath.string() + " has no \"characters\" list"};
     ContentTargets content;
     std::vector<PictureJob> jobs;
     for (const json& character : index["characters"]) {
         if (!character.is_object() || !character.contains("name") || !character["name"].is_string())
-            return vision::Error{"content index " + indexPath.string() + ": a character has no name"};
+            return Error{"content index " + indexPath.string() + ": a character has no name"};
         const std::string name = character["name"].get<std::string>();
         const std::string page = pageTargetName(name);
-        for (const vision::Status& s :
+        for (const Status<>& s :
              {addJob(streamingAssets, character, "card", "card_width_m", cardTargetName(name), content.cards,
                      jobs),
               addJob(streamingAssets, character, "page", "page_width_m", page, content.pages, jobs),
               addJob(streamingAssets, character, "coloured_page", "page_width_m", page, content.colouredPages,
                      jobs)})
-            if (!s) return vision::Error{s.error()};
+            if (!s) return s.error();
     }
-    if (jobs.empty()) return vision::Error{"content index " + indexPath.string() + " lists no card or page"};
+    if (jobs.empty()) return Error{"content index " + indexPath.string() + " lists no card or page"};
 
     // Decoding large PNGs dominates; each picture is independent.
-    std::vector<std::future<vision::Result<vision::PrintedTarget>>> loads;
+    std::vector<std::future<Result<vision::PrintedTarget>>> loads;
     for (const PictureJob& job : jobs) loads.push_back(std::async(std::launch::async, loadKept, job));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         auto target = loads[i].get();
-        if (!target) return vision::Error{target.error()};
+        if (!target) return target.error();
         jobs[i].into->push_back(std::move(target).value());
     }
     return content;

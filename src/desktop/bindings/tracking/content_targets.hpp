@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "vision/printed_target.hpp"
-#include "vision/result.hpp"
 
 namespace brindle::tracking {
 
@@ -30,6 +30,6 @@ struct ContentTargets {
 };
 
 // Fails when the index cannot be read or a listed picture is missing.
-vision::Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets);
+Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets);
 
 }  // namespace brindle::tracking

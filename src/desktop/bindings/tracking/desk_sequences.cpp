@@ -102,12 +102,11 @@ std::string deskSequenceNames() {
     return names;
 }
 
-vision::Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence,
-                                                           const ContentTargets& content,
-                                                           cv::Size frameSize) {
+Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
+                                                   cv::Size frameSize) {
     const auto firstOf = [](const std::vector<vision::PrintedTarget>& list,
-                            const char* what) -> vision::Result<const vision::PrintedTarget*> {
-        if (list.empty()) return vision::Error{std::string("the content has no ") + what};
+                            const char* what) -> Result<const vision::PrintedTarget*> {
+        if (list.empty()) return Error{std::string("the content has no ") + what};
         return &list.front();
     };
     switch (sequence) {
@@ -120,7 +119,7 @@ vision::Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence
         case DeskSequence::Card:
         case DeskSequence::Hand: {
             auto card = firstOf(content.cards, "card");
-            if (!card) return vision::Error{card.error()};
+            if (!card) return card.error();
             return sequence == DeskSequence::Card ? tourOf({card.value()}, frameSize)
                                                   : handOver(*card.value(), frameSize);
         }
@@ -128,16 +127,16 @@ vision::Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence
         case DeskSequence::ColouredPage: {
             auto page = sequence == DeskSequence::Page ? firstOf(content.pages, "colouring page")
                                                        : firstOf(content.colouredPages, "coloured page");
-            if (!page) return vision::Error{page.error()};
+            if (!page) return page.error();
             return tourOf({page.value()}, frameSize);
         }
     }
-    return vision::Error{"unknown virtual-desk sequence"};
+    return Error{"unknown virtual-desk sequence"};
 }
 
-vision::Status LoopingDesk::open() {
+Status<> LoopingDesk::open() {
     next_ = 0;
-    if (desk_.config().frameCount <= 0) return vision::Error{"virtual desk sequence has no frames"};
+    if (desk_.config().frameCount <= 0) return Error{"virtual desk sequence has no frames"};
     return desk_.open();
 }
 

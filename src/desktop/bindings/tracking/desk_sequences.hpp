@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
-#include "vision/result.hpp"
 #include "vision/virtual_desk.hpp"
 
 namespace brindle::tracking {
@@ -31,8 +31,8 @@ bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
 std::string deskSequenceNames();
 
 // Fails when the content lacks what the sequence shows.
-vision::Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence,
-                                                           const ContentTargets& content, cv::Size frameSize);
+Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
+                                                   cv::Size frameSize);
 
 // Plays a virtual desk forever: after its last frame it starts again, with timestamps and frame
 // indices that keep counting.
@@ -40,7 +40,7 @@ class LoopingDesk final : public vision::CameraSource {
   public:
     explicit LoopingDesk(vision::VirtualDeskConfig config) : desk_(std::move(config)) {}
 
-    vision::Status open() override;
+    Status<> open() override;
     cv::Size frameSize() const override { return desk_.frameSize(); }
     vision::CameraIntrinsics intrinsics() const override { return desk_.intrinsics(); }
     bool nextFrame(vision::CameraFrame& frame) override;

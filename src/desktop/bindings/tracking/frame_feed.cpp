@@ -13,7 +13,7 @@ class ThreadedFeed final : public FrameFeed {
                  std::shared_ptr<const vision::TargetDatabase> db)
         : thread_(std::move(source), std::move(db)) {}
 
-    vision::Status start() { return thread_.start(); }
+    Status<> start() { return thread_.start(); }
     std::optional<FeedFrame> poll() override {
         std::optional<vision::TrackerSnapshot> snapshot = thread_.takeLatest();
         if (!snapshot) return std::nullopt;
@@ -37,8 +37,8 @@ class LockstepFeed final : public FrameFeed {
                  std::shared_ptr<const vision::TargetDatabase> db)
         : source_(std::move(source)), database_(std::move(db)) {}
 
-    vision::Status start() {
-        if (vision::Status opened = source_->open(); !opened) return opened;
+    Status<> start() {
+        if (Status<> opened = source_->open(); !opened) return opened;
         tracker_ = std::make_unique<vision::Tracker>(database_, source_->intrinsics());
         return {};
     }
@@ -77,16 +77,16 @@ class LockstepFeed final : public FrameFeed {
 };
 
 template <class Feed>
-vision::Result<std::unique_ptr<FrameFeed>> started(std::unique_ptr<Feed> feed) {
-    if (vision::Status s = feed->start(); !s) return vision::Error{s.error()};
+Result<std::unique_ptr<FrameFeed>> started(std::unique_ptr<Feed> feed) {
+    if (Status<> s = feed->start(); !s) return s.error();
     return std::unique_ptr<FrameFeed>(std::move(feed));
 }
 
 }  // namespace
 
-vision::Result<std::unique_ptr<FrameFeed>> startFrameFeed(
-    std::unique_ptr<vision::CameraSource> source, std::shared_ptr<const vision::TargetDatabase> database,
-    bool lockstep) {
+Result<std::unique_ptr<FrameFeed>> startFrameFeed(std::unique_ptr<vision::CameraSource> source,
+                                                  std::shared_ptr<const vision::TargetDatabase> database,
+                                                  bool lockstep) {
     if (lockstep) return started(std::make_unique<LockstepFeed>(std::move(source), std::move(database)));
     return started(std::make_unique<ThreadedFeed>(std::move(source), std::move(database)));
 }

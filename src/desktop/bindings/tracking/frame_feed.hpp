@@ -37,8 +37,8 @@ class FrameFeed {
 };
 
 // Opens the source and starts feeding; the error says why the source did not open.
-vision::Result<std::unique_ptr<FrameFeed>> startFrameFeed(
-    std::unique_ptr<vision::CameraSource> source, std::shared_ptr<const vision::TargetDatabase> database,
-    bool lockstep);
+Result<std::unique_ptr<FrameFeed>> startFrameFeed(std::unique_ptr<vision::CameraSource> source,
+                                                  std::shared_ptr<const vision::TargetDatabase> database,
+                                                  bool lockstep);
 
 }  // namespace brindle::tracking

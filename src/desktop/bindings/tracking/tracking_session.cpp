@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "base/log.hpp"
 #include "desktop/bindings/tracking/target_placement.hpp"
 #include "desktop/bindings/tracking/vision_pose.hpp"
 #include "platform/camera_image.hpp"
 #include "platform/camera_region_capture.hpp"
 #include "platform/game_object.hpp"
 #include "platform/image_target.hpp"
-#include "platform/log.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle::tracking {
@@ -18,34 +18,16 @@ std::uint64_t keyOf(ObjectId id) {
     return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
 }
 
-LogLevel engineLevel(vision::VisionLogLevel level) {
-    switch (level) {
-        case vision::VisionLogLevel::Info:
-            return LogLevel::Info;
-        case vision::VisionLogLevel::Warning:
-            return LogLevel::Warning;
-        case vision::VisionLogLevel::Error:
-            return LogLevel::Error;
-    }
-    return LogLevel::Error;
-}
-
 }  // namespace
 
 TrackingSession::TrackingSession(Engine& engine, TrackingOptions options)
-    : options_(std::move(options)), logQueue_(std::make_shared<LogQueue>()) {
-    // The tracker thread logs from its own thread; the engine's log belongs to the main thread.
-    previousVisionSink_ =
-        vision::setVisionLogSink([queue = logQueue_](vision::VisionLogLevel level, std::string_view m) {
-            std::lock_guard lock(queue->mutex);
-            queue->lines.emplace_back(level, std::string(m));
-        });
+    : options_(std::move(options)) {
     hook_ = engine.addHook(FramePhase::Events, [this] { onFrame(); });
 
     auto option = parseCameraOption(options_.camera);
     if (!option) {
         state_ = State::Failed;
-        error_ = option.error();
+        error_ = option.error().message;
         logError("tracking: " + error_ + "; running without a camera");
         return;
     }
@@ -60,14 +42,13 @@ TrackingSession::TrackingSession(Engine& engine, TrackingOptions options)
 TrackingSession::~TrackingSession() {
     hook_.reset();
     if (starting_.valid()) starting_.wait();
-    tracking_.feed.reset();  // joins the tracker thread before its log sink goes
-    vision::setVisionLogSink(std::move(previousVisionSink_));
+    tracking_.feed.reset();  // joins the tracker thread
 }
 
-void TrackingSession::finishStart(vision::Result<StartedTracking> started) {
+void TrackingSession::finishStart(Result<StartedTracking> started) {
     if (!started) {
         state_ = State::Failed;
-        error_ = started.error();
+        error_ = started.error().message;
         logError("tracking: camera '" + options_.camera + "': " + error_ + "; running without a camera");
         return;
     }
@@ -81,17 +62,7 @@ void TrackingSession::finishStart(vision::Result<StartedTracking> started) {
             std::to_string(tracking_.database->size()) + " targets");
 }
 
-void TrackingSession::flushVisionLog() {
-    std::vector<std::pair<vision::VisionLogLevel, std::string>> lines;
-    {
-        std::lock_guard lock(logQueue_->mutex);
-        lines.swap(logQueue_->lines);
-    }
-    for (const auto& [level, text] : lines) logMessage(engineLevel(level), "vision: " + text);
-}
-
 void TrackingSession::onFrame() {
-    flushVisionLog();
     if (state_ == State::Starting && starting_.valid() &&
         starting_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         finishStart(starting_.get());

@@ -21,7 +21,7 @@
 // Start-up (reading pictures, describing features, opening the camera) runs on a worker thread
 // unless `lockstep` is set; until it is done the scene is left alone. A bad camera option, missing
 // content or a camera that does not open is logged and leaves the session Failed: the application
-// runs on without tracking. Vision log lines are passed to the engine's log on the main thread.
+// runs on without tracking. The vision library logs into the one log, from the tracker thread too.
 //
 //   tracking::TrackingOptions options;
 //   options.camera = "virtual";                      // from --camera
@@ -35,18 +35,17 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "base/result.hpp"
 #include "desktop/bindings/tracking/camera_texture.hpp"
 #include "desktop/bindings/tracking/tracking_start.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
-#include "vision/vision_log.hpp"
 
 namespace brindle::tracking {
 
@@ -81,26 +80,18 @@ class TrackingSession {
     std::shared_ptr<RenderTexture> cameraTexture() const { return texture_.texture(); }
 
   private:
-    struct LogQueue {
-        std::mutex mutex;
-        std::vector<std::pair<vision::VisionLogLevel, std::string>> lines;
-    };
-
     void onFrame();
-    void finishStart(vision::Result<StartedTracking> started);
+    void finishStart(Result<StartedTracking> started);
     void apply(FeedFrame& frame);
     void showPicture(FeedFrame& frame, Camera* camera);
     void updateTargets(const FeedFrame& frame, Camera* camera);
     Camera* arCamera() const;
-    void flushVisionLog();
 
     TrackingOptions options_;
     HookSubscription hook_;
     State state_ = State::Starting;
     std::string error_;
-    std::shared_ptr<LogQueue> logQueue_;
-    vision::VisionLogSink previousVisionSink_;
-    std::future<vision::Result<StartedTracking>> starting_;
+    std::future<Result<StartedTracking>> starting_;
     StartedTracking tracking_;
     std::unordered_map<std::string, std::size_t> targetIndex_;  // database name -> database order
 

@@ -8,16 +8,16 @@
 namespace brindle::tracking {
 namespace {
 
-vision::Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& request,
-                                                                 const ContentTargets& content) {
+Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& request,
+                                                         const ContentTargets& content) {
     const CameraOption& option = request.camera;
     switch (option.kind) {
         case CameraOption::Kind::Virtual: {
             DeskSequence sequence = DeskSequence::Tour;
             if (!deskSequenceFromName(option.sequence, sequence))
-                return vision::Error{"no virtual-desk sequence '" + option.sequence + "'"};
+                return Error{"no virtual-desk sequence '" + option.sequence + "'"};
             auto desk = makeDeskSequence(sequence, content, request.virtualFrameSize);
-            if (!desk) return vision::Error{desk.error()};
+            if (!desk) return desk.error();
             return std::unique_ptr<vision::CameraSource>(
                 std::make_unique<LoopingDesk>(std::move(desk).value()));
         }
@@ -27,28 +27,28 @@ vision::Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequ
         case CameraOption::Kind::File:
             // Checked here, so a mistyped path gets a plain message instead of a video backend's.
             if (std::error_code ec; !std::filesystem::is_regular_file(option.path, ec))
-                return vision::Error{"no video file '" + option.path + "'"};
+                return Error{"no video file '" + option.path + "'"};
             return std::unique_ptr<vision::CameraSource>(
                 std::make_unique<vision::VideoCaptureSource>(vision::VideoCaptureSource::file(option.path)));
         case CameraOption::Kind::Folder:
             return std::unique_ptr<vision::CameraSource>(
                 std::make_unique<vision::ImageFolderSource>(option.path));
     }
-    return vision::Error{"unknown camera kind"};
+    return Error{"unknown camera kind"};
 }
 
 }  // namespace
 
-vision::Result<StartedTracking> startTrackingWork(const StartRequest& request) {
+Result<StartedTracking> startTrackingWork(const StartRequest& request) {
     auto content = loadContentTargets(request.streamingAssets);
-    if (!content) return vision::Error{content.error()};
+    if (!content) return content.error();
 
     // Content is rated when it is built; here a weak picture only costs its own tracking quality,
     // so it stays in the database with a warning instead of stopping every other target.
     vision::TargetDatabaseConfig config;
     config.rejectPoorTargets = false;
     auto database = vision::TargetDatabase::build(content.value().printed(), config);
-    if (!database) return vision::Error{"target database: " + database.error()};
+    if (!database) return Error{"target database: " + database.error().message};
     StartedTracking started;
     started.database = std::make_shared<const vision::TargetDatabase>(std::move(database).value());
     for (std::size_t i = 0; i < started.database->size(); ++i) {
@@ -59,10 +59,10 @@ vision::Result<StartedTracking> startTrackingWork(const StartRequest& request) {
     }
 
     auto source = makeSource(request, content.value());
-    if (!source) return vision::Error{source.error()};
+    if (!source) return source.error();
     const std::string description = source.value()->description();
     auto feed = startFrameFeed(std::move(source).value(), started.database, request.lockstep);
-    if (!feed) return vision::Error{description + " did not open: " + feed.error()};
+    if (!feed) return Error{description + " did not open: " + feed.error().message};
     started.feed = std::move(feed).value();
     return started;
 }

@@ -27,6 +27,6 @@ struct StartedTracking {
     std::vector<std::string> warnings;
 };
 
-vision::Result<StartedTracking> startTrackingWork(const StartRequest& request);
+Result<StartedTracking> startTrackingWork(const StartRequest& request);
 
 }  // namespace brindle::tracking

@@ -14,20 +14,6 @@ web::WebRequest toClientRequest(const WebRequest& request) {
             .allowLocalFiles = request.allowLocalFiles};
 }
 
-WebResultKind toResultKind(web::WebResult result) {
-    switch (result) {
-        case web::WebResult::Success:
-            return WebResultKind::Success;
-        case web::WebResult::ConnectionError:
-            return WebResultKind::ConnectionError;
-        case web::WebResult::ProtocolError:
-            return WebResultKind::ProtocolError;
-        case web::WebResult::DataProcessingError:
-            return WebResultKind::DataProcessingError;
-    }
-    return WebResultKind::ConnectionError;
-}
-
 // The client's texts start with the full URL; a signed link's query must not reach a log.
 std::string withoutQueries(std::string text, const std::string& url) {
     const std::string shown = urlForLog(url);
@@ -38,7 +24,7 @@ std::string withoutQueries(std::string text, const std::string& url) {
 }
 
 WebResponse toResponse(web::WebResponse answer, const std::string& url) {
-    return {.result = toResultKind(answer.result),
+    return {.result = answer.result,
             .responseCode = answer.status,
             .bytes = std::move(answer.body),
             .error = withoutQueries(std::move(answer.error), url)};
