@@ -42,9 +42,12 @@ void GameObject::setActive(bool active) {
 
 void GameObject::propagateActivation() {
     if (scene_->building()) return;
-    // First pass: settle the hierarchy state of the whole subtree, so that every callback of the
-    // second pass sees final flags on its children and parents.
-    std::vector<GameObject*> changed;
+    std::vector<ObjectId> changed;
+    settleActivation(changed);
+    runActivationHooks(changed);
+}
+
+void GameObject::settleActivation(std::vector<ObjectId>& changed) {
     // Iterative pre-order walk: only objects whose state flips, and nothing below an object
     // that is inactive itself (its subtree stays inactive whatever the parent does).
     std::vector<GameObject*> stack{this};
@@ -55,16 +58,16 @@ void GameObject::propagateActivation() {
         bool target = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
         if (target == go->activeInHierarchy_) continue;
         go->activeInHierarchy_ = target;
-        changed.push_back(go);
+        changed.push_back(go->id());
         const auto& kids = go->transform_->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    // Second pass: callbacks, parent before children, components in order. Callbacks may change
-    // the tree; each step re-reads the live state, so a nested change is never undone.
-    std::vector<ObjectId> ids;
-    ids.reserve(changed.size());
-    for (GameObject* go : changed) ids.push_back(go->id());
-    for (ObjectId id : ids) {
+}
+
+void GameObject::runActivationHooks(const std::vector<ObjectId>& changed) {
+    // Parent before children, components in order. Hooks may change the tree; each step re-reads
+    // the live state, so a nested change is never undone.
+    for (ObjectId id : changed) {
         auto* go = static_cast<GameObject*>(detail::resolveObject(id));
         if (!go) continue;
         const size_t n = go->components_.size();

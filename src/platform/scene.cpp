@@ -44,11 +44,11 @@ std::vector<GameObject*> Scene::rootObjects() const {
 
 void Scene::activateLoaded() {
     building_ = false;
-    auto roots = roots_;
-    for (Transform* t : roots) {
-        if (!detail::resolveObject(t->gameObject().id())) continue;
-        t->gameObject().propagateActivation();
-    }
+    // Every object's flags first, then the hooks of all roots in file order: an awake that looks
+    // another object up by name or type finds it active wherever it sits in the file.
+    std::vector<ObjectId> changed;
+    for (Transform* t : roots_) t->gameObject().settleActivation(changed);
+    GameObject::runActivationHooks(changed);
 }
 
 void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const {

@@ -28,8 +28,9 @@ class Scene {
     std::vector<GameObject*> rootObjects() const;
     size_t objectCount() const { return objects_.size(); }
 
-    // While building a scene from a file nothing is awoken; activateLoaded() then runs
-    // awake/onEnable over the whole tree once every object and reference exists.
+    // While building a scene from a file nothing is awoken; activateLoaded() then settles the
+    // active state of every object and only after that runs awake/onEnable over the whole tree
+    // (roots in order, parents before children), once every object and reference exists.
     void beginBuilding() { building_ = true; }
     void endBuilding() { building_ = false; }
     void activateLoaded();
