@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/check.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle {
@@ -22,7 +23,10 @@ std::string GameObject::path() const {
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
-    assert(component && !component->gameObject_ && "a component belongs to one object");
+    assert(component && "addComponent needs a component");
+    // Already placed on an object, which owns it: leave it there.
+    if (!BRINDLE_CHECK(!component->gameObject_, "a component belongs to one object"))
+        return *component.release();
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
@@ -99,7 +103,7 @@ void destroy(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->scene().queueDestroy(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        assert(!dynamic_cast<Transform*>(c) && "a Transform goes with its GameObject");
+        if (!BRINDLE_CHECK(!dynamic_cast<Transform*>(c), "a Transform goes with its GameObject")) return;
         c->gameObject().scene().queueDestroy(*c);
     }
 }

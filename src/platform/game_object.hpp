@@ -43,6 +43,7 @@ class GameObject final : public Object {
     T& addComponent(Args&&... args) {
         return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
+    // A component already on an object fails a check (check.hpp) and stays where it is.
     Component& addComponent(std::unique_ptr<Component> component);
 
     template <class T>

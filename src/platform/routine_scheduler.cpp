@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/check.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -111,7 +112,8 @@ void RoutineScheduler::compact() {
 namespace detail {
 void suspendOn(Routine::Handle h, WaitCondition condition) {
     RoutineState* s = h.promise().state;
-    assert(s && "a routine must be started with Component::startRoutine before it waits");
+    // Resumed by hand instead of by the scheduler: it stays suspended until its owner drops it.
+    if (!BRINDLE_CHECK(s, "a routine must be started with Component::startRoutine before it waits")) return;
     s->wait = std::move(condition);
     s->leaf = h;
 }

@@ -23,7 +23,8 @@ class Scene {
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
-    // New objects are active; under a parent they join its hierarchy state.
+    // New objects are active; under a parent they join its hierarchy state. A parent of another
+    // scene fails a check (check.hpp) and the object is made at the root.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> rootObjects() const;
     size_t objectCount() const { return objects_.size(); }
