@@ -49,10 +49,10 @@ void Event::invoke() const {
             logWarning("binding skipped: no method '" + call.method + "' on '" + target->name() + "'");
             continue;
         }
-        m->invoke(*target, call.argument);
+        target->callGuarded(call.method, [&] { m->invoke(*target, call.argument); });
     }
     auto listeners = listeners_;
-    for (auto& l : listeners) l();
+    for (auto& l : listeners) detail::callAtBoundary(l, [] { return std::string("an event listener"); });
 }
 
 std::string FieldCodec<Event>::read(const nlohmann::json& j, Event& v, LoadContext& ctx) {

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/call_boundary.hpp"
 #include "platform/log.hpp"
 
 namespace brindle {
 
 namespace {
 Engine* gCurrent = nullptr;
+
+const char* phaseName(FramePhase phase) {
+    return phase == FramePhase::Events ? "events" : phase == FramePhase::Render ? "render" : "frame end";
 }
+}  // namespace
 
 // ---- Services ---------------------------------------------------------------------------------
 
@@ -170,8 +175,11 @@ void Engine::removeHook(int id) {
 void Engine::runHooks(FramePhase phase) {
     // Hooks may remove themselves; iterate over a copy.
     auto hooks = hooks_;
-    for (auto& h : hooks)
-        if (h.phase == phase) h.hook();
+    for (auto& h : hooks) {
+        if (h.phase != phase) continue;
+        detail::callAtBoundary(
+            h.hook, [&] { return std::string(phaseName(h.phase)) + " frame hook " + std::to_string(h.id); });
+    }
 }
 
 void Engine::runInterfacePasses(const std::vector<InputEvent>& events) {

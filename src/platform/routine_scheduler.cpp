@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/call_boundary.hpp"
 #include "platform/check.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
-#include "platform/log.hpp"
 
 namespace brindle {
 
@@ -64,15 +64,11 @@ void RoutineScheduler::resume(RoutineState& s) {
     running_ = outer;
     if (s.root.done() && !s.cancelled) {
         s.finished = true;
+        // A failure escaped the routine (an exception, a stale Ref in a release build): it ends
+        // here with a log line.
         if (auto ex = s.root.handle().promise().exception) {
             auto* c = static_cast<Component*>(detail::resolveObject(s.owner));
-            try {
-                std::rethrow_exception(ex);
-            } catch (const std::exception& e) {
-                logError("routine on '" + (c ? c->name() : std::string("?")) + "' failed: " + e.what());
-            } catch (...) {
-                logError("routine on '" + (c ? c->name() : std::string("?")) + "' failed");
-            }
+            detail::reportAbandonedCall(c ? c->describeCall("routine") : std::string("routine"), ex);
         }
         release(s);
     } else if (s.cancelled) {
