@@ -60,7 +60,10 @@ void RoutineScheduler::resume(RoutineState& s) {
     RoutineState* outer = running_;
     running_ = &s;
     s.wait = {};
-    s.leaf.resume();
+    do {
+        s.handedOver = false;
+        s.leaf.resume();
+    } while (s.handedOver);
     running_ = outer;
     if (s.root.done() && !s.cancelled) {
         s.finished = true;
@@ -106,6 +109,13 @@ void RoutineScheduler::compact() {
 }
 
 namespace detail {
+bool handOver(RoutineState* state, std::coroutine_handle<> next) noexcept {
+    if (!state) return false;
+    state->leaf = next;
+    state->handedOver = true;
+    return true;
+}
+
 void suspendOn(Routine::Handle h, WaitCondition condition) {
     RoutineState* s = h.promise().state;
     // Resumed by hand instead of by the scheduler: it stays suspended until its owner drops it.
