@@ -9,7 +9,10 @@ if [ "${1:-}" = "--fix" ]; then
   printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 32 clang-format -i
   exit 0
 fi
-bad=$(printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 32 clang-format --dry-run 2>&1 | grep -E 'warning: code should be clang-formatted' | cut -d: -f1 | sort -u || true)
+# Each file is compared with clang-format's output on its own, so parallel runs cannot mix lines.
+bad=$(printf '%s\0' "${files[@]}" |
+  xargs -0 -P "$(nproc)" -n 16 sh -c 'for f; do clang-format "$f" | cmp -s - "$f" || echo "$f"; done' sh |
+  sort)
 if [ -n "$bad" ]; then
   echo "format: these files differ from clang-format's output (bash scripts/check-format.sh --fix):"
   echo "$bad"

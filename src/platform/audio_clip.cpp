@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/check.hpp"
+
 namespace brindle {
 
 std::shared_ptr<AudioClip> AudioClip::makeSilent(std::string name, double seconds, int frequency,
@@ -17,7 +19,7 @@ std::shared_ptr<AudioClip> AudioClip::makeSilent(std::string name, double second
 }
 
 void AudioClip::setSamples(std::vector<float> interleaved, int channels, int frequency) {
-    assert(channels > 0 && frequency > 0 && "samples need channels and a rate");
+    if (!BRINDLE_CHECK(channels > 0 && frequency > 0, "samples need channels and a rate")) return;
     samples_ = std::move(interleaved);
     channels_ = channels;
     frequency_ = frequency;

@@ -23,7 +23,8 @@ class AudioClip final : public Asset {
     // Interleaved, -1..1; empty when not decoded.
     const std::vector<float>& samples() const { return samples_; }
     bool hasSamples() const { return !samples_.empty(); }
-    // Sets the decoded sound; the length follows from it.
+    // Sets the decoded sound; the length follows from it. Without channels or a rate the clip is
+    // left as it was (a failed check).
     void setSamples(std::vector<float> interleaved, int channels, int frequency);
     // For clips whose samples stay with the backend (streamed): only the length is known here.
     void setLength(double seconds) { length_ = seconds; }

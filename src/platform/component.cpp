@@ -41,22 +41,38 @@ void Component::refreshEnabledState() {
 void Component::runAwake() {
     if (awoken_ || destroyed_) return;
     awoken_ = true;
-    awake();
+    try {
+        awake();
+    } catch (...) {
+        hookFailed("awake");
+    }
 }
 
 void Component::runEnable() {
     enabledCalled_ = true;
-    onEnable();
+    try {
+        onEnable();
+    } catch (...) {
+        hookFailed("onEnable");
+    }
 }
 
 void Component::runDisable() {
     enabledCalled_ = false;
-    onDisable();
+    try {
+        onDisable();
+    } catch (...) {
+        hookFailed("onDisable");
+    }
 }
 
 void Component::runStart() {
     started_ = true;
-    start();
+    try {
+        start();
+    } catch (...) {
+        hookFailed("start");
+    }
 }
 
 void Component::runDestroy() {
@@ -64,7 +80,12 @@ void Component::runDestroy() {
     if (enabledCalled_) runDisable();
     stopAllRoutines();
     destroyed_ = true;
-    if (awoken_) onDestroy();
+    if (!awoken_) return;
+    try {
+        onDestroy();
+    } catch (...) {
+        hookFailed("onDestroy");
+    }
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
@@ -91,6 +112,14 @@ std::string Component::typeName() const {
     std::string full = status == 0 && demangled ? demangled.get() : mangled;
     auto pos = full.rfind("::");
     return pos == std::string::npos ? full : full.substr(pos + 2);
+}
+
+void Component::hookFailed(std::string_view hook) const {
+    detail::reportAbandonedCall(describeCall(hook), std::current_exception());
+}
+
+std::string Component::describeCall(std::string_view what) const {
+    return std::string(what) + " of " + typeName() + " on '" + gameObject_->path() + "'";
 }
 
 }  // namespace brindle

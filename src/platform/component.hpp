@@ -12,11 +12,18 @@
 //
 // Routines (coroutines, see routine.hpp) are started on a component and stop for good when its
 // object becomes inactive or is destroyed; disabling only the component does not stop them.
+//
+// A hook that fails (throws, or dereferences a stale Ref in a release build) is abandoned with
+// an error naming the hook, the class and the object path; the lifecycle goes on as if it had
+// returned.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <utility>
 
+#include "platform/call_boundary.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
 
@@ -43,6 +50,13 @@ class Component : public Object {
 
     // The class name used by scene files and logs (set by the class registry, else typeid).
     virtual std::string typeName() const;
+
+    // Runs code on behalf of this component where the engine calls into it (a bound event call):
+    // a failure abandons the call with an error naming `what`, the class and the object path.
+    template <class Call>
+    void callGuarded(std::string_view what, Call&& call) {
+        detail::callAtBoundary(std::forward<Call>(call), [&] { return describeCall(what); });
+    }
 
   protected:
     Component() = default;
@@ -73,10 +87,27 @@ class Component : public Object {
     void runEnable();
     void runDisable();
     void runStart();
-    void runUpdate() { update(); }
-    void runGUI() { onGUI(); }
+    // Per frame: a plain virtual call in a try block, which costs nothing until a hook throws.
+    void runUpdate() {
+        try {
+            update();
+        } catch (...) {
+            hookFailed("update");
+        }
+    }
+    void runGUI() {
+        try {
+            onGUI();
+        } catch (...) {
+            hookFailed("onGUI");
+        }
+    }
     void runDestroy();
     void refreshEnabledState();
+    // Inside a catch block: logs that `hook` was abandoned and why.
+    [[gnu::cold]] void hookFailed(std::string_view hook) const;
+    // "<what> of <class> on '<object path>'".
+    std::string describeCall(std::string_view what) const;
 };
 
 }  // namespace brindle

@@ -8,7 +8,7 @@ namespace brindle {
 
 namespace {
 Engine* gCurrent = nullptr;
-}
+}  // namespace
 
 Engine::Engine() : previous_(gCurrent), scenes_(std::make_unique<SceneManager>()) {
     gCurrent = this;

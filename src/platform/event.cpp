@@ -1,7 +1,8 @@
 #include "platform/event.hpp"
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/call_boundary.hpp"
+#include "platform/class_registry.hpp"
 
 namespace brindle {
 
@@ -18,10 +19,10 @@ void Event::invoke() const {
             logWarning("binding to '" + call.method + "' skipped: its target is gone");
             continue;
         }
-        call.invoker(*target, call.argument);
+        target->callGuarded(call.method, [&] { call.invoker(*target, call.argument); });
     }
     auto listeners = listeners_;
-    for (auto& l : listeners) l();
+    for (auto& l : listeners) detail::callAtBoundary(l, [] { return std::string("an event listener"); });
 }
 
 }  // namespace brindle

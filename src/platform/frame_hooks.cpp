@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <utility>
+#include <string>
 #include <vector>
 
+#include "platform/call_boundary.hpp"
+
 namespace brindle {
+
+namespace {
+const char* phaseName(FramePhase phase) {
+    return phase == FramePhase::Events ? "events" : phase == FramePhase::Render ? "render" : "frame end";
+}
+}  // namespace
 
 struct HookSubscription::Table {
     // Shared with a phase that is running, so that a hook dropped mid-phase is seen as gone and
@@ -62,7 +71,8 @@ void FrameHooks::run(FramePhase phase) {
     for (const auto& entry : table_->entries)
         if (entry.phase == phase) due.push_back(entry.registration);
     for (const auto& registration : due)
-        if (registration->live) registration->hook();
+        if (registration->live)
+            detail::callAtBoundary(registration->hook, [phase] { return std::string(phaseName(phase)) + " frame hook"; });
 }
 
 }  // namespace brindle

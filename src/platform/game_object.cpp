@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/check.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle {
@@ -22,7 +23,10 @@ std::string GameObject::path() const {
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
-    assert(component && !component->gameObject_ && "a component belongs to one object");
+    assert(component && "addComponent needs a component");
+    // Already placed on an object, which owns it: leave it there.
+    if (!BRINDLE_CHECK(!component->gameObject_, "a component belongs to one object"))
+        return *component.release();
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
@@ -42,9 +46,12 @@ void GameObject::setActive(bool active) {
 
 void GameObject::propagateActivation() {
     if (scene_->building()) return;
-    // First pass: settle the hierarchy state of the whole subtree, so that every callback of the
-    // second pass sees final flags on its children and parents.
-    std::vector<GameObject*> changed;
+    std::vector<ObjectId> changed;
+    settleActivation(changed);
+    runActivationHooks(changed);
+}
+
+void GameObject::settleActivation(std::vector<ObjectId>& changed) {
     // Iterative pre-order walk: only objects whose state flips, and nothing below an object
     // that is inactive itself (its subtree stays inactive whatever the parent does).
     std::vector<GameObject*> stack{this};
@@ -55,16 +62,16 @@ void GameObject::propagateActivation() {
         bool target = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
         if (target == go->activeInHierarchy_) continue;
         go->activeInHierarchy_ = target;
-        changed.push_back(go);
+        changed.push_back(go->id());
         const auto& kids = go->transform_->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    // Second pass: callbacks, parent before children, components in order. Callbacks may change
-    // the tree; each step re-reads the live state, so a nested change is never undone.
-    std::vector<ObjectId> ids;
-    ids.reserve(changed.size());
-    for (GameObject* go : changed) ids.push_back(go->id());
-    for (ObjectId id : ids) {
+}
+
+void GameObject::runActivationHooks(const std::vector<ObjectId>& changed) {
+    // Parent before children, components in order. Hooks may change the tree; each step re-reads
+    // the live state, so a nested change is never undone.
+    for (ObjectId id : changed) {
         auto* go = static_cast<GameObject*>(detail::resolveObject(id));
         if (!go) continue;
         const size_t n = go->components_.size();
@@ -96,7 +103,7 @@ void destroy(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->scene().queueDestroy(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        assert(!dynamic_cast<Transform*>(c) && "a Transform goes with its GameObject");
+        if (!BRINDLE_CHECK(!dynamic_cast<Transform*>(c), "a Transform goes with its GameObject")) return;
         c->gameObject().scene().queueDestroy(*c);
     }
 }

@@ -43,6 +43,7 @@ class GameObject final : public Object {
     T& addComponent(Args&&... args) {
         return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
+    // A component already on an object fails a check (check.hpp) and stays where it is.
     Component& addComponent(std::unique_ptr<Component> component);
 
     template <class T>
@@ -96,7 +97,15 @@ class GameObject final : public Object {
         for (Transform* child : go.transform().children())
             collectInChildren<T>(child->gameObject(), includeInactive, out);
     }
+    // Settles the hierarchy state of this subtree, then runs the hooks of the objects that
+    // changed, so that every hook sees final flags on its children and parents.
     void propagateActivation();
+    // The first pass: updates activeInHierarchy and appends the objects that flipped, in
+    // pre-order (parent before children).
+    void settleActivation(std::vector<ObjectId>& changed);
+    // The second pass: awake/onEnable for objects now active, onDisable and routines stopped
+    // for those now inactive, reading each object's state as it is when its turn comes.
+    static void runActivationHooks(const std::vector<ObjectId>& changed);
 
     Scene* scene_;
     std::string name_;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/log.hpp"
+
 namespace brindle {
 
 namespace {
@@ -52,6 +54,18 @@ Object* detail::resolveObject(ObjectId id) {
     if (id.index >= r.slots.size()) return nullptr;
     const Slot& s = r.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
+}
+
+std::string detail::StaleReference::describe() const {
+    if (!id_) return "null Ref dereferenced";
+    return "stale Ref dereferenced (object " + std::to_string(id_.index) + ", generation " +
+           std::to_string(id_.generation) + ")";
+}
+
+void detail::failDereference(ObjectId id) {
+    StaleReference failure(id);
+    logError(failure.describe());
+    throw failure;
 }
 
 }  // namespace brindle

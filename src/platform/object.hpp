@@ -5,12 +5,18 @@
 // generation, so an old handle to a destroyed object reads as null instead of dangling (the
 // slot's generation has moved on). Index 0 is the null handle.
 //
+// Dereferencing a null or stale Ref (-> or *) is a programming error: debug builds stop at an
+// assert; release builds log it and throw detail::StaleReference, which the engine catches where
+// it calls component code (call_boundary.hpp), so the one call is abandoned and the frame goes on.
+// get() is the unchecked access that reads null.
+//
 // Ownership is never expressed by a Ref: scenes own their objects, objects own their components.
 // Everything runs on the main thread; the registry is not locked.
 #pragma once
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace brindle {
@@ -44,6 +50,21 @@ class Object {
 
 namespace detail {
 Object* resolveObject(ObjectId id);
+
+// A null or stale Ref dereferenced in a release build. Not a std::exception on purpose: code
+// that catches std::exception for its own failures does not swallow it.
+class StaleReference {
+  public:
+    explicit StaleReference(ObjectId id) : id_(id) {}
+    // "null Ref dereferenced" or "stale Ref dereferenced (object 12, generation 3)".
+    std::string describe() const;
+
+  private:
+    ObjectId id_;
+};
+
+// Logs the dereference and throws StaleReference.
+[[noreturn]] void failDereference(ObjectId id);
 }  // namespace detail
 
 template <class T>
@@ -62,7 +83,12 @@ class Ref {
     }
     T* operator->() const {
         T* p = get();
+#ifdef NDEBUG
+        if (!p) [[unlikely]]
+            detail::failDereference(id_);
+#else
         assert(p && "dereferencing a null or destroyed Ref");
+#endif
         return p;
     }
     T& operator*() const { return *operator->(); }

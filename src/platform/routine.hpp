@@ -14,8 +14,12 @@
 //   nextFrame()   resume in the next frame
 //   endOfFrame()  resume after this frame has been rendered
 //   an Async<T>   resume once the asynchronous answer arrived (web requests, bundle loads, ...)
-//   a Routine     run it as a sub-routine and resume when it finishes (symmetric transfer, so
-//                 long chains do not grow the stack); its exception is rethrown at the await
+//   a Routine     run it as a sub-routine and resume when it finishes; its exception is
+//                 rethrown at the await
+// A sub-routine starting and one finishing hand over through the scheduler's resume loop rather
+// than by calling each other, so a routine runs at one stack depth however many sub-routines it
+// awaits in turn or nested, whatever the compiler makes of symmetric transfer (unoptimised builds
+// do not turn it into tail calls).
 // Routines interleave only at their waits. A routine stops for good when its component's object
 // becomes inactive or is destroyed: its frame is destroyed at its current wait.
 #pragma once
@@ -30,6 +34,12 @@
 namespace brindle {
 
 struct RoutineState;
+
+namespace detail {
+// Makes `next` what the scheduler resumes at once. False when no scheduler runs the routine
+// (resumed by hand): the caller transfers to `next` directly.
+bool handOver(RoutineState* state, std::coroutine_handle<> next) noexcept;
+}  // namespace detail
 
 class [[nodiscard]] Routine {
   public:
@@ -46,7 +56,8 @@ class [[nodiscard]] Routine {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
+                if (!next || detail::handOver(h.promise().state, next)) return std::noop_coroutine();
+                return next;
             }
             void await_resume() noexcept {}
         };
@@ -77,6 +88,7 @@ class [[nodiscard]] Routine {
         std::coroutine_handle<> await_suspend(Handle parent) noexcept {
             child.promise().continuation = parent;
             child.promise().state = parent.promise().state;
+            if (detail::handOver(child.promise().state, child)) return std::noop_coroutine();
             return child;
         }
         void await_resume() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "platform/call_boundary.hpp"
+#include "platform/check.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 
@@ -59,19 +61,18 @@ void RoutineScheduler::resume(RoutineState& s) {
     RoutineState* outer = running_;
     running_ = &s;
     s.wait = {};
-    s.leaf.resume();
+    do {
+        s.handedOver = false;
+        s.leaf.resume();
+    } while (s.handedOver);
     running_ = outer;
     if (s.root.done() && !s.cancelled) {
         s.finished = true;
+        // A failure escaped the routine (an exception, a stale Ref in a release build): it ends
+        // here with a log line.
         if (auto ex = s.root.handle().promise().exception) {
             auto* c = static_cast<Component*>(detail::resolveObject(s.owner));
-            try {
-                std::rethrow_exception(ex);
-            } catch (const std::exception& e) {
-                logError("routine on '" + (c ? c->name() : std::string("?")) + "' failed: " + e.what());
-            } catch (...) {
-                logError("routine on '" + (c ? c->name() : std::string("?")) + "' failed");
-            }
+            detail::reportAbandonedCall(c ? c->describeCall("routine") : std::string("routine"), ex);
         }
         release(s);
     } else if (s.cancelled) {
@@ -109,9 +110,17 @@ void RoutineScheduler::compact() {
 }
 
 namespace detail {
+bool handOver(RoutineState* state, std::coroutine_handle<> next) noexcept {
+    if (!state) return false;
+    state->leaf = next;
+    state->handedOver = true;
+    return true;
+}
+
 void suspendOn(Routine::Handle h, WaitCondition condition) {
     RoutineState* s = h.promise().state;
-    assert(s && "a routine must be started with Component::startRoutine before it waits");
+    // Resumed by hand instead of by the scheduler: it stays suspended until its owner drops it.
+    if (!BRINDLE_CHECK(s, "a routine must be started with Component::startRoutine before it waits")) return;
     s->wait = std::move(condition);
     s->leaf = h;
 }

@@ -15,8 +15,9 @@ struct RoutineState {
     uint64_t id = 0;
     ObjectId owner;
     Routine root;
-    Routine::Handle leaf;  // the innermost coroutine waiting; resumed next
+    std::coroutine_handle<> leaf;  // the innermost coroutine waiting; resumed next
     WaitCondition wait;
+    bool handedOver = false;  // leaf is a sub-routine starting or its caller resuming: run it now
     bool cancelled = false;
     bool finished = false;
 };

@@ -1,9 +1,9 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
+#include "platform/check.hpp"
 #include "platform/engine.hpp"
 
 namespace brindle {
@@ -24,8 +24,9 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject& go = *objects_.back();
+    if (parent && !BRINDLE_CHECK(&parent->gameObject().scene() == this, "parent must be in the same scene"))
+        parent = nullptr;  // made at the root instead
     if (parent) {
-        assert(&parent->gameObject().scene() == this && "parent must be in the same scene");
         go.transform_->parent_ = parent;
         parent->children_.push_back(go.transform_);
     } else {
@@ -44,11 +45,11 @@ std::vector<GameObject*> Scene::rootObjects() const {
 
 void Scene::activateLoaded() {
     building_ = false;
-    auto roots = roots_;
-    for (Transform* t : roots) {
-        if (!detail::resolveObject(t->gameObject().id())) continue;
-        t->gameObject().propagateActivation();
-    }
+    // Every object's flags first, then the hooks of all roots in file order: an awake that looks
+    // another object up by name or type finds it active wherever it sits in the file.
+    std::vector<ObjectId> changed;
+    for (Transform* t : roots_) t->gameObject().settleActivation(changed);
+    GameObject::runActivationHooks(changed);
 }
 
 void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const {

@@ -23,13 +23,15 @@ class Scene {
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
-    // New objects are active; under a parent they join its hierarchy state.
+    // New objects are active; under a parent they join its hierarchy state. A parent of another
+    // scene fails a check (check.hpp) and the object is made at the root.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> rootObjects() const;
     size_t objectCount() const { return objects_.size(); }
 
-    // While building a scene from a file nothing is awoken; activateLoaded() then runs
-    // awake/onEnable over the whole tree once every object and reference exists.
+    // While building a scene from a file nothing is awoken; activateLoaded() then settles the
+    // active state of every object and only after that runs awake/onEnable over the whole tree
+    // (roots in order, parents before children), once every object and reference exists.
     void beginBuilding() { building_ = true; }
     void endBuilding() { building_ = false; }
     void activateLoaded();

@@ -1,13 +1,14 @@
 #include "platform/sprite.hpp"
 
 #include <algorithm>
-#include <cassert>
+
+#include "platform/check.hpp"
 
 namespace brindle {
 
 std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture2D> texture, Rect rect, Vec2 pivot,
                                        float pixelsPerUnit) {
-    assert(texture && "a sprite needs a texture");
+    if (!BRINDLE_CHECK(texture, "a sprite needs a texture")) return nullptr;
     auto s = makeAsset<Sprite>();
     const auto w = static_cast<float>(texture->width());
     const auto h = static_cast<float>(texture->height());
@@ -24,7 +25,7 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture2D> texture, Rect 
 }
 
 std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture2D> texture) {
-    assert(texture && "a sprite needs a texture");
+    if (!BRINDLE_CHECK(texture, "a sprite needs a texture")) return nullptr;
     Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     return create(std::move(texture), whole);
 }

@@ -14,7 +14,8 @@ namespace brindle {
 
 class Sprite final : public Asset {
   public:
-    // A sprite over `rect` of `texture`; a rectangle reaching outside it is clipped to it.
+    // A sprite over `rect` of `texture`; a rectangle reaching outside it is clipped to it. Without
+    // a texture: null (a failed check).
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture2D> texture, Rect rect,
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
     // The whole texture.

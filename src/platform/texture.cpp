@@ -1,8 +1,7 @@
 #include "platform/texture.hpp"
 
-#include <cassert>
-
 #include "base/log.hpp"
+#include "platform/check.hpp"
 #include "platform/graphics_device.hpp"
 
 namespace brindle {
@@ -36,17 +35,17 @@ std::weak_ptr<RenderTexture>& activeTarget() {
 }  // namespace
 
 Texture::Texture(int width, int height) : width_(width), height_(height) {
-    assert(width >= 0 && height >= 0 && "texture sizes cannot be negative");
+    if (!BRINDLE_CHECK(width >= 0 && height >= 0, "texture sizes cannot be negative")) width_ = height_ = 0;
 }
 
 // ---- Texture2D ---------------------------------------------------------------------------------
 
 Texture2D::Texture2D(int width, int height, TextureFormat format) : Texture(width, height), format_(format) {
-    reinitialize(width, height, format);
+    reinitialize(width_, height_, format);
 }
 
 void Texture2D::reinitialize(int width, int height, TextureFormat format) {
-    assert(width >= 0 && height >= 0 && "texture sizes cannot be negative");
+    if (!BRINDLE_CHECK(width >= 0 && height >= 0, "texture sizes cannot be negative")) return;
     width_ = width;
     height_ = height;
     format_ = format;

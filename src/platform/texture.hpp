@@ -75,7 +75,8 @@ class Texture : public Asset {
 
 class Texture2D final : public Texture {
   public:
-    // Starts transparent black (opaque black for RGB24).
+    // Starts transparent black (opaque black for RGB24). A negative size fails a check (see
+    // check.hpp): the texture is 0 x 0, and reinitialize() keeps the texture as it was.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     TextureFormat format() const { return format_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/check.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
 
@@ -98,7 +99,8 @@ Transform& Transform::root() {
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    assert((!parent || !parent->isChildOf(*this)) && "a transform cannot become its own descendant");
+    if (!BRINDLE_CHECK(!parent || !parent->isChildOf(*this), "a transform cannot become its own descendant"))
+        return;
     Vec3 worldPos;
     Quat worldRot;
     Vec3 worldScale;

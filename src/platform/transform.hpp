@@ -44,6 +44,7 @@ class Transform final : public Component {
     void rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
 
     Transform* parent() const { return parent_; }
+    // A parent below this transform fails a check (check.hpp) and the parent stays as it was.
     void setParent(Transform* parent, bool worldPositionStays = false);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform& child(int index) const;

@@ -2,6 +2,7 @@
 
 #include "desktop/bindings/player/audio_clip_loader.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ar_cards/image_tracker.hpp"
@@ -33,6 +34,8 @@ class BrindleSceneTest : public ::testing::Test {
     std::shared_ptr<FolderAssetSource> source =
         std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
     std::string loadErrors;  // of the last load, one a line
+    // Applied to the parsed file before it is loaded.
+    std::function<void(nlohmann::json&)> editFile = [](nlohmann::json&) {};
 
     void SetUp() override {
         registerBuiltinClasses(classes);
@@ -57,7 +60,9 @@ class BrindleSceneTest : public ::testing::Test {
             SceneFileLoader loader(classes, assets, *source);
             const auto text = FileSystem::readText(BRINDLE_GENERATED_BRINDLE_SCENE);
             if (!text) return false;
-            auto loaded = loader.loadScene(scene, nlohmann::json::parse(*text), "Brindle.scene.json");
+            auto document = nlohmann::json::parse(*text);
+            editFile(document);
+            auto loaded = loader.loadScene(scene, document, "Brindle.scene.json");
             loadErrors = loaded ? "" : loaded.error().message;
             return loaded.ok();
         });
@@ -110,6 +115,33 @@ TEST_F(BrindleSceneTest, AFoundCardInTheGeneratedSceneShowsItsCharacter) {
     mc->ActiveInteractiveMenu(7);
     for (int i = 0; i < 30; ++i) engine.step(1.0 / 60);
     EXPECT_EQ(menuInfo::jobName, mc->occupationList[7]);
+}
+
+TEST_F(BrindleSceneTest, ARVRStartsHiddenOnAnIPadWhereverItSitsInTheFile) {
+    // MainControl comes before Canvas (and ARVR under it) in the file; reversed, it comes after.
+    const struct {
+        const char* model;
+        PlatformKind platform;
+        bool hidden;
+    } devices[] = {{"iPad8,1", PlatformKind::IOS, true}, {"Pixel 7", PlatformKind::Android, false}};
+    for (const auto& device : devices) {
+        for (bool reversed : {false, true}) {
+            engine.services().device().deviceModel = device.model;
+            engine.services().device().platform = device.platform;
+            editFile = [reversed](nlohmann::json& document) {
+                if (reversed) std::reverse(document["objects"].begin(), document["objects"].end());
+            };
+            ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+            engine.step(1.0 / 60);
+            std::vector<std::string> roots;
+            for (GameObject* root : currentScene().rootObjects()) roots.push_back(root->name());
+            auto at = [&](const char* name) { return std::find(roots.begin(), roots.end(), name); };
+            ASSERT_EQ(at("MainControl") < at("Canvas"), !reversed);
+            GameObject* arvr = currentScene().findByPath("Canvas/ARVR", true);
+            ASSERT_NE(arvr, nullptr);
+            EXPECT_EQ(arvr->activeSelf(), !device.hidden) << device.model << (reversed ? " reversed" : "");
+        }
+    }
 }
 
 }  // namespace

@@ -33,6 +33,64 @@ TEST_F(EngineTest, ALoadedTreeWakesParentsBeforeChildrenOnceEveryObjectExists) {
     EXPECT_EQ(takeLog(), (Log{"root.start", "child.start", "root.update", "child.update"}));
 }
 
+// Looks objects up from awake, as a scene controller does, then hides one of them.
+class Lookup : public Component {
+  public:
+    std::string hide;
+    GameObject* byName = nullptr;
+    GameObject* byPath = nullptr;
+    Probe* byType = nullptr;
+
+  protected:
+    void awake() override {
+        callLog().push_back("lookup.awake");
+        byName = GameObject::find("deep");
+        byPath = GameObject::find("later/deep");
+        byType = findObjectOfType<Probe>();
+        if (GameObject* go = hide.empty() ? nullptr : GameObject::find(hide)) go->setActive(false);
+    }
+};
+
+// A file whose first root looks up objects of later roots: "later/deep" (active) and "off"
+// (inactive itself).
+void buildLookupFile(Scene& s, Lookup*& lookup, std::string hide) {
+    lookup = &s.createObject("first").addComponent<Lookup>();
+    lookup->hide = std::move(hide);
+    GameObject& later = s.createObject("later");
+    s.createObject("deep", &later.transform()).addComponent<Probe>("deep");
+    GameObject& off = s.createObject("off");
+    off.setActive(false);
+    off.addComponent<Probe>("off");
+}
+
+TEST_F(EngineTest, AnAwakeOfALoadedSceneFindsActiveObjectsLaterInTheFileByNameAndType) {
+    Lookup* lookup = nullptr;
+    build = [&](Scene& s) { buildLookupFile(s, lookup, ""); };
+    engine.scenes().loadNow("other");
+    GameObject* deep = GameObject::find("later/deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(lookup->byName, deep);
+    EXPECT_EQ(lookup->byPath, deep);
+    EXPECT_EQ(lookup->byType, deep->getComponent<Probe>());  // not the inactive one of "off"
+    // The hooks themselves still run root by root in file order.
+    EXPECT_EQ(takeLog(), (Log{"lookup.awake", "deep.awake", "deep.onEnable"}));
+}
+
+TEST_F(EngineTest, AnAwakeOfALoadedSceneThatHidesALaterObjectKeepsItFromWaking) {
+    Lookup* lookup = nullptr;
+    build = [&](Scene& s) { buildLookupFile(s, lookup, "later"); };
+    engine.scenes().loadNow("other");
+    Transform* later = nullptr;
+    for (GameObject* root : scene().rootObjects())
+        if (root->name() == "later") later = &root->transform();
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->gameObject().activeSelf());
+    EXPECT_FALSE(later->child(0).gameObject().activeInHierarchy());
+    EXPECT_EQ(takeLog(), (Log{"lookup.awake"}));
+    frames(1);
+    EXPECT_EQ(takeLog(), (Log{}));
+}
+
 struct ActivationCase {
     const char* name;
     std::function<void(GameObject& root, GameObject& mid, GameObject& leaf)> act;

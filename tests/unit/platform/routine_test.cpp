@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "base/log.hpp"
@@ -97,6 +99,62 @@ TEST_F(EngineTest, AnUncaughtFailureEndsOnlyThatRoutineWithALogLine) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("thrower"), std::string::npos);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
+}
+
+// The lowest and highest stack addresses seen from inside routines: however many sub-routines
+// run one after the other or nest, they all run at one depth, in every build type.
+struct StackSpan {
+    uintptr_t low = UINTPTR_MAX;
+    uintptr_t high = 0;
+
+    [[gnu::noinline]] void mark() {
+        const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        low = std::min(low, here);
+        high = std::max(high, here);
+    }
+    uintptr_t size() const { return high - low; }
+};
+
+constexpr int kMillion = 1'000'000;
+constexpr uintptr_t kFlat = 4096;  // bytes; a million nested calls would need tens of megabytes
+
+Routine finishesAtOnce(StackSpan& span, int& finished) {
+    span.mark();
+    ++finished;
+    co_return;
+}
+
+Routine awaitsEachInTurn(StackSpan& span, int count, int& finished) {
+    for (int i = 0; i < count; ++i) co_await finishesAtOnce(span, finished);
+}
+
+Routine awaitsTheNext(StackSpan& span, int depth, int& finished) {
+    span.mark();
+    if (depth > 0) co_await awaitsTheNext(span, depth - 1, finished);
+    span.mark();
+    ++finished;
+}
+
+TEST_F(EngineTest, AMillionSubRoutinesThatFinishAtOnceRunOneAfterTheOtherOnAFlatStack) {
+    auto& r = scene().createObject("r").addComponent<Runner>();
+    StackSpan span;
+    int finished = 0;
+    EXPECT_FALSE(r.startRoutine(awaitsEachInTurn(span, kMillion, finished)));  // done within the call
+    EXPECT_EQ(finished, kMillion);
+    EXPECT_LT(span.size(), kFlat);
+    frames(1);
+    EXPECT_EQ(engine.routines().size(), 0u);
+}
+
+TEST_F(EngineTest, AMillionSubRoutinesEachAwaitingTheNextRunOnAFlatStack) {
+    auto& r = scene().createObject("r").addComponent<Runner>();
+    StackSpan span;
+    int finished = 0;
+    EXPECT_FALSE(r.startRoutine(awaitsTheNext(span, kMillion - 1, finished)));
+    EXPECT_EQ(finished, kMillion);
+    EXPECT_LT(span.size(), kFlat);
+    frames(1);
+    EXPECT_EQ(engine.routines().size(), 0u);
 }
 
 struct Counting {
