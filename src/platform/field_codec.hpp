@@ -312,7 +312,8 @@ A convertArgument(const BindingArgument& arg) {
         if (auto* b = std::get_if<bool>(&arg.value)) return *b;
         if (auto* i = std::get_if<int>(&arg.value)) return *i != 0;
         return false;
-    } else if constexpr (std::is_integral_v<A>) {
+        // The branches differ in their types, which clang-tidy's clone check does not compare.
+    } else if constexpr (std::is_integral_v<A>) {  // NOLINT(bugprone-branch-clone)
         if (auto* i = std::get_if<int>(&arg.value)) return static_cast<A>(*i);
         if (auto* f = std::get_if<float>(&arg.value)) return static_cast<A>(*f);
         return A{};
