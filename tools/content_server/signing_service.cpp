@@ -109,19 +109,18 @@ SignAnswer SigningService::answer(const std::multimap<std::string, std::string>&
         if (s3_) {
             if (!bundle::checkEntryName(path, kMaxObjectKeyLength))
                 return failure(400, "filepath is not a valid content path", "invalid path");
-            const std::string url = s3_->presign("GET", path, now, config_.linkLifetime).url;
-            data.push_back({{"url", url}, {"metadata", {{"Key", path}}}});
-            note += " " + path;
-            continue;
+            data.push_back({{"url", s3_->presign("GET", path, now, config_.linkLifetime).url},
+                            {"metadata", {{"Key", path}}}});
+        } else {
+            const Resolution found = root_.resolve(path);
+            if (found.status == Resolution::Status::Invalid)
+                return failure(400, "filepath is not a valid content path", "invalid path");
+            if (found.status == Resolution::Status::NotFound)
+                return failure(404, "file not found", "not found " + path);
+            const std::string url = linkBase_ + storeTarget(path) + "?expires=" + std::to_string(expires) +
+                                    "&signature=" + signer_.sign(path, expires);
+            data.push_back({{"url", url}, {"metadata", metadata(path, found.file)}});
         }
-        const Resolution found = root_.resolve(path);
-        if (found.status == Resolution::Status::Invalid)
-            return failure(400, "filepath is not a valid content path", "invalid path");
-        if (found.status == Resolution::Status::NotFound)
-            return failure(404, "file not found", "not found " + path);
-        const std::string url = linkBase_ + storeTarget(path) + "?expires=" + std::to_string(expires) +
-                                "&signature=" + signer_.sign(path, expires);
-        data.push_back({{"url", url}, {"metadata", metadata(path, found.file)}});
         note += " " + path;
     }
     const Json body = {{"code", 200}, {"success", true}, {"message", "OK"}, {"data", data}};

@@ -56,15 +56,14 @@ class StoreProcess {
   public:
     ~StoreProcess() {
         if (stdinFd_ >= 0) ::close(stdinFd_);
-        if (pid_ > 0) {
-            // It exits when its input closes; a store that hangs is ended after a short wait.
-            for (int i = 0; i < 200 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(10ms);
-            if (::kill(pid_, 0) == 0) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, nullptr, 0);
-            }
+        if (pid_ <= 0) return;
+        // It exits when its input closes; a store that hangs is ended after a short wait.
+        for (int i = 0; i < 200; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(10ms);
         }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
     }
 
     // Starts it serving `directory`; the port, or an error saying why it did not start.
@@ -160,6 +159,9 @@ class S3StoreTest : public ::testing::Test {
                                                    now);
         const auto json = nlohmann::json::parse(answer.json, nullptr, false);
         EXPECT_EQ(answer.status, 200) << answer.json;
+        // The request log's note names the paths, never the link's query or the credentials.
+        for (const char* secret : {"X-Amz", "S3RVER", kKey})
+            EXPECT_EQ(answer.note.find(secret), std::string::npos);
         EXPECT_EQ(json["data"][0]["metadata"]["Key"], filepath);
         return json["data"][0].value("url", "");
     }
@@ -198,6 +200,7 @@ TEST_F(S3StoreTest, ServesTheObjectBehindTheLinkTheServiceHandsOut) {
 
 TEST_F(S3StoreTest, TheStoreRefusesTamperedAndExpiredLinks) {
     ASSERT_EQ(put("vo/english_vo", "bytes"), 200);
+    ASSERT_EQ(put("vo/german_vo", "bytes"), 200);  // so that only the signature can refuse otherKey
     const std::string link = linkFor("vo/english_vo", unixNow());
     ASSERT_EQ(download(link).status, 200);
 
@@ -210,6 +213,35 @@ TEST_F(S3StoreTest, TheStoreRefusesTamperedAndExpiredLinks) {
     const std::string expired = linkFor("vo/english_vo", unixNow() - 3600);
     for (const std::string& refused : {badSignature, otherKey, longerLife, expired})
         EXPECT_EQ(download(refused).status, 403) << refused;
+}
+
+// The service never asks the store, so it keeps the path rules itself: a key the app could not
+// have meant gets no link. (No store needed: nothing is downloaded.)
+TEST(S3SigningService, RefusesMalformedPathsAndSignsEveryPathOfAList) {
+    const fs::path root = fs::path(::testing::TempDir()) / "s3_signing_root";
+    fs::create_directories(root);
+    ServerConfig config;
+    config.contentRoot = root;
+    config.s3 = S3Location{.bucket = kBucket, .endpoint = "http://127.0.0.1:9", .pathStyle = true};
+    config.s3Credentials = kStoreCredentials;
+    const ContentRoot contentRoot(root);
+    const UrlSigner signer("unused");
+    const SigningService service(config, contentRoot, signer, "http://unused.invalid");
+    const auto ask = [&service](const std::string& filepath) {
+        return service.answer({{"app", "BrindleAR"}, {"filepath", filepath}, {"key", kKey}}, unixNow());
+    };
+    for (const std::string path : {"../secret", "/etc/passwd", "vo/../../x", "vo\\x", "", "vo//x"})
+        EXPECT_EQ(ask(path).status, 400) << path;
+
+    const SignAnswer list = ask(R"(["vo/english_vo", "story/1_fox"])");
+    ASSERT_EQ(list.status, 200) << list.json;
+    const auto json = nlohmann::json::parse(list.json);
+    ASSERT_EQ(json["data"].size(), 2u);
+    EXPECT_TRUE(json["data"][0]["url"].get<std::string>().starts_with(
+        "http://127.0.0.1:9/brindle-content/vo/english_vo?"));
+    EXPECT_TRUE(json["data"][1]["url"].get<std::string>().starts_with(
+        "http://127.0.0.1:9/brindle-content/story/1_fox?"));
+    EXPECT_EQ(json["data"][1]["metadata"], nlohmann::json({{"Key", "story/1_fox"}}));
 }
 
 }  // namespace
