@@ -16,7 +16,7 @@ const S3Credentials kExampleCredentials{"AKIAIOSFODNN7EXAMPLE", "wJalrXUtnFEMI/K
 
 // AWS's worked example of a presigned GET (virtual-host style, us-east-1, one day), with every
 // intermediate text AWS publishes for it.
-TEST(S3Presigner, ReproducesAwssPublishedPresignedGetExample) {
+TEST(S3Presigner, ReproducesAwsPublishedPresignedGetExample) {
     const S3Presigner presigner({.bucket = "examplebucket", .endpoint = "https://s3.amazonaws.com"},
                                 kExampleCredentials);
     const PresignedRequest request = presigner.presign("GET", "test.txt", k20130524, 86400s);
