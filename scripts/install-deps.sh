@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Brindle need.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian 12 packages that building, running and testing Brindle need, and the npm
+# packages of the tests (tests/support/s3rver, pinned by its lock file) into build/tools/s3rver.
+# Safe to run again: apt-get skips what is already there, npm runs only when the lock file changed.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
@@ -21,16 +23,27 @@ packages=(
   # content generation
   espeak-ng libcairo2-dev sox
 )
+# node runs the S3-compatible store of the presigned-link test; a machine that has a node with npm
+# already (from another source) keeps it.
+command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-echo "installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO=sudo
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+s3rver=build/tools/s3rver
+if ! cmp -s tests/support/s3rver/package-lock.json "$s3rver/package-lock.json" || [ ! -d "$s3rver/node_modules" ]; then
+  echo "installing the test store into $s3rver"
+  rm -rf "$s3rver"
+  mkdir -p "$s3rver"
+  cp tests/support/s3rver/package.json tests/support/s3rver/package-lock.json "$s3rver/"
+  (cd "$s3rver" && npm ci --no-audit --no-fund --loglevel=error)
+fi

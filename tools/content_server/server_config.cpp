@@ -13,6 +13,16 @@ std::optional<long long> parseInteger(const std::string& text, long long low, lo
     return value;
 }
 
+// scheme://host[:port], nothing after the authority: the links append the path and query.
+bool isEndpoint(const std::string& text) {
+    for (const char* scheme : {"http://", "https://"}) {
+        if (!text.starts_with(scheme)) continue;
+        const std::string authority = text.substr(std::string_view(scheme).size());
+        return !authority.empty() && authority.find_first_of("/?#@ ") == std::string::npos;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string serverUsage() {
@@ -27,13 +37,19 @@ std::string serverUsage() {
            "unset)\n"
            "  --link-lifetime SECS   how long a download link works (default 300)\n"
            "  --threads N            worker threads (default 16)\n"
-           "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n";
+           "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n"
+           "  --s3-bucket NAME       hand out S3 presigned links to this bucket instead (credentials from\n"
+           "                         AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN)\n"
+           "  --s3-region NAME       the bucket's region (default us-east-1)\n"
+           "  --s3-endpoint URL      the store, http(s)://HOST[:PORT] (default AWS's for the region)\n"
+           "  --s3-addressing STYLE  virtual (bucket in the host name, default) or path\n";
 }
 
 std::variant<ServerConfig, std::string> parseServerArguments(
     const std::vector<std::string>& args,
     const std::function<std::optional<std::string>(const char*)>& environment) {
     ServerConfig config;
+    S3Location s3;
     if (auto key = environment(kAccessKeyVariable)) config.accessKey = *key;
     if (auto secret = environment(kSigningSecretVariable)) config.signingSecret = *secret;
 
@@ -69,12 +85,30 @@ std::variant<ServerConfig, std::string> parseServerArguments(
             config.threads = static_cast<int>(*threads);
         } else if (option == "--public-url") {
             config.publicUrl = value;
+        } else if (option == "--s3-bucket") {
+            if (value.empty()) return "--s3-bucket takes a bucket name";
+            s3.bucket = value;
+        } else if (option == "--s3-region") {
+            if (value.empty()) return "--s3-region takes a region name";
+            s3.region = value;
+        } else if (option == "--s3-endpoint") {
+            if (!isEndpoint(value)) return "--s3-endpoint takes http://HOST[:PORT] or https://HOST[:PORT]";
+            s3.endpoint = value;
+        } else if (option == "--s3-addressing") {
+            if (value != "path" && value != "virtual") return "--s3-addressing takes path or virtual";
+            s3.pathStyle = value == "path";
         } else {
             return "unknown option " + option + "\n" + serverUsage();
         }
     }
     if (config.contentRoot.empty()) return "--root is required\n" + serverUsage();
     if (config.accessKey.empty()) return "the access key must not be empty";
+    if (!s3.bucket.empty()) {
+        auto credentials = s3CredentialsFromEnvironment(environment);
+        if (!credentials) return credentials.error().message;
+        config.s3 = std::move(s3);
+        config.s3Credentials = std::move(credentials).value();
+    }
     return config;
 }
 

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "content_server/s3_presigner.hpp"
+
 namespace brindle::content_server {
 
 struct ServerConfig {
@@ -28,6 +30,10 @@ struct ServerConfig {
     // The scheme, host and port that links are built on; empty means http://host:port.
     std::string publicUrl{};
     std::size_t maxFormBytes = 16 * 1024;
+    // When set, the signing service answers with presigned links to this object store (whose
+    // keys are the content paths) instead of links to this server's /store/.
+    std::optional<S3Location> s3{};
+    S3Credentials s3Credentials{};
 };
 
 inline constexpr const char* kAccessKeyVariable = "BRINDLE_ACCESS_KEY";

@@ -8,12 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/backends/bundle/entry_name.hpp"
+
 namespace brindle::content_server {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxPathsPerRequest = 16;
+constexpr std::size_t kMaxObjectKeyLength = 1024;  // S3's limit on a key's length
 
 std::optional<std::string> field(const std::multimap<std::string, std::string>& form, const char* name) {
     const auto it = form.find(name);
@@ -83,7 +86,9 @@ std::string storeTarget(std::string_view path) {
 
 SigningService::SigningService(const ServerConfig& config, const ContentRoot& root, const UrlSigner& signer,
                                std::string linkBase)
-    : config_(config), root_(root), signer_(signer), linkBase_(std::move(linkBase)) {}
+    : config_(config), root_(root), signer_(signer), linkBase_(std::move(linkBase)) {
+    if (config_.s3) s3_.emplace(*config_.s3, config_.s3Credentials);
+}
 
 SignAnswer SigningService::answer(const std::multimap<std::string, std::string>& form,
                                   std::int64_t now) const {
@@ -101,14 +106,21 @@ SignAnswer SigningService::answer(const std::multimap<std::string, std::string>&
     Json data = Json::array();
     std::string note = "signed";
     for (const std::string& path : *paths) {
-        const Resolution found = root_.resolve(path);
-        if (found.status == Resolution::Status::Invalid)
-            return failure(400, "filepath is not a valid content path", "invalid path");
-        if (found.status == Resolution::Status::NotFound)
-            return failure(404, "file not found", "not found " + path);
-        const std::string url = linkBase_ + storeTarget(path) + "?expires=" + std::to_string(expires) +
-                                "&signature=" + signer_.sign(path, expires);
-        data.push_back({{"url", url}, {"metadata", metadata(path, found.file)}});
+        if (s3_) {
+            if (!bundle::checkEntryName(path, kMaxObjectKeyLength))
+                return failure(400, "filepath is not a valid content path", "invalid path");
+            data.push_back({{"url", s3_->presign("GET", path, now, config_.linkLifetime).url},
+                            {"metadata", {{"Key", path}}}});
+        } else {
+            const Resolution found = root_.resolve(path);
+            if (found.status == Resolution::Status::Invalid)
+                return failure(400, "filepath is not a valid content path", "invalid path");
+            if (found.status == Resolution::Status::NotFound)
+                return failure(404, "file not found", "not found " + path);
+            const std::string url = linkBase_ + storeTarget(path) + "?expires=" + std::to_string(expires) +
+                                    "&signature=" + signer_.sign(path, expires);
+            data.push_back({{"url", url}, {"metadata", metadata(path, found.file)}});
+        }
         note += " " + path;
     }
     const Json body = {{"code", 200}, {"success", true}, {"message", "OK"}, {"data", data}};

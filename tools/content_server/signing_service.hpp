@@ -6,14 +6,19 @@
 // Failures carry the same record with an empty "data" and the code also used as HTTP status:
 // 400 malformed form or path, 401 wrong app or key, 404 no such file.
 // "filepath" may also be a list text like ["a", "b"] (up to 16 paths), answered in order.
+// With an object store configured (ServerConfig::s3) the links are that store's presigned GET URLs
+// for key = filepath instead: the service then never sees the files, so it checks only the path's
+// form, never answers 404 (the store does, on download), and "metadata" holds only "Key".
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "content_server/content_root.hpp"
+#include "content_server/s3_presigner.hpp"
 #include "content_server/server_config.hpp"
 #include "content_server/url_signer.hpp"
 
@@ -40,6 +45,7 @@ class SigningService {
     const ContentRoot& root_;
     const UrlSigner& signer_;
     std::string linkBase_;
+    std::optional<S3Presigner> s3_;
 };
 
 }  // namespace brindle::content_server
