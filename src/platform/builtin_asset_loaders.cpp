@@ -242,7 +242,7 @@ void registerTextureLoader(AssetDatabase& db, ImageCodec& codec) {
         if (!r.value.is_string()) return failure(r, "a picture is a path to a PNG or JPEG file");
         auto bytes = r.source.readBytes(r.path);
         if (!bytes) return failure(r, "not found in " + r.source.describe());
-        auto image = codec.decode(*bytes);
+        auto image = codec.decode(*bytes, ImageBudget::texture());
         if (!image) return failure(r, image.error().message);
         auto texture = std::make_shared<Texture2D>(0, 0);
         if (!texture->loadImage(image.value())) return failure(r, "the decoded picture is malformed");

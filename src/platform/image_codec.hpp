@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/image_budget.hpp"
 #include "base/result.hpp"
 
 namespace brindle {
@@ -19,8 +20,9 @@ struct Image {
 class ImageCodec {
   public:
     virtual ~ImageCodec() = default;
-    // PNG or JPEG by content; an error for anything else or damaged data.
-    virtual Result<Image> decode(const std::vector<uint8_t>& bytes) = 0;
+    // PNG or JPEG by content; an error for anything else, for damaged or cut-off data, and for a
+    // picture whose header names a size over `budget` (refused before its pixels are decoded).
+    virtual Result<Image> decode(const std::vector<uint8_t>& bytes, const ImageBudget& budget) = 0;
     virtual std::vector<uint8_t> encodePng(const Image& image) = 0;
     virtual std::vector<uint8_t> encodeJpeg(const Image& image, int quality = 75) = 0;
 };

@@ -33,7 +33,7 @@ void decodeTexture(ImageCodec* codec, const std::string& url, WebResponse& respo
         response.error = "no image codec to decode the texture from " + shown;
         return;
     }
-    Result<Image> image = codec->decode(response.bytes);
+    Result<Image> image = codec->decode(response.bytes, ImageBudget::texture());
     auto texture = makeAsset<Texture2D>(0, 0);
     texture->setName(textureNameFromUrl(url));
     if (!image || !texture->loadImage(image.value())) {

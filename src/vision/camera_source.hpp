@@ -4,6 +4,10 @@
 // pinhole intrinsics of its camera. Synthetic sources (the virtual desk) also fill in the ground
 // truth of every target in every frame; real sources leave it empty.
 //
+// Frames are at least kMinFrameSide on each side and within ImageBudget::cameraFrame(); a source
+// skips (a folder) or refuses (a device at open) anything else, and no OpenCV exception leaves a
+// source: its failures are results and log lines.
+//
 // Use: create a source, `open()` it (the result says why it failed), then call `nextFrame()` until
 // it returns false (end of a file or folder, or a device failure, which is logged). Sources are
 // not thread-safe; one thread reads a source (the tracker thread does).
@@ -16,10 +20,16 @@
 
 #include <opencv2/core.hpp>
 
+#include "base/image_budget.hpp"
 #include "base/result.hpp"
 #include "vision/camera_model.hpp"
 
 namespace brindle::vision {
+
+// The smallest frame the tracker takes: it describes frames with ORB, whose 31-pixel patches are
+// kept 31 pixels away from the border, so a smaller frame has no room for a single feature (and
+// ORB's own pyramid of a frame of a few pixels fails inside OpenCV).
+inline constexpr int kMinFrameSide = 64;
 
 enum class Visibility { NotVisible, PartlyVisible, FullyVisible };
 

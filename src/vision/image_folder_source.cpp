@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "base/log.hpp"
+#include "vision/image_file.hpp"
 
 namespace brindle::vision {
 namespace {
@@ -36,11 +36,37 @@ Status<> ImageFolderSource::open() {
     if (error) return Error{"cannot list " + description() + ": " + error.message()};
     std::sort(files_.begin(), files_.end());
     if (files_.empty()) return Error{description() + " holds no images"};
-    const cv::Mat first = cv::imread(files_.front().string(), cv::IMREAD_COLOR);
-    if (first.empty()) return Error{"cannot decode '" + files_.front().string() + "'"};
-    size_ = first.size();
+    size_ = cv::Size();
     next_ = 0;
     frameIndex_ = 0;
+    const cv::Mat first = nextPicture();
+    if (first.empty()) return Error{description() + " holds no picture that makes a camera frame"};
+    size_ = first.size();
+    --next_;  // nextFrame() starts at this picture; the files skipped before it stay skipped
+    return {};
+}
+
+cv::Mat ImageFolderSource::nextPicture() {
+    while (next_ < files_.size()) {
+        const std::filesystem::path& path = files_[next_++];
+        Result<cv::Mat> bgr = readImageFile(path, ImageBudget::cameraFrame());
+        if (!bgr) {
+            logError("vision: skipping a frame of " + description() + ": " + bgr.error().message);
+            continue;
+        }
+        const cv::Size size = bgr.value().size();
+        if (size.width < kMinFrameSide || size.height < kMinFrameSide) {
+            logError("vision: skipping '" + path.string() + "': " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + " is smaller than a camera frame (" +
+                     std::to_string(kMinFrameSide) + " pixels a side)");
+            continue;
+        }
+        if (!size_.empty() && size != size_) {
+            logWarning("vision: skipping '" + path.string() + "': not an image of the folder's size");
+            continue;
+        }
+        return std::move(bgr).value();
+    }
     return {};
 }
 
@@ -49,21 +75,14 @@ CameraIntrinsics ImageFolderSource::intrinsics() const {
 }
 
 bool ImageFolderSource::nextFrame(CameraFrame& frame) {
-    while (next_ < files_.size()) {
-        const std::filesystem::path& path = files_[next_++];
-        const cv::Mat bgr = cv::imread(path.string(), cv::IMREAD_COLOR);
-        if (bgr.empty() || bgr.size() != size_) {
-            logWarning("vision: skipping '" + path.string() + "': not an image of the folder's size");
-            continue;
-        }
-        cv::cvtColor(bgr, frame.rgb, cv::COLOR_BGR2RGB);
-        frame.index = frameIndex_;
-        frame.timestampSeconds = static_cast<double>(frameIndex_) / config_.framesPerSecond;
-        frame.truth.clear();
-        ++frameIndex_;
-        return true;
-    }
-    return false;
+    const cv::Mat bgr = nextPicture();
+    if (bgr.empty()) return false;
+    cv::cvtColor(bgr, frame.rgb, cv::COLOR_BGR2RGB);
+    frame.index = frameIndex_;
+    frame.timestampSeconds = static_cast<double>(frameIndex_) / config_.framesPerSecond;
+    frame.truth.clear();
+    ++frameIndex_;
+    return true;
 }
 
 }  // namespace brindle::vision

@@ -1,5 +1,7 @@
-// A folder of still images played as a camera, in file-name order. Every image must have the size
-// of the first one; files that are not images are skipped with a warning.
+// A folder of still images played as a camera, in file-name order. The first picture that makes a
+// frame sets the size; pictures of another size, smaller than kMinFrameSide, over the camera-frame
+// budget (refused from their header, before decoding), or not pictures at all are skipped with a
+// log line.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +28,9 @@ class ImageFolderSource final : public CameraSource {
     std::string description() const override { return "image folder '" + folder_.string() + "'"; }
 
   private:
+    // The next file's frame (BGR), skipping and logging those that make none; empty at the end.
+    cv::Mat nextPicture();
+
     std::filesystem::path folder_;
     ImageFolderConfig config_;
     std::vector<std::filesystem::path> files_;

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "vision/image_file.hpp"
 
 namespace brindle::vision {
 namespace {
@@ -93,10 +94,10 @@ std::optional<std::size_t> TargetDatabase::find(const std::string& name) const {
 
 Result<PrintedTarget> loadPrintedTarget(const std::filesystem::path& path, std::string name,
                                         double widthMetres) {
-    const cv::Mat bgr = cv::imread(path.string(), cv::IMREAD_COLOR);
-    if (bgr.empty()) return Error{"cannot read picture '" + path.string() + "'"};
+    Result<cv::Mat> bgr = readImageFile(path, ImageBudget::pagePicture());
+    if (!bgr) return Error{"cannot read picture: " + bgr.error().message};
     PrintedTarget target{std::move(name), cv::Mat(), widthMetres};
-    cv::cvtColor(bgr, target.rgb, cv::COLOR_BGR2RGB);
+    cv::cvtColor(bgr.value(), target.rgb, cv::COLOR_BGR2RGB);
     return target;
 }
 

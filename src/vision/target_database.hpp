@@ -64,7 +64,8 @@ class TargetDatabase {
     std::vector<TargetModel> targets_;
 };
 
-// Reads a picture file as a printed target of the given physical width.
+// Reads a picture file as a printed target of the given physical width; a picture over
+// ImageBudget::pagePicture() is refused from its header, before it is decoded.
 Result<PrintedTarget> loadPrintedTarget(const std::filesystem::path& path, std::string name,
                                         double widthMetres);
 

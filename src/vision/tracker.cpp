@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include <opencv2/imgproc.hpp>
 
+#include "base/log.hpp"
+#include "vision/camera_source.hpp"
 #include "vision/planar_pose.hpp"
 
 namespace brindle::vision {
@@ -73,7 +76,14 @@ const std::vector<TargetState>& Tracker::process(const cv::Mat& rgb, double time
     timings_ = {};
     ++frameNumber_;
     std::vector<bool> seen(tracks_.size(), false);
-    if (rgb.empty() || rgb.type() != CV_8UC3) {
+    const bool tooSmall = std::min(rgb.cols, rgb.rows) < kMinFrameSide;
+    if (tooSmall && !rgb.empty() && rgb.size() != refusedSize_) {
+        refusedSize_ = rgb.size();
+        logError("vision: the tracker skips frames of " + std::to_string(rgb.cols) + "x" +
+                 std::to_string(rgb.rows) + ", smaller than " + std::to_string(kMinFrameSide) +
+                 " pixels a side");
+    }
+    if (rgb.empty() || rgb.type() != CV_8UC3 || tooSmall) {
         for (Track& track : tracks_) track.locked = false;
         publish(seen, timeSeconds);
         timings_.totalMs = millisecondsSince(start);

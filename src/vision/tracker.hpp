@@ -18,8 +18,8 @@
 // smoothing and no hysteresis; it exists to show what tracking buys.
 //
 // Not thread-safe: one thread calls `process` (see tracker_thread.hpp for running it on its own
-// thread). `process` does not throw on bad frames; an empty or wrongly typed frame reports every
-// target as not seen.
+// thread). `process` does not throw on bad frames; an empty or wrongly typed frame, or one smaller
+// than kMinFrameSide (logged once per size), reports every target as not seen.
 #pragma once
 
 #include <cstdint>
@@ -117,6 +117,7 @@ class Tracker {
     std::vector<TargetState> states_;
     TrackerTimings timings_;
     std::int64_t frameNumber_ = 0;
+    cv::Size refusedSize_;  // of the last frame refused as too small, logged once
 };
 
 }  // namespace brindle::vision

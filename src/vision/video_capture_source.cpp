@@ -1,6 +1,7 @@
 #include "vision/video_capture_source.hpp"
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 #include <opencv2/imgproc.hpp>
@@ -21,6 +22,14 @@ VideoCaptureSource VideoCaptureSource::file(std::string path, VideoCaptureConfig
 }
 
 Status<> VideoCaptureSource::open() {
+    try {
+        return openCapture();
+    } catch (const std::exception& e) {
+        return Error{"cannot open " + description() + ": " + e.what()};
+    }
+}
+
+Status<> VideoCaptureSource::openCapture() {
     const bool isDevice = deviceIndex_ >= 0;
     const bool opened = isDevice ? capture_.open(deviceIndex_, cv::CAP_V4L2) : capture_.open(path_);
     if (!opened) return Error{"cannot open " + description()};
@@ -31,6 +40,12 @@ Status<> VideoCaptureSource::open() {
     size_ = cv::Size(static_cast<int>(capture_.get(cv::CAP_PROP_FRAME_WIDTH)),
                      static_cast<int>(capture_.get(cv::CAP_PROP_FRAME_HEIGHT)));
     if (size_.width <= 0 || size_.height <= 0) return Error{description() + " reports no frame size"};
+    if (size_.width < kMinFrameSide || size_.height < kMinFrameSide)
+        return Error{description() + " delivers " + std::to_string(size_.width) + "x" +
+                     std::to_string(size_.height) + " frames, smaller than a camera frame (" +
+                     std::to_string(kMinFrameSide) + " pixels a side)"};
+    if (Status<> fits = ImageBudget::cameraFrame().admit(size_.width, size_.height); !fits)
+        return Error{description() + " refused: " + fits.error().message};
     const double fps = capture_.get(cv::CAP_PROP_FPS);
     if (fps > 1.0 && fps < 1000.0) fps_ = fps;
     frameIndex_ = 0;
@@ -43,6 +58,15 @@ CameraIntrinsics VideoCaptureSource::intrinsics() const {
 }
 
 bool VideoCaptureSource::nextFrame(CameraFrame& frame) {
+    try {
+        return readFrame(frame);
+    } catch (const std::exception& e) {
+        logError("vision: " + description() + " failed: " + e.what() + "; stopping");
+        return false;
+    }
+}
+
+bool VideoCaptureSource::readFrame(CameraFrame& frame) {
     if (!capture_.isOpened() || !capture_.read(bgr_) || bgr_.empty()) return false;
     if (bgr_.size() != size_) {
         logWarning("vision: " + description() + " changed its frame size; stopping");

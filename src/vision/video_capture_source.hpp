@@ -32,6 +32,9 @@ class VideoCaptureSource final : public CameraSource {
 
   private:
     VideoCaptureSource(int deviceIndex, std::string path, VideoCaptureConfig config);
+    // open() and nextFrame() without the guard that turns OpenCV's exceptions into results.
+    Status<> openCapture();
+    bool readFrame(CameraFrame& frame);
 
     int deviceIndex_ = -1;
     std::string path_;

@@ -19,13 +19,13 @@ Image gradient(int w, int h, int channels) {
 TEST(ImageCodec, PngKeepsEveryPixelAndJpegStaysClose) {
     DesktopImageCodec codec;
     Image rgba = gradient(37, 21, 4);
-    auto png = codec.decode(codec.encodePng(rgba));
+    auto png = codec.decode(codec.encodePng(rgba), ImageBudget::texture());
     ASSERT_TRUE(png) << png.error().message;
     EXPECT_EQ(png.value().width, 37);
     EXPECT_EQ(png.value().height, 21);
     EXPECT_EQ(png.value().pixels, rgba.pixels);
 
-    auto decoded = codec.decode(codec.encodeJpeg(rgba, 95));
+    auto decoded = codec.decode(codec.encodeJpeg(rgba, 95), ImageBudget::texture());
     ASSERT_TRUE(decoded) << decoded.error().message;
     const Image& jpeg = decoded.value();
     ASSERT_EQ(jpeg.channels, 3);
@@ -47,7 +47,7 @@ TEST(ImageCodec, DamagedOrForeignDataIsRefusedWithAReason) {
         std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20),
     };
     for (const auto& bytes : bad) {
-        auto decoded = codec.decode(bytes);
+        auto decoded = codec.decode(bytes, ImageBudget::texture());
         EXPECT_FALSE(decoded);
         EXPECT_FALSE(decoded.error().message.empty());
     }

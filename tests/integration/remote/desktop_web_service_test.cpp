@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "crafted_images.hpp"
 #include "desktop/backends/web/uri_escape.hpp"
 #include "platform/texture.hpp"
 #include "remote_integration_fixture.hpp"
@@ -121,6 +122,15 @@ TEST_F(DesktopWebServiceTest, TextureDownloadsDecodeThroughTheImageCodec) {
     WebResponse refused = await(web.getTexture(web::escapeUri("file://" + broken)));
     EXPECT_EQ(refused.result, WebResultKind::DataProcessingError);
     EXPECT_FALSE(refused.texture);
+}
+
+// A few hundred bytes claiming 20000 x 20000 (1.6 GB of RGBA) are refused from the PNG header.
+TEST_F(DesktopWebServiceTest, ATextureDownloadOverTheTextureBudgetIsRefusedBeforeDecoding) {
+    const std::string huge = writeFile("huge.png", testing::pngClaimingSize(20000, 20000));
+    WebResponse refused = await(web.getTexture(web::escapeUri("file://" + huge)));
+    EXPECT_EQ(refused.result, WebResultKind::DataProcessingError);
+    EXPECT_FALSE(refused.texture);
+    EXPECT_NE(refused.error.find("20000x20000 is over the texture budget"), std::string::npos) << refused.error;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class MemorySource final : public AssetSource {
 // "Decodes" any file to a 4x2 picture whose top row is red and bottom row blue.
 class FakeCodec final : public ImageCodec {
   public:
-    Result<Image> decode(const std::vector<uint8_t>& bytes) override {
+    Result<Image> decode(const std::vector<uint8_t>& bytes, const ImageBudget&) override {
         if (bytes.empty()) return Error{"empty picture"};
         Image image{4, 2, 4, {}};
         for (int i = 0; i < 8; ++i) {

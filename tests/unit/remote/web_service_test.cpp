@@ -14,7 +14,7 @@ using testing::RoutedWebService;
 // Decodes the bytes "PIC" as a 2x1 picture (red, then green), anything else fails.
 class TinyCodec : public ImageCodec {
   public:
-    Result<Image> decode(const std::vector<uint8_t>& bytes) override {
+    Result<Image> decode(const std::vector<uint8_t>& bytes, const ImageBudget&) override {
         if (bytes != std::vector<uint8_t>{'P', 'I', 'C'}) return Error{"not a picture"};
         return Image{2, 1, 4, {255, 0, 0, 255, 0, 255, 0, 255}};
     }

@@ -1,10 +1,12 @@
 #include "vision/tracker.hpp"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "desk_fixtures.hpp"
 #include "vision/testing/sequence_evaluation.hpp"
 
@@ -151,6 +153,33 @@ TEST(Tracker, ReportsPoseAndAspectRatioOfAFoundTarget) {
 TEST(Tracker, TreatsAnEmptyFrameAsNothingSeen) {
     Tracker tracker(test::smallDatabase(), CameraIntrinsics::fromHorizontalFov({640, 480}, 60.0));
     for (const TargetState& state : tracker.process(cv::Mat(), 0.0)) EXPECT_FALSE(state.tracked);
+}
+
+// A frame of a few pixels made OpenCV's ORB throw from inside its pyramid; the tracker skips
+// frames with no room for a feature, logs each such size once, and takes the smallest it can.
+TEST(Tracker, SkipsFramesTooSmallForAFeatureWithOneErrorPerSize) {
+    std::string errors;
+    LogSink previous = setLogSink([&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors += std::string(line) + "\n";
+    });
+    Tracker tracker(test::smallDatabase(), CameraIntrinsics::fromHorizontalFov({640, 480}, 60.0));
+    const cv::Size sizes[] = {{1, 1}, {1, 1}, {2, 3}, {kMinFrameSide - 1, 480}, {640, kMinFrameSide - 1},
+                              {kMinFrameSide, kMinFrameSide}, {kMinFrameSide + 5, kMinFrameSide}};
+    double time = 0.0;
+    for (const cv::Size& size : sizes) {
+        cv::Mat rgb(size, CV_8UC3);
+        cv::randu(rgb, cv::Scalar::all(0), cv::Scalar::all(255));
+        for (const TargetState& state : tracker.process(rgb, time += 1.0 / 30.0)) EXPECT_FALSE(state.tracked);
+    }
+    setLogSink(std::move(previous));
+    const auto count = [&errors](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = errors.find(text); at != std::string::npos; at = errors.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("skips frames of 1x1,"), 1u) << errors;
+    EXPECT_EQ(count("skips frames of 2x3,"), 1u) << errors;
+    EXPECT_EQ(count("skips frames of"), 4u) << errors;
 }
 
 }  // namespace

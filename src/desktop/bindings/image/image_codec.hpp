@@ -1,5 +1,7 @@
 // PNG (libpng) and JPEG (libjpeg-turbo) decoding and encoding for the ImageCodec service.
-// Decoding is defensive: dimensions are bounded and damaged data gives an error, not a crash.
+// Decoding is defensive: the header's size is asked of the use's budget before any pixel is
+// decoded, and damaged or cut-off data (a download that stopped early) gives an error, not a
+// crash and not a picture with a grey or black tail.
 #pragma once
 
 #include "platform/image_codec.hpp"
@@ -8,8 +10,7 @@ namespace brindle {
 
 class DesktopImageCodec : public ImageCodec {
   public:
-    static constexpr int kMaxDimension = 16384;
-    Result<Image> decode(const std::vector<uint8_t>& bytes) override;
+    Result<Image> decode(const std::vector<uint8_t>& bytes, const ImageBudget& budget) override;
     std::vector<uint8_t> encodePng(const Image& image) override;
     std::vector<uint8_t> encodeJpeg(const Image& image, int quality = 75) override;
 };

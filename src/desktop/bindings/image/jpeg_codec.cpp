@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the message codes.
+#include <jerror.h>
 
 #include "desktop/bindings/image/image_codec.hpp"
 
@@ -23,15 +25,19 @@ void onError(j_common_ptr info) {
     std::longjmp(e->jump, 1);
 }
 
-void silence(j_common_ptr, int) {}
+// Warnings are dropped, except the one for data that ends before the picture does: libjpeg then
+// fills the rest with grey and calls it a success, and a cut-off download must not pass.
+void onMessage(j_common_ptr info, int level) {
+    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) onError(info);
+}
 }  // namespace
 
-Result<Image> decodeJpeg(const std::vector<uint8_t>& bytes) {
+Result<Image> decodeJpeg(const std::vector<uint8_t>& bytes, const ImageBudget& budget) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
-    err.base.emit_message = silence;
+    err.base.emit_message = onMessage;
     Image out;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
@@ -40,11 +46,9 @@ Result<Image> decodeJpeg(const std::vector<uint8_t>& bytes) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 ||
-        info.image_width > DesktopImageCodec::kMaxDimension ||
-        info.image_height > DesktopImageCodec::kMaxDimension) {
+    if (Status<> fits = budget.admit(info.image_width, info.image_height); !fits) {
         jpeg_destroy_decompress(&info);
-        return Error{"JPEG out of bounds"};
+        return Error{"JPEG refused: " + fits.error().message};
     }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
