@@ -27,7 +27,11 @@ std::string serverUsage() {
            "unset)\n"
            "  --link-lifetime SECS   how long a download link works (default 300)\n"
            "  --threads N            worker threads (default 16)\n"
-           "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n";
+           "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n"
+           "  --max-connections N    connections held at once (default 4096)\n"
+           "  --max-per-address N    connections held at once from one address (default 256)\n"
+           "  --idle-timeout SECS    drop a connection silent this long (default 10)\n"
+           "  --allow-default-key    accept the built-in development key when none is set\n";
 }
 
 std::variant<ServerConfig, std::string> parseServerArguments(
@@ -40,6 +44,10 @@ std::variant<ServerConfig, std::string> parseServerArguments(
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") return serverUsage();
+        if (option == "--allow-default-key") {
+            config.allowDefaultKey = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return "missing value after " + option + "\n" + serverUsage();
         const std::string& value = args[++i];
         if (option == "--root") {
@@ -69,6 +77,18 @@ std::variant<ServerConfig, std::string> parseServerArguments(
             config.threads = static_cast<int>(*threads);
         } else if (option == "--public-url") {
             config.publicUrl = value;
+        } else if (option == "--max-connections") {
+            const auto count = parseInteger(value, 1, 1000000);
+            if (!count) return "--max-connections takes a number from 1 to 1000000";
+            config.maxConnections = static_cast<int>(*count);
+        } else if (option == "--max-per-address") {
+            const auto count = parseInteger(value, 1, 1000000);
+            if (!count) return "--max-per-address takes a number from 1 to 1000000";
+            config.maxConnectionsPerAddress = static_cast<int>(*count);
+        } else if (option == "--idle-timeout") {
+            const auto seconds = parseInteger(value, 1, 3600);
+            if (!seconds) return "--idle-timeout takes a number of seconds from 1 to 3600";
+            config.idleTimeout = std::chrono::seconds(*seconds);
         } else {
             return "unknown option " + option + "\n" + serverUsage();
         }

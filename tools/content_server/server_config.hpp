@@ -28,6 +28,15 @@ struct ServerConfig {
     // The scheme, host and port that links are built on; empty means http://host:port.
     std::string publicUrl{};
     std::size_t maxFormBytes = 16 * 1024;
+    // Without a configured key the server refuses to start, unless this asks for the built-in
+    // development key above (--allow-default-key).
+    bool allowDefaultKey = false;
+    // Connections held at once, in total and from one source address; a connection that sends
+    // nothing for `idleTimeout` (while its request arrives, or between keep-alive requests) is
+    // dropped. Held connections cost a socket and a little memory, never a thread.
+    int maxConnections = 4096;
+    int maxConnectionsPerAddress = 256;
+    std::chrono::seconds idleTimeout{10};
 };
 
 inline constexpr const char* kAccessKeyVariable = "BRINDLE_ACCESS_KEY";
