@@ -59,25 +59,11 @@ bool hasArgument(MHD_Connection* connection, const char* name) {
     return MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, name) != nullptr;
 }
 
-MHD_Result reply(MHD_Connection* connection, const char* method, std::string_view path, int status,
-                 MHD_Response* response, std::string_view note) {
-    if (response == nullptr) return MHD_NO;
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned int>(status), response);
-    MHD_destroy_response(response);
-    logRequest(clientAddress(connection), method, path, status, note);
-    return queued;
-}
-
 MHD_Response* textResponse(const std::string& text, const char* type) {
     MHD_Response* response =
         MHD_create_response_from_buffer(text.size(), const_cast<char*>(text.data()), MHD_RESPMEM_MUST_COPY);
     if (response != nullptr) MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
     return response;
-}
-
-MHD_Result refuse(MHD_Connection* connection, const char* method, std::string_view path, int status,
-                  const char* note) {
-    return reply(connection, method, path, status, textResponse(std::string(note) + "\n", "text/plain"), note);
 }
 
 // A listening socket bound before the HTTP layer starts, so that the port (for port 0) and with
@@ -121,6 +107,10 @@ struct ContentServer::State {
                       std::size_t* uploadSize, void** context);
     MHD_Result sign(MHD_Connection* connection, const char* method, std::string_view path, Exchange& exchange);
     MHD_Result serve(MHD_Connection* connection, const char* method, std::string_view path);
+    MHD_Result reply(MHD_Connection* connection, const char* method, std::string_view path, int status,
+                     MHD_Response* response, std::string_view note);
+    MHD_Result refuse(MHD_Connection* connection, const char* method, std::string_view path, int status,
+                      const char* note);
 
     const ServerConfig& config;
     ContentRoot root;
@@ -223,6 +213,24 @@ MHD_Result ContentServer::State::serve(MHD_Connection* connection, const char* m
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, contentRange.c_str());
     }
     return reply(connection, method, path, part ? 206 : 200, response, part ? "served part" : "served");
+}
+
+MHD_Result ContentServer::State::reply(MHD_Connection* connection, const char* method, std::string_view path,
+                                       int status, MHD_Response* response, std::string_view note) {
+    if (response == nullptr) return MHD_NO;
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned int>(status), response);
+    MHD_destroy_response(response);
+    const std::string line = requestLine(clientAddress(connection), method, path, status, note);
+    if (config.requestLog)
+        config.requestLog(line);
+    else
+        writeRequestLineToStderr(line);
+    return queued;
+}
+
+MHD_Result ContentServer::State::refuse(MHD_Connection* connection, const char* method, std::string_view path,
+                                        int status, const char* note) {
+    return reply(connection, method, path, status, textResponse(std::string(note) + "\n", "text/plain"), note);
 }
 
 ContentServer::ContentServer(ServerConfig config) : config_(std::move(config)) {}

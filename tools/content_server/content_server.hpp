@@ -15,9 +15,9 @@
 // answered in order. The form of the signing request is read up to `config.maxFormBytes` (413
 // above) and the key and app are taken from it only (400 when the query carries them). start()
 // refuses the built-in development key unless `config.allowDefaultKey` is set.
-// One line per request goes to the log (request_log.hpp): time, client address, method, path
-// (without the query, which holds the signature), status and a short note; form bodies (which
-// hold the key) are never logged.
+// One line per request goes to `config.requestLog` (standard error by default; request_log.hpp):
+// time, client address, method, path (without the query, which holds the signature), status and a
+// short note; form bodies (which hold the key) are never logged.
 #pragma once
 
 #include <memory>

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
-
-#include "base/log.hpp"
+#include <mutex>
 
 namespace brindle::content_server {
 
@@ -25,15 +24,21 @@ std::string escapedForLog(std::string_view text, std::size_t limit) {
     return out;
 }
 
-void logRequest(std::string_view remote, std::string_view method, std::string_view path, int status,
-                std::string_view note) {
+std::string requestLine(std::string_view remote, std::string_view method, std::string_view path, int status,
+                        std::string_view note) {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     gmtime_r(&now, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    logInfo(std::string(stamp) + " " + escapedForLog(remote, 64) + " " + escapedForLog(method, 16) + " " +
-            escapedForLog(path) + " " + std::to_string(status) + " " + escapedForLog(note));
+    return std::string(stamp) + " " + escapedForLog(remote, 64) + " " + escapedForLog(method, 16) + " " +
+           escapedForLog(path) + " " + std::to_string(status) + " " + escapedForLog(note);
+}
+
+void writeRequestLineToStderr(std::string_view line) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace brindle::content_server

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct ServerConfig {
     int maxConnections = 4096;
     int maxConnectionsPerAddress = 256;
     std::chrono::seconds idleTimeout{10};
+    // Receives the one line per request (request_log.hpp), from the server's threads; empty means
+    // standard error.
+    std::function<void(std::string_view)> requestLog{};
 };
 
 inline constexpr const char* kAccessKeyVariable = "BRINDLE_ACCESS_KEY";

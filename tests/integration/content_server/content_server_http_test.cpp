@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-#include "base/log.hpp"
 #include "content_server/content_server.hpp"
 #include "content_server/request_log.hpp"
 #include "content_server/url_signer.hpp"
@@ -197,16 +197,15 @@ TEST_F(ContentServerHttpTest, RefusesCredentialsInTheQueryString) {
 TEST_F(ContentServerHttpTest, EscapesControlBytesInLogLines) {
     std::vector<std::string> lines;
     std::mutex mutex;
-    const LogSink previous = setLogSink([&](LogLevel, std::string_view line) {
+    config_.requestLog = [&](std::string_view line) {
         std::lock_guard lock(mutex);
         lines.emplace_back(line);
-    });
+    };
     startServer();
     only(get("/store/a%0d%0a2026-01-01T00:00:00Z 1.2.3.4 GET /forged 200 ok%1b[2J?expires=1&signature=x",
              "Connection: close\r\n"));
     only(post(config_.signPath, "app=BrindleAR&key=" + std::string(kKey) + "&filepath=vo/missing"));
     server_.reset();
-    setLogSink(previous);
 
     ASSERT_EQ(lines.size(), 2u);
     for (const std::string& line : lines) {
