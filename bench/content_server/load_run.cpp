@@ -169,8 +169,8 @@ void holdIdle(int port, const Options& options, Clock::time_point end, IdleTally
         if (socket.fd >= 0) ::close(socket.fd);
 }
 
-void runClient(const std::string& host, int port, const std::vector<ContentFile>& files, Clock::time_point end, unsigned seed,
-               Tally& tally) {
+void runClient(const std::string& host, int port, const std::vector<ContentFile>& files,
+               Clock::time_point end, unsigned seed, Tally& tally) {
     std::mt19937 random(seed);
     httplib::Client client(host, port);
     client.set_connection_timeout(10);
@@ -228,9 +228,10 @@ void printLatency(const char* what, std::vector<double> values) {
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     raiseOpenFileLimit();
-    const fs::path root = !options.contentRoot.empty()
-                              ? fs::path(options.contentRoot)
-                              : fs::temp_directory_path() / ("brindle_load_run_" + std::to_string(::getpid()));
+    const fs::path root =
+        !options.contentRoot.empty()
+            ? fs::path(options.contentRoot)
+            : fs::temp_directory_path() / ("brindle_load_run_" + std::to_string(::getpid()));
     if (options.contentRoot.empty()) fs::remove_all(root);
     const std::vector<ContentFile> files = makeContent(root);
 
@@ -251,18 +252,19 @@ int main(int argc, char** argv) {
         }
         port = server.port();
     } else {
-        std::string address = options.url.substr(options.url.find("://") == std::string::npos
-                                                     ? 0
-                                                     : options.url.find("://") + 3);
+        std::string address = options.url.substr(
+            options.url.find("://") == std::string::npos ? 0 : options.url.find("://") + 3);
         address = address.substr(0, address.find('/'));
         host = address.substr(0, address.rfind(':'));
-        port = address.find(':') == std::string::npos ? 80 : std::atoi(address.c_str() + address.rfind(':') + 1);
+        port =
+            address.find(':') == std::string::npos ? 80 : std::atoi(address.c_str() + address.rfind(':') + 1);
     }
-    std::fprintf(stderr, "load run: %d clients for %d s against %s:%d (%s), %d idle connections, content root %s\n",
-                 options.clients, options.seconds, host.c_str(), port,
-                 options.url.empty() ? ("in-process, " + std::to_string(options.serverThreads) + " threads").c_str()
-                                     : "external",
-                 options.idle, root.c_str());
+    std::fprintf(
+        stderr, "load run: %d clients for %d s against %s:%d (%s), %d idle connections, content root %s\n",
+        options.clients, options.seconds, host.c_str(), port,
+        options.url.empty() ? ("in-process, " + std::to_string(options.serverThreads) + " threads").c_str()
+                            : "external",
+        options.idle, root.c_str());
 
     std::vector<Tally> tallies(static_cast<std::size_t>(options.clients));
     IdleTally idle;
@@ -286,8 +288,8 @@ int main(int argc, char** argv) {
     if (idleHolder.joinable()) idleHolder.join();
     server.stop();
     if (options.idle > 0)
-        std::printf("idle connections: %d of %d opened, %ld dropped by the server and reopened\n", idle.opened,
-                    options.idle, idle.reopened);
+        std::printf("idle connections: %d of %d opened, %ld dropped by the server and reopened\n",
+                    idle.opened, options.idle, idle.reopened);
 
     Tally total;
     for (Tally& tally : tallies) {

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cerrno>
 #include <cstring>
 
 #include "content_server/content_root.hpp"
@@ -77,9 +77,9 @@ Result<int> listenOn(const std::string& host, int port) {
         return Error{"cannot resolve the listening address " + host};
     const int socket = ::socket(addresses->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int yes = 1;
-    const bool listening = socket >= 0 && ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
-                           ::bind(socket, addresses->ai_addr, addresses->ai_addrlen) == 0 &&
-                           ::listen(socket, SOMAXCONN) == 0;
+    const bool listening =
+        socket >= 0 && ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+        ::bind(socket, addresses->ai_addr, addresses->ai_addrlen) == 0 && ::listen(socket, SOMAXCONN) == 0;
     ::freeaddrinfo(addresses);
     if (!listening) {
         const std::string reason = std::strerror(errno);
@@ -105,7 +105,8 @@ struct ContentServer::State {
 
     MHD_Result handle(MHD_Connection* connection, const char* url, const char* method, const char* upload,
                       std::size_t* uploadSize, void** context);
-    MHD_Result sign(MHD_Connection* connection, const char* method, std::string_view path, Exchange& exchange);
+    MHD_Result sign(MHD_Connection* connection, const char* method, std::string_view path,
+                    Exchange& exchange);
     MHD_Result serve(MHD_Connection* connection, const char* method, std::string_view path);
     MHD_Result reply(MHD_Connection* connection, const char* method, std::string_view path, int status,
                      MHD_Response* response, std::string_view note);
@@ -172,7 +173,8 @@ MHD_Result ContentServer::State::sign(MHD_Connection* connection, const char* me
                  answer.note);
 }
 
-MHD_Result ContentServer::State::serve(MHD_Connection* connection, const char* method, std::string_view path) {
+MHD_Result ContentServer::State::serve(MHD_Connection* connection, const char* method,
+                                       std::string_view path) {
     const std::string_view relative = path.substr(kStorePrefix.size());
     const LinkCheck check = signer.check(relative, argument(connection, MHD_GET_ARGUMENT_KIND, "expires"),
                                          argument(connection, MHD_GET_ARGUMENT_KIND, "signature"), unixNow());
@@ -230,7 +232,8 @@ MHD_Result ContentServer::State::reply(MHD_Connection* connection, const char* m
 
 MHD_Result ContentServer::State::refuse(MHD_Connection* connection, const char* method, std::string_view path,
                                         int status, const char* note) {
-    return reply(connection, method, path, status, textResponse(std::string(note) + "\n", "text/plain"), note);
+    return reply(connection, method, path, status, textResponse(std::string(note) + "\n", "text/plain"),
+                 note);
 }
 
 ContentServer::ContentServer(ServerConfig config) : config_(std::move(config)) {}
@@ -272,12 +275,12 @@ Status<> ContentServer::start() {
     MHD_AccessHandlerCallback onRequest = dispatch;
     state_->daemon = MHD_start_daemon(
         MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr, onRequest, state_.get(), MHD_OPTION_LISTEN_SOCKET,
-        listening.value(),
-        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(config_.threads), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned int>(config_.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned int>(config_.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned int>(config_.idleTimeout.count()), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        kConnectionMemoryBytes, MHD_OPTION_NOTIFY_COMPLETED, onFinished, nullptr, MHD_OPTION_END);
+        listening.value(), MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(config_.threads),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(config_.maxConnections),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(config_.maxConnectionsPerAddress),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(config_.idleTimeout.count()),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes, MHD_OPTION_NOTIFY_COMPLETED, onFinished,
+        nullptr, MHD_OPTION_END);
     if (state_->daemon == nullptr) {
         ::close(listening.value());
         state_.reset();

@@ -26,7 +26,7 @@ std::string serverUsage() {
            "  --secret TEXT          HMAC key of download links (or BRINDLE_SIGNING_SECRET; random if "
            "unset)\n"
            "  --link-lifetime SECS   how long a download link works (default 300)\n"
-           "  --threads N            worker threads (default 16)\n"
+           "  --threads N            HTTP event-loop threads (default 16)\n"
            "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n"
            "  --max-connections N    connections held at once (default 4096)\n"
            "  --max-per-address N    connections held at once from one address (default 256)\n"

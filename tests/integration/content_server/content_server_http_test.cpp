@@ -68,7 +68,8 @@ class ContentServerHttpTest : public ::testing::Test {
     }
 
     static std::string post(const std::string& target, const std::string& body) {
-        return "POST " + target + " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n"
+        return "POST " + target +
+               " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n"
                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\n\r\n" + body;
     }
@@ -101,10 +102,11 @@ TEST_F(ContentServerHttpTest, AnswersANormalClientWhileHundredsOfConnectionsSitI
     // The old server parked a worker on each idle socket until its read timeout: this request
     // then waited for all of them. A generous bound separates "answered" from "queued behind".
     web::WebClient client;
-    const web::RequestId id = client.submit({.method = web::WebMethod::Post,
-                                             .url = server_->baseUrl() + config_.signPath,
-                                             .form = {{"app", "BrindleAR"}, {"filepath", "story/1_fox"}, {"key", kKey}},
-                                             .timeLimit = 2s});
+    const web::RequestId id =
+        client.submit({.method = web::WebMethod::Post,
+                       .url = server_->baseUrl() + config_.signPath,
+                       .form = {{"app", "BrindleAR"}, {"filepath", "story/1_fox"}, {"key", kKey}},
+                       .timeLimit = 2s});
     std::optional<web::WebResponse> answer;
     while (!answer) {
         for (auto& [answered, response] : client.poll())
@@ -131,8 +133,9 @@ TEST_F(ContentServerHttpTest, DropsAConnectionThatSendsNothing) {
 
 TEST_F(ContentServerHttpTest, AnswersFourPipelinedRequestsInOrder) {
     startServer();
-    const std::string requests = get(target("story/1_fox")) + get("/store/story/1_fox?expires=1&signature=x") +
-                                 get(target("story/2_hen")) + get(target("story/3_cow"), "Connection: close\r\n");
+    const std::string requests =
+        get(target("story/1_fox")) + get("/store/story/1_fox?expires=1&signature=x") +
+        get(target("story/2_hen")) + get(target("story/3_cow"), "Connection: close\r\n");
     const std::vector<RawAnswer> answers = exchange(server_->port(), requests);
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_EQ(answers[0].status, 200);
@@ -166,7 +169,8 @@ TEST_F(ContentServerHttpTest, AnswersByteRangesAsRfc9110Says) {
         {"lines=1-2", 200, "", kStory},
     };
     for (const Case& c : cases) {
-        const RawAnswer answer = only(get(target("story/1_fox"), "Range: " + c.range + "\r\nConnection: close\r\n"));
+        const RawAnswer answer =
+            only(get(target("story/1_fox"), "Range: " + c.range + "\r\nConnection: close\r\n"));
         EXPECT_EQ(answer.status, c.status) << c.range;
         EXPECT_EQ(answer.headers.contains("content-range") ? answer.headers.at("content-range") : "",
                   c.contentRange)
@@ -191,7 +195,8 @@ TEST_F(ContentServerHttpTest, RefusesCredentialsInTheQueryString) {
     EXPECT_EQ(only(post(config_.signPath, form)).status, 200);
     for (const std::string& query : {"?key=" + std::string(kKey), std::string("?app=BrindleAR")})
         EXPECT_EQ(only(post(config_.signPath + query, form)).status, 400) << query;
-    EXPECT_EQ(only(post(config_.signPath + "?key=" + kKey, "app=BrindleAR&filepath=story/1_fox")).status, 400);
+    EXPECT_EQ(only(post(config_.signPath + "?key=" + kKey, "app=BrindleAR&filepath=story/1_fox")).status,
+              400);
 }
 
 TEST_F(ContentServerHttpTest, EscapesControlBytesInLogLines) {
