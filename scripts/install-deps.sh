@@ -18,7 +18,8 @@ packages=(
   # vision
   libopencv-dev
   # data, web, bundles, server
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libmicrohttpd-dev
+  libcpp-httplib-dev  # the test servers of the web client and the load run's client
   libzip-dev zipcmp zipmerge ziptool
   # content generation
   espeak-ng libcairo2-dev sox

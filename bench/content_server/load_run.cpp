@@ -1,10 +1,23 @@
 // Load run of brindle-content-server: starts the server on loopback over a folder of generated
 // files, then runs many concurrent clients that each ask for a signed link and download the file
-// behind it, checking every body's SHA-256. Prints throughput, latency percentiles and the
-// failed and corrupt counts. Not run by CTest.
+// behind it, checking every body's SHA-256. Meanwhile `--idle N` connections are held open without
+// sending a byte, spread over the source addresses 127.0.0.2, 127.0.0.3, ... (`--idle-per-address`
+// each, so that they look like many clients) and reopened whenever the server drops one. Prints
+// throughput, latency percentiles and the failed and corrupt counts. Not run by CTest.
 //
-//   content_server_load_run [--clients 200] [--duration 30] [--server-threads 64]
+//   content_server_load_run [--clients 200] [--duration 30] [--server-threads 64] [--idle 0]
+//                           [--idle-per-address 100] [--url http://127.0.0.1:PORT]
+// With --url the run targets a server already running there (which must accept the built-in
+// development key) instead of starting one over generated files; it then asks for the generated
+// files' paths, so that server's root must hold the same files: run once without --url first and
+// point the other server at the folder printed as "content root" (kept with --keep-content).
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +48,11 @@ struct Options {
     int clients = 200;
     int seconds = 30;
     int serverThreads = 64;
+    int idle = 0;
+    int idlePerAddress = 100;
+    std::string url;  // an external server, else one is started here
+    bool keepContent = false;
+    std::string contentRoot;  // where to write the files (default: a fresh temporary folder)
 };
 
 struct ContentFile {
@@ -52,12 +70,22 @@ struct Tally {
 
 Options parseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        const int value = std::max(1, std::atoi(argv[i + 1]));
-        if (name == "--clients") options.clients = value;
-        if (name == "--duration") options.seconds = value;
-        if (name == "--server-threads") options.serverThreads = value;
+        if (name == "--keep-content") {
+            options.keepContent = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const std::string text = argv[++i];
+        const int value = std::max(0, std::atoi(text.c_str()));
+        if (name == "--clients") options.clients = std::max(1, value);
+        if (name == "--duration") options.seconds = std::max(1, value);
+        if (name == "--server-threads") options.serverThreads = std::max(1, value);
+        if (name == "--idle") options.idle = value;
+        if (name == "--idle-per-address") options.idlePerAddress = std::max(1, value);
+        if (name == "--url") options.url = text;
+        if (name == "--content-root") options.contentRoot = text;
     }
     return options;
 }
@@ -85,10 +113,66 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void runClient(int port, const std::vector<ContentFile>& files, Clock::time_point end, unsigned seed,
-               Tally& tally) {
+// Thousands of sockets on both ends of loopback need more descriptors than the usual soft limit.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// A connection from 127.0.0.<2 + index / perAddress> that never sends anything; -1 when refused.
+int openIdle(int port, int index, int perAddress) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(index / perAddress));
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct IdleTally {
+    int opened = 0;     // connected at the start
+    long reopened = 0;  // connections the server dropped (idle deadline, limits) and were reopened
+};
+
+// Holds `count` idle connections until `end`, reopening each one the server closes.
+void holdIdle(int port, const Options& options, Clock::time_point end, IdleTally& tally) {
+    std::vector<pollfd> sockets(static_cast<std::size_t>(options.idle));
+    for (int i = 0; i < options.idle; ++i) {
+        sockets[static_cast<std::size_t>(i)] = {openIdle(port, i, options.idlePerAddress), POLLIN, 0};
+        if (sockets[static_cast<std::size_t>(i)].fd >= 0) ++tally.opened;
+    }
+    while (Clock::now() < end) {
+        ::poll(sockets.data(), sockets.size(), 100);
+        for (std::size_t i = 0; i < sockets.size(); ++i) {
+            pollfd& socket = sockets[i];
+            if (socket.fd >= 0 && socket.revents == 0) continue;
+            if (socket.fd >= 0) {
+                ::close(socket.fd);
+                ++tally.reopened;
+            }
+            socket.fd = openIdle(port, static_cast<int>(i), options.idlePerAddress);
+            socket.revents = 0;
+        }
+    }
+    for (const pollfd& socket : sockets)
+        if (socket.fd >= 0) ::close(socket.fd);
+}
+
+void runClient(const std::string& host, int port, const std::vector<ContentFile>& files,
+               Clock::time_point end, unsigned seed, Tally& tally) {
     std::mt19937 random(seed);
-    httplib::Client client("127.0.0.1", port);
+    httplib::Client client(host, port);
     client.set_connection_timeout(10);
     client.set_read_timeout(10);
     while (Clock::now() < end) {
@@ -143,38 +227,69 @@ void printLatency(const char* what, std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
-    const fs::path root = fs::temp_directory_path() / ("brindle_load_run_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    raiseOpenFileLimit();
+    const fs::path root =
+        !options.contentRoot.empty()
+            ? fs::path(options.contentRoot)
+            : fs::temp_directory_path() / ("brindle_load_run_" + std::to_string(::getpid()));
+    if (options.contentRoot.empty()) fs::remove_all(root);
     const std::vector<ContentFile> files = makeContent(root);
 
     brindle::content_server::ServerConfig config;
     config.port = 0;
     config.contentRoot = root;
     config.threads = options.serverThreads;
+    config.allowDefaultKey = true;
+    // The per-request log would dominate the run.
+    config.requestLog = [](std::string_view) {};
     brindle::content_server::ContentServer server(config);
-    if (brindle::Status<> started = server.start(); !started) {
-        std::fprintf(stderr, "cannot start the server: %s\n", started.error().message.c_str());
-        return 1;
+    std::string host = "127.0.0.1";
+    int port = 0;
+    if (options.url.empty()) {
+        if (brindle::Status<> started = server.start(); !started) {
+            std::fprintf(stderr, "cannot start the server: %s\n", started.error().message.c_str());
+            return 1;
+        }
+        port = server.port();
+    } else {
+        std::string address = options.url.substr(
+            options.url.find("://") == std::string::npos ? 0 : options.url.find("://") + 3);
+        address = address.substr(0, address.find('/'));
+        host = address.substr(0, address.rfind(':'));
+        port =
+            address.find(':') == std::string::npos ? 80 : std::atoi(address.c_str() + address.rfind(':') + 1);
     }
-    std::fprintf(stderr, "load run: %d clients for %d s against %s (%d server threads)\n", options.clients,
-                 options.seconds, server.baseUrl().c_str(), options.serverThreads);
-    // The per-request log would dominate the run; it goes to a file beside the content.
-    const std::string logPath = (root / "requests.log").string();
-    std::fflush(stderr);
-    FILE* const savedStderr = std::freopen(logPath.c_str(), "w", stderr);
+    std::fprintf(
+        stderr, "load run: %d clients for %d s against %s:%d (%s), %d idle connections, content root %s\n",
+        options.clients, options.seconds, host.c_str(), port,
+        options.url.empty() ? ("in-process, " + std::to_string(options.serverThreads) + " threads").c_str()
+                            : "external",
+        options.idle, root.c_str());
 
     std::vector<Tally> tallies(static_cast<std::size_t>(options.clients));
+    IdleTally idle;
+    const auto idleEnd = Clock::now() + std::chrono::seconds(options.seconds) + std::chrono::seconds(2);
+    std::jthread idleHolder;
+    if (options.idle > 0) {
+        idleHolder = std::jthread(holdIdle, port, std::cref(options), idleEnd, std::ref(idle));
+        // The idle connections are all open before the clients start.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     const auto started = Clock::now();
     const auto end = started + std::chrono::seconds(options.seconds);
     {
         std::vector<std::jthread> clients;
         for (int i = 0; i < options.clients; ++i)
-            clients.emplace_back(runClient, server.port(), std::cref(files), end,
+            clients.emplace_back(runClient, std::cref(host), port, std::cref(files), end,
                                  static_cast<unsigned>(i + 1),
                                  std::ref(tallies[static_cast<std::size_t>(i)]));
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    if (idleHolder.joinable()) idleHolder.join();
     server.stop();
+    if (options.idle > 0)
+        std::printf("idle connections: %d of %d opened, %ld dropped by the server and reopened\n",
+                    idle.opened, options.idle, idle.reopened);
 
     Tally total;
     for (Tally& tally : tallies) {
@@ -196,7 +311,6 @@ int main(int argc, char** argv) {
     for (const auto& [code, count] : total.errors)
         std::printf("  %ld transport failures: %s\n", count,
                     httplib::to_string(static_cast<httplib::Error>(code)).c_str());
-    if (savedStderr != nullptr) std::fclose(savedStderr);
-    fs::remove_all(root);
+    if (!options.keepContent) fs::remove_all(root);
     return total.failed == 0 && total.corrupt == 0 ? 0 : 1;
 }

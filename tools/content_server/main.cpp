@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         (help ? std::cout : std::cerr) << *message;
         return help ? 0 : 2;
     }
+    // A client that goes away mid-answer must cost an error on that connection, not the process.
+    std::signal(SIGPIPE, SIG_IGN);
     ContentServer server(std::get<ServerConfig>(std::move(parsed)));
     if (brindle::Status<> started = server.start(); !started) {
         std::cerr << "brindle-content-server: " << started.error().message << "\n";

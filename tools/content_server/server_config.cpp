@@ -36,13 +36,17 @@ std::string serverUsage() {
            "  --secret TEXT          HMAC key of download links (or BRINDLE_SIGNING_SECRET; random if "
            "unset)\n"
            "  --link-lifetime SECS   how long a download link works (default 300)\n"
-           "  --threads N            worker threads (default 16)\n"
+           "  --threads N            HTTP event-loop threads (default 16)\n"
            "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n"
            "  --s3-bucket NAME       hand out S3 presigned links to this bucket instead (credentials from\n"
            "                         AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN)\n"
            "  --s3-region NAME       the bucket's region (default us-east-1)\n"
            "  --s3-endpoint URL      the store, http(s)://HOST[:PORT] (default AWS's for the region)\n"
-           "  --s3-addressing STYLE  virtual (bucket in the host name, default) or path\n";
+           "  --s3-addressing STYLE  virtual (bucket in the host name, default) or path\n"
+           "  --max-connections N    connections held at once (default 4096)\n"
+           "  --max-per-address N    connections held at once from one address (default 256)\n"
+           "  --idle-timeout SECS    drop a connection silent this long (default 10)\n"
+           "  --allow-default-key    accept the built-in development key when none is set\n";
 }
 
 std::variant<ServerConfig, std::string> parseServerArguments(
@@ -56,6 +60,10 @@ std::variant<ServerConfig, std::string> parseServerArguments(
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") return serverUsage();
+        if (option == "--allow-default-key") {
+            config.allowDefaultKey = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return "missing value after " + option + "\n" + serverUsage();
         const std::string& value = args[++i];
         if (option == "--root") {
@@ -97,6 +105,18 @@ std::variant<ServerConfig, std::string> parseServerArguments(
         } else if (option == "--s3-addressing") {
             if (value != "path" && value != "virtual") return "--s3-addressing takes path or virtual";
             s3.pathStyle = value == "path";
+        } else if (option == "--max-connections") {
+            const auto count = parseInteger(value, 1, 1000000);
+            if (!count) return "--max-connections takes a number from 1 to 1000000";
+            config.maxConnections = static_cast<int>(*count);
+        } else if (option == "--max-per-address") {
+            const auto count = parseInteger(value, 1, 1000000);
+            if (!count) return "--max-per-address takes a number from 1 to 1000000";
+            config.maxConnectionsPerAddress = static_cast<int>(*count);
+        } else if (option == "--idle-timeout") {
+            const auto seconds = parseInteger(value, 1, 3600);
+            if (!seconds) return "--idle-timeout takes a number of seconds from 1 to 3600";
+            config.idleTimeout = std::chrono::seconds(*seconds);
         } else {
             return "unknown option " + option + "\n" + serverUsage();
         }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,18 @@ struct ServerConfig {
     // keys are the content paths) instead of links to this server's /store/.
     std::optional<S3Location> s3{};
     S3Credentials s3Credentials{};
+    // Without a configured key the server refuses to start, unless this asks for the built-in
+    // development key above (--allow-default-key).
+    bool allowDefaultKey = false;
+    // Connections held at once, in total and from one source address; a connection that sends
+    // nothing for `idleTimeout` (while its request arrives, or between keep-alive requests) is
+    // dropped. Held connections cost a socket and a little memory, never a thread.
+    int maxConnections = 4096;
+    int maxConnectionsPerAddress = 256;
+    std::chrono::seconds idleTimeout{10};
+    // Receives the one line per request (request_log.hpp), from the server's threads; empty means
+    // standard error.
+    std::function<void(std::string_view)> requestLog{};
 };
 
 inline constexpr const char* kAccessKeyVariable = "BRINDLE_ACCESS_KEY";

@@ -66,6 +66,7 @@ class ContentServerTest : public ::testing::Test {
         config.contentRoot = root_;
         config.signingSecret = kSecret;
         config.threads = 4;
+        config.allowDefaultKey = true;
         server_ = std::make_unique<ContentServer>(config);
         const Status<> started = server_->start();
         ASSERT_TRUE(started) << started.error().message;

@@ -39,6 +39,24 @@ TEST(ServerConfig, TakesTheKeyAndSecretFromTheEnvironmentUnlessGivenAsOptions) {
     EXPECT_EQ(fromOptions.signingSecret, "s");
 }
 
+TEST(ServerConfig, ReadsTheConnectionLimitsAndTheDefaultKeyFlag) {
+    const auto parsed = parseServerArguments({"--root", "/c", "--allow-default-key", "--max-connections",
+                                              "50", "--max-per-address", "5", "--idle-timeout", "3"},
+                                             noEnvironment);
+    ASSERT_TRUE(std::holds_alternative<ServerConfig>(parsed)) << std::get<std::string>(parsed);
+    const ServerConfig& config = std::get<ServerConfig>(parsed);
+    EXPECT_TRUE(config.allowDefaultKey);
+    EXPECT_EQ(config.maxConnections, 50);
+    EXPECT_EQ(config.maxConnectionsPerAddress, 5);
+    EXPECT_EQ(config.idleTimeout.count(), 3);
+    EXPECT_FALSE(
+        std::get<ServerConfig>(parseServerArguments({"--root", "/c"}, noEnvironment)).allowDefaultKey);
+    for (const char* option : {"--max-connections", "--max-per-address", "--idle-timeout"})
+        EXPECT_TRUE(std::holds_alternative<std::string>(
+            parseServerArguments({"--root", "/c", option, "0"}, noEnvironment)))
+            << option;
+}
+
 TEST(ServerConfig, RefusesBadCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
         {},

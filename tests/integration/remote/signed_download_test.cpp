@@ -111,6 +111,7 @@ class SignedDownloadTest : public testing::RemoteIntegrationTest {
         config.contentRoot = root;
         config.signingSecret = "remote-integration-secret";
         config.threads = 4;
+        config.allowDefaultKey = true;
         server = std::make_unique<content_server::ContentServer>(config);
         const Status<> started = server->start();
         ASSERT_TRUE(started) << started.error().message;
