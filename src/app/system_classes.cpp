@@ -15,10 +15,10 @@ namespace {
 // Bindings reach an object itself through its Transform: {"component": "Transform",
 // "method": "SetActive", "arg": false} hides a panel.
 void addObjectActions(ClassRegistry& registry) {
-    AddedClass transform = registry.add<Transform>("Transform");
-    if (!transform.ok()) return;
-    transform.info->create = nullptr;  // every object has one already
-    ClassBuilder<Transform>(*transform.info).action<bool>("SetActive", [](Transform& t, bool active) {
+    ClassInfo* transform = registry.add<Transform>("Transform");
+    if (!transform) return;
+    transform->create = nullptr;  // every object has one already
+    ClassBuilder<Transform>(*transform).action<bool>("SetActive", [](Transform& t, bool active) {
         t.gameObject().setActive(active);
     });
 }

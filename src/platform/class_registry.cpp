@@ -23,20 +23,18 @@ ClassRegistry& ClassRegistry::instance() {
     return r;
 }
 
-AddedClass ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
-    AddedClass added;
+ClassInfo* ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
     if (byName_.contains(info->name)) {
-        added.error = "class '" + info->name + "' is registered already";
-    } else if (const ClassInfo* same = find(info->type)) {
-        added.error = "class '" + info->name + "': its type is registered already as '" + same->name + "'";
+        logError("class '" + info->name + "' is registered already");
+        return nullptr;
     }
-    if (!added.error.empty()) {
-        logError(added.error);
-        return added;
+    if (const ClassInfo* same = find(info->type)) {
+        logError("class '" + info->name + "': its type is registered already as '" + same->name + "'");
+        return nullptr;
     }
-    added.info = info.get();
-    byType_[info->type] = added.info;
-    byName_.emplace(added.info->name, std::move(info));
+    ClassInfo* added = info.get();
+    byType_[added->type] = added;
+    byName_.emplace(added->name, std::move(info));
     return added;
 }
 

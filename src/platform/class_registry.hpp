@@ -63,13 +63,6 @@ struct ClassInfo {
     const MethodInfo* findMethod(std::string_view name) const;
 };
 
-// What ClassRegistry::add gives: the new class table, or why there is none.
-struct AddedClass {
-    ClassInfo* info = nullptr;
-    std::string error;  // e.g. "class 'PlayScene' is registered already"
-    bool ok() const { return info != nullptr; }
-};
-
 class ClassRegistry {
   public:
     // The application's registry, which it registers its classes into and hands to its scene
@@ -81,14 +74,14 @@ class ClassRegistry {
     ClassRegistry(const ClassRegistry&) = delete;
     ClassRegistry& operator=(const ClassRegistry&) = delete;
 
-    // Registers C under `name`, its table filled by C::describe. A name or a type that is
-    // registered already is refused with an error naming the class, which is logged as well;
-    // the table registered first stays as it is.
+    // Registers C under `name`, its table filled by C::describe, and returns the table. A name or
+    // a type that is registered already is refused: the error naming the class is logged, the
+    // result is null, and the table registered first stays as it is.
     template <class C>
-    AddedClass add(std::string name);
+    ClassInfo* add(std::string name);
     // Registers C with the fields and methods of its registered base B too.
     template <class C, class B>
-    AddedClass addDerived(std::string name);
+    ClassInfo* addDerived(std::string name);
 
     // A register function's body: adds one group of classes.
     using ClassGroup = void (*)(ClassRegistry&);
@@ -101,7 +94,7 @@ class ClassRegistry {
     const ClassInfo* findFor(const Component& c) const { return find(std::type_index(typeid(c))); }
 
   private:
-    AddedClass insert(std::unique_ptr<ClassInfo> info);
+    ClassInfo* insert(std::unique_ptr<ClassInfo> info);
 
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
@@ -181,7 +174,7 @@ class ClassBuilder {
 };
 
 template <class C>
-AddedClass ClassRegistry::add(std::string name) {
+ClassInfo* ClassRegistry::add(std::string name) {
     auto info = std::make_unique<ClassInfo>();
     info->name = std::move(name);
     info->type = std::type_index(typeid(C));
@@ -193,9 +186,9 @@ AddedClass ClassRegistry::add(std::string name) {
 }
 
 template <class C, class B>
-AddedClass ClassRegistry::addDerived(std::string name) {
-    AddedClass added = add<C>(std::move(name));
-    if (added.ok()) added.info->base = find(std::type_index(typeid(B)));
+ClassInfo* ClassRegistry::addDerived(std::string name) {
+    ClassInfo* added = add<C>(std::move(name));
+    if (added) added->base = find(std::type_index(typeid(B)));
     return added;
 }
 

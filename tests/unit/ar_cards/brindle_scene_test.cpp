@@ -39,10 +39,10 @@ class BrindleSceneTest : public ::testing::Test {
 
     void SetUp() override {
         registerBuiltinClasses(classes);
-        AddedClass transform = classes.add<Transform>("Transform");
-        ASSERT_TRUE(transform.ok()) << transform.error;
-        transform.info->create = nullptr;
-        ClassBuilder<Transform>(*transform.info).action<bool>("SetActive", [](Transform& t, bool active) {
+        ClassInfo* transform = classes.add<Transform>("Transform");
+        ASSERT_TRUE(transform);
+        transform->create = nullptr;
+        ClassBuilder<Transform>(*transform).action<bool>("SetActive", [](Transform& t, bool active) {
             t.gameObject().setActive(active);
         });
         registerArCardsClasses(classes);

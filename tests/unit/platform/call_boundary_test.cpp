@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CallBoundaryTest, AFailingBindingOrListenerIsAbandonedAndTheRestOfTheEventRuns) {
     ClassRegistry classes;
-    ASSERT_TRUE(classes.add<Faulty>("Faulty").ok() && classes.add<Recorder>("Recorder").ok());
+    ASSERT_TRUE(classes.add<Faulty>("Faulty") && classes.add<Recorder>("Recorder"));
     GameObject& button = scene().createObject("button");
     auto& faulty = button.addComponent<Faulty>();
     faulty.how = releaseBuild() ? Failure::StaleRef : Failure::StdException;

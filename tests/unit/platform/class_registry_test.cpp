@@ -38,7 +38,7 @@ class LogCapture {
 
 struct DuplicateCase {
     const char* name;
-    std::function<AddedClass(ClassRegistry&)> add;
+    std::function<ClassInfo*(ClassRegistry&)> add;
     const char* error;
 };
 
@@ -46,28 +46,26 @@ class ClassRegistryDuplicates : public ::testing::TestWithParam<DuplicateCase> {
 
 TEST_P(ClassRegistryDuplicates, AreRefusedNamingTheClassAndLeaveTheFirstTablesAsTheyWere) {
     ClassRegistry registry;
-    AddedClass base = registry.add<Base>("Base");
-    AddedClass derived = registry.addDerived<Derived, Base>("Derived");
-    ASSERT_TRUE(base.ok() && derived.ok());
+    ClassInfo* base = registry.add<Base>("Base");
+    ClassInfo* derived = registry.addDerived<Derived, Base>("Derived");
+    ASSERT_TRUE(base && derived);
 
     LogCapture log;
-    AddedClass again = GetParam().add(registry);
-    EXPECT_FALSE(again.ok());
-    EXPECT_EQ(again.info, nullptr);
-    EXPECT_EQ(again.error, GetParam().error);
+    ClassInfo* again = GetParam().add(registry);
+    EXPECT_FALSE(again);
     EXPECT_EQ(log.lines, std::vector<std::string>{GetParam().error});
 
-    EXPECT_EQ(registry.find("Base"), base.info);
-    EXPECT_EQ(registry.find("Derived"), derived.info);
-    EXPECT_EQ(registry.find(std::type_index(typeid(Base))), base.info);
-    EXPECT_EQ(registry.find(std::type_index(typeid(Derived))), derived.info);
+    EXPECT_EQ(registry.find("Base"), base);
+    EXPECT_EQ(registry.find("Derived"), derived);
+    EXPECT_EQ(registry.find(std::type_index(typeid(Base))), base);
+    EXPECT_EQ(registry.find(std::type_index(typeid(Derived))), derived);
     EXPECT_EQ(registry.find("Basis"), nullptr);
     EXPECT_EQ(registry.find(std::type_index(typeid(Other))), nullptr);
     // The derived table still reaches its base's fields and methods through its base pointer.
-    ASSERT_EQ(derived.info->base, base.info);
-    EXPECT_EQ(derived.info->findField("power"), &base.info->fields[0]);
+    ASSERT_EQ(derived->base, base);
+    EXPECT_EQ(derived->findField("power"), &base->fields[0]);
     Derived d;
-    derived.info->findMethod("Charge")->invoke(d, {});
+    derived->findMethod("Charge")->invoke(d, {});
     EXPECT_EQ(d.power, 2);
 }
 

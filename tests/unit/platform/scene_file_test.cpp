@@ -199,9 +199,9 @@ struct ProcessOnly : Component {};
 void addProcessClasses(ClassRegistry& registry) {
     registry.add<Pointer>("Pointer");
     registry.add<ProcessOnly>("ProcessOnly");
-    AddedClass twin = registry.add<Twin>("Twin");
-    ASSERT_TRUE(twin.ok()) << twin.error;
-    ClassBuilder<Twin>(*twin.info).field("count", &Twin::count).method("Bump", &Twin::Bump);
+    ClassInfo* twin = registry.add<Twin>("Twin");
+    ASSERT_TRUE(twin);
+    ClassBuilder<Twin>(*twin).field("count", &Twin::count).method("Bump", &Twin::Bump);
 }
 
 TEST_F(SceneFileTest, ALoaderAndTheSaverUseTheRegistryTheyAreGivenNotTheProcessOne) {
