@@ -67,21 +67,8 @@ Json metadata(const std::string& key, const std::filesystem::path& file) {
 }  // namespace
 
 std::string storeTarget(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string target = "/store/";
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (keep) {
-            target.push_back(ch);
-        } else {
-            target.push_back('%');
-            target.push_back(kHex[c >> 4]);
-            target.push_back(kHex[c & 0x0f]);
-        }
-    }
-    return target;
+    // The store's own links encode each segment by the same unreserved-character rule as S3's.
+    return "/store/" + s3UriEncode(path, true);
 }
 
 SigningService::SigningService(const ServerConfig& config, const ContentRoot& root, const UrlSigner& signer,
