@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
 #include "base/log.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
@@ -208,6 +209,8 @@ bool Application::start() {
 }
 
 void Application::step() {
+    // A stop signal ends the run as a quit does, at this frame's boundary.
+    if (stopSignalled()) engine_.requestQuit();
     if (player_) player_->pollEvents();
     engine_.step(options_.frameStep);
 }
@@ -238,7 +241,7 @@ int Application::runWindow() {
     // animations do not jump.
     constexpr double kLongestStep = 0.25;
     Clock::time_point last = Clock::now();
-    while (!engine_.quitRequested() && !player_->closeRequested()) {
+    while (!engine_.quitRequested() && !player_->closeRequested() && !stopSignalled()) {
         player_->pollEvents();
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
