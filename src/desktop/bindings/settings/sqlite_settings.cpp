@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <iterator>
+#include <utility>
 
 #include "base/log.hpp"
 
