@@ -21,3 +21,5 @@ run bundle/bundle_open_fuzz "$build/content_store/vo/english_vo"
 run bundle/manifest_parse_fuzz ""
 run audio/brindle_audio_clip_fuzz "$build/StreamingAssets/voices/english/name_00.ogg"
 run remote/brindle_download_text_fuzz ""
+# Seeded with the settings database the release scenario journey leaves, when there is one.
+run settings/brindle_settings_store_fuzz "build/release/tests/scenarios/journey-data/settings.db"
