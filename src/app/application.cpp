@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
 #include "base/log.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
@@ -15,7 +16,7 @@
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "desktop/bindings/web_service/desktop_web_service.hpp"
-#include "base/log.hpp"
+#include "localisation/quillang_data.hpp"
 #include "remote/signed_url_settings.hpp"
 
 #ifndef BRINDLE_DEFAULT_DATA_PATH
@@ -105,6 +106,39 @@ Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
+namespace {
+// The interface text that tells the player why nothing will be kept.
+const char* noticeKey(SettingsStoreProblem problem) {
+    switch (problem) {
+        case SettingsStoreProblem::ReadOnly:
+            return "settings_read_only";
+        case SettingsStoreProblem::Full:
+            return "settings_full";
+        case SettingsStoreProblem::Damaged:
+            break;
+    }
+    return "settings_damaged";
+}
+
+constexpr double kNoticeSeconds = 8.0;
+}  // namespace
+
+void Application::showSettingsNotice() {
+    // In the default language: the chosen one is among the settings that could not be read.
+    const std::string path = streamingAssets() + "/Resources/InfoData/" + interfaceTextFileName("english");
+    const char* key = noticeKey(*settingsProblem_);
+    std::optional<std::string> text;
+    if (auto file = FileSystem::readText(path))
+        if (auto data = parseQuillangDataJSON(*file))
+            if (const QuillangItemList* ui = data.value().GetItem("ui")) text = ui->GetValue(key);
+    if (!text) {
+        logWarning("no interface text '" + std::string(key) + "' in " + path);
+        return;
+    }
+    logWarning("notice: " + *text);
+    if (player_) player_->showNotice(*text, kNoticeSeconds);
+}
+
 void Application::startTracking() {
     if (options_.camera == "none") return;
     tracking::TrackingOptions o;
@@ -154,13 +188,16 @@ bool Application::start() {
             logError("cannot create the data folder '" + dir + "'");
             return false;
         }
+    // A data folder that cannot keep the settings does not stop the run: it plays on the engine's
+    // settings in memory, and nothing is written.
     if (!options_.inMemorySettings) {
         auto store = SqliteSettings::open(folders.persistent + "/settings.db");
-        if (!store) {
-            logError(store.error().message);
-            return false;
+        if (store) {
+            s.setSettings(std::move(store).value());
+        } else {
+            settingsProblem_ = store.error().problem;
+            logWarning(store.error().message + "; the settings are kept in memory for this run");
         }
-        s.setSettings(std::move(store).value());
     }
     s.device().applicationVersion = BRINDLE_VERSION;
     s.device().deviceModel = "Linux desktop";
@@ -176,6 +213,7 @@ bool Application::start() {
     else
         logError("nothing will be drawn or heard: " + made.error().message);
     startTracking();
+    if (settingsProblem_) showSettingsNotice();
     content_ = std::make_shared<FolderAssetSource>(streamingAssets());
     assets_.setDefaultSource(content_);
     loader_ = std::make_unique<SceneFileLoader>(classes_, assets_, *content_);
@@ -208,6 +246,8 @@ bool Application::start() {
 }
 
 void Application::step() {
+    // A stop signal ends the run as a quit does, at this frame's boundary.
+    if (stopSignalled()) engine_.requestQuit();
     if (player_) player_->pollEvents();
     engine_.step(options_.frameStep);
 }
@@ -238,7 +278,7 @@ int Application::runWindow() {
     // animations do not jump.
     constexpr double kLongestStep = 0.25;
     Clock::time_point last = Clock::now();
-    while (!engine_.quitRequested() && !player_->closeRequested()) {
+    while (!engine_.quitRequested() && !player_->closeRequested() && !stopSignalled()) {
         player_->pollEvents();
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();

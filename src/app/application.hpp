@@ -11,6 +11,7 @@
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
+#include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/tracking_session.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/engine.hpp"
@@ -65,13 +66,19 @@ class Application {
     // Pixels, sound and input; null when no OpenGL context could be had (then nothing is drawn).
     player::DesktopPlayer* player() { return player_.get(); }
     const AppOptions& options() const { return options_; }
+    // Why the settings are in memory although the run asked for the data folder's; none when they
+    // are kept there (or memory was asked for).
+    std::optional<SettingsStoreProblem> settingsProblem() const { return settingsProblem_; }
     std::string streamingAssets() const { return options_.dataPath + "/StreamingAssets"; }
 
   private:
     void installServices();
+    // Tells the player, over the scene, that the settings will not be kept, and why.
+    void showSettingsNotice();
     void startTracking();
 
     AppOptions options_;
+    std::optional<SettingsStoreProblem> settingsProblem_;
     // The process registry; start() registers the system's classes into it.
     ClassRegistry& classes_ = ClassRegistry::instance();
     // What the services in the engine use (texture downloads decode with the codec, the bundle

@@ -9,6 +9,7 @@
 
 #include "app/application.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/stop_signal.hpp"
 #include "base/log.hpp"
 #include "platform/file_system.hpp"
 
@@ -46,6 +47,7 @@ int runScenario(const std::string& script, const brindle::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    brindle::installStopSignalHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         printUsage();

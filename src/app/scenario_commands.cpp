@@ -1,5 +1,6 @@
 #include "app/scenario_commands.hpp"
 
+#include <cstdint>
 #include <ostream>
 #include <variant>
 
@@ -7,6 +8,7 @@
 #include "desktop/backends/gl/png_writer.hpp"
 #include "platform/image_target.hpp"
 #include "platform/scene_file.hpp"
+#include "platform/settings.hpp"
 #include "platform/ui_button.hpp"
 
 namespace brindle {
@@ -144,7 +146,13 @@ bool setSetting(ScenarioContext& c, const json& v, std::string& error) {
     if (v["value"].is_string()) {
         s.setString(v["key"].get<std::string>(), v["value"].get<std::string>());
     } else if (v["value"].is_number_integer()) {
-        s.setInt(v["key"].get<std::string>(), v["value"].get<int32_t>());
+        // Read as 64 bits first, so a number outside a setting's 32 is refused, not cut to fit.
+        const json& n = v["value"];
+        Result<int32_t> i = n.is_number_unsigned() && n.get<uint64_t>() > uint64_t{INT64_MAX}
+                                ? Result<int32_t>(Error{"the whole number " + n.dump() + " is too large"})
+                                : settingIntFrom(n.get<int64_t>());
+        if (!i) return (error = "setting '" + v["key"].get<std::string>() + "': " + i.error().message, false);
+        s.setInt(v["key"].get<std::string>(), i.value());
     } else {
         return (error = "a setting is a string or a whole number", false);
     }

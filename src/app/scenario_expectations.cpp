@@ -1,5 +1,6 @@
 #include "app/scenario_expectations.hpp"
 
+#include <cstdint>
 #include <variant>
 
 #include "platform/audio_source.hpp"
@@ -84,8 +85,11 @@ bool expectSetting(ScenarioContext& c, const json& x, std::string& error) {
     }
     if (!x.contains("equals")) return (error = "needs \"equals\" or \"missing\"", false);
     const json& eq = x["equals"];
+    // Compared in 64 bits: a number outside a setting's range equals no setting.
+    const bool wholeNumber =
+        eq.is_number_integer() && !(eq.is_number_unsigned() && eq.get<uint64_t>() > uint64_t{INT64_MAX});
     bool ok = eq.is_string() ? s.hasKey(key) && s.getString(key) == eq.get<std::string>()
-                             : eq.is_number_integer() && s.hasKey(key) && s.getInt(key) == eq.get<int>();
+                             : wholeNumber && s.hasKey(key) && int64_t{s.getInt(key)} == eq.get<int64_t>();
     if (!ok) {
         auto entries = s.entries();
         auto it = entries.find(key);

@@ -1,8 +1,11 @@
 #include "app/scenario_runner.hpp"
 
 #include <sstream>
+#include <string>
 
 #include "app/scenario_commands.hpp"
+#include "app/stop_signal.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 
@@ -43,6 +46,11 @@ bool ScenarioRunner::run(const json& commands, std::string& error) {
     size_t index = 0;
     for (const json& c : commands) {
         ++index;
+        // Stopped from outside (Ctrl-C, SIGTERM): the run ends here, as asked, and not as a failure.
+        if (stopSignalled()) {
+            logInfo("stopped by a signal before command " + std::to_string(index));
+            return true;
+        }
         if (!runCommand(c, error)) {
             error = "command " + std::to_string(index) + " " + c.dump() + ": " + error;
             return false;

@@ -15,9 +15,16 @@
 #include <string_view>
 #include <variant>
 
+#include "base/result.hpp"
+
 namespace brindle {
 
 using SettingValue = std::variant<std::string, int32_t>;
+
+// A whole number as a setting's value. Settings hold 32-bit signed integers; a number outside
+// that range (from a script, a file, a database) is refused with an error naming it, never cut to
+// fit.
+Result<int32_t> settingIntFrom(int64_t value);
 
 class SettingsStore {
   public:

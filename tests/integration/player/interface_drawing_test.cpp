@@ -143,5 +143,30 @@ TEST_F(PlayerTest, anImmediateModeButtonIsDrawnAsABoxWithItsLabel) {
     EXPECT_GE(player().lastFrame().interfaceQuads, 3u);  // the box and two glyphs
 }
 
+
+// The player's own notice is drawn over the scene until its time runs out or a touch begins.
+TEST_F(PlayerTest, aNoticeIsDrawnOverTheSceneUntilItsTimeEndsOrATap) {
+    loadScene([](Scene& scene) { addCanvas(scene); });
+    const Color32 background = kBackground.toColor32();
+    struct Case {
+        const char* name;
+        double seconds;
+        bool tap;
+    };
+    for (const Case& c : {Case{"time", 0.1, false}, Case{"tap", 60.0, true}}) {
+        player().showNotice("Nothing will be kept.", c.seconds);
+        frames(1);
+        EXPECT_FALSE(colorNear(pixelAt(captureFrame(), kScreenWidth / 2, kScreenHeight / 2), background, 2))
+            << c.name;
+        EXPECT_TRUE(player().notice().visible()) << c.name;
+        if (c.tap) engine().input().touchDown(0, {5, 5});
+        frames(c.tap ? 1 : 10);
+        if (c.tap) engine().input().touchUp(0, {5, 5});
+        EXPECT_FALSE(player().notice().visible()) << c.name;
+        EXPECT_TRUE(colorNear(pixelAt(captureFrame(), kScreenWidth / 2, kScreenHeight / 2), background))
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace brindle::player::testing

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "base/log.hpp"
 
 namespace brindle {
 namespace {
@@ -22,6 +30,31 @@ class SqliteSettingsTest : public ::testing::Test {
         auto s = SqliteSettings::open(path);
         EXPECT_TRUE(s) << s.error().message;
         return s ? std::move(s).value() : nullptr;
+    }
+    // Runs SQL on the file through a connection of its own, as another program would.
+    void exec(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        char* msg = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+        sqlite3_free(msg);
+        sqlite3_close(db);
+    }
+    std::string bytes() {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+// Collects the log's lines while it lives.
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    ~LogCapture() { setLogSink(previous); }
+    bool has(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
     }
 };
 
@@ -76,6 +109,118 @@ TEST_F(SqliteSettingsTest, AnUnusableFileIsReportedNotCrashedOn) {
     auto s = SqliteSettings::open(path);
     EXPECT_FALSE(s);
     EXPECT_NE(s.error().message.find(path), std::string::npos);
+}
+
+// A file this program did not write the way it writes: each row it would not have written is
+// skipped with a log line naming why, and the rest load.
+TEST_F(SqliteSettingsTest, RowsOfTheWrongShapeAreSkippedAndLogged) {
+    exec(
+        "CREATE TABLE settings (key TEXT, kind INTEGER, text_value TEXT, int_value INTEGER);"
+        "INSERT INTO settings VALUES (NULL, 0, 'no key', NULL), (x'00ff', 0, 'blob key', NULL),"
+        "  ('nullText', 0, NULL, NULL), ('nullInt', 1, NULL, NULL), ('blobInt', 1, NULL, x'01'),"
+        "  ('wordInt', 1, NULL, 'twelve'), ('realInt', 1, NULL, 1.5), ('oddKind', 7, 'a', 1),"
+        "  ('textKind', 'one', 'a', 1), ('big', 1, NULL, 99999999999), ('huge', 1, NULL, "
+        "4611686018427387904),"
+        "  ('low', 1, NULL, -2147483649), ('good', 0, 'fine', NULL), ('min', 1, NULL, -2147483648),"
+        "  ('max', 1, NULL, 2147483647);");
+    LogCapture log;
+    auto s = open();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->entries(),
+              (std::map<std::string, SettingValue>{
+                  {"good", std::string("fine")}, {"min", -2147483647 - 1}, {"max", 2147483647}}));
+    EXPECT_EQ(log.lines.size(), 12u);
+    EXPECT_TRUE(log.has("its key is not text"));
+    EXPECT_TRUE(log.has("key 'big': the whole number 99999999999 is outside a setting's range"));
+    EXPECT_TRUE(log.has("key 'huge': the whole number 4611686018427387904"));
+}
+
+// What the store refuses to open, and why, as the player is told.
+TEST_F(SqliteSettingsTest, AnUnusableFileIsRefusedWithItsCause) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare;  // returns the path to open
+        SettingsStoreProblem problem;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [this] {
+             std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+             return path;
+         },
+         SettingsStoreProblem::Damaged, "file is not a database"},
+        {"folder",
+         [this] {
+             std::filesystem::create_directories(path);
+             return path;
+         },
+         SettingsStoreProblem::Damaged, "unable to open"},
+        {"foreign",
+         [this] {
+             exec(
+                 "CREATE TABLE settings (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO settings VALUES (1, "
+                 "'x');");
+             return path;
+         },
+         SettingsStoreProblem::Damaged, "a 'settings' table of another program"},
+        {"fewer columns",
+         [this] {
+             exec("CREATE TABLE settings (key TEXT, kind INTEGER, text_value TEXT);");
+             return path;
+         },
+         SettingsStoreProblem::Damaged, "a 'settings' table of another program"},
+        {"read-only",
+         [this] {
+             exec("CREATE TABLE other (a);");
+             return "file:" + path + "?mode=ro";
+         },
+         SettingsStoreProblem::ReadOnly, "is read-only"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string target = c.prepare();
+        std::string before = std::filesystem::is_regular_file(path) ? bytes() : "";
+        auto s = SqliteSettings::open(target);
+        ASSERT_FALSE(s) << c.name;
+        EXPECT_EQ(s.error().problem, c.problem) << c.name;
+        EXPECT_NE(s.error().message.find(c.says), std::string::npos) << c.name << ": " << s.error().message;
+        // Refused means untouched: no table added, no journal mode changed.
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_EQ(bytes(), before) << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
+    }
+}
+
+// A write the disk refuses (here a trigger aborts it, as a full disk would) is logged, and the
+// value in memory stays what is stored, so this run and the next see the same.
+TEST_F(SqliteSettingsTest, AFailedWriteLeavesTheStoredValue) {
+    auto s = open();
+    s->setString("language", "turki");
+    s->setInt("count", 3);
+    exec(
+        "CREATE TRIGGER no_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is "
+        "full'); END;"
+        "CREATE TRIGGER no_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is "
+        "full'); END;"
+        "CREATE TRIGGER no_delete BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is "
+        "full'); END;");
+    LogCapture log;
+    s->setString("language", "english");
+    s->setInt("count", 4);
+    s->setString("count", "four");
+    s->setInt("fresh", 1);
+    s->deleteKey("language");
+    s->deleteAll();
+    const std::map<std::string, SettingValue> stored{{"language", std::string("turki")}, {"count", 3}};
+    EXPECT_EQ(s->entries(), stored);
+    EXPECT_TRUE(log.has("cannot write key 'language'"));
+    EXPECT_TRUE(log.has("cannot write key 'fresh'"));
+    EXPECT_TRUE(log.has("cannot clear"));
+    s.reset();
+    EXPECT_EQ(open()->entries(), stored);
 }
 
 }  // namespace

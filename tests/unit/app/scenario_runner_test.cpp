@@ -119,5 +119,29 @@ TEST_F(ScenarioDispatchTest, EachCommandAndExpectationReachesItsHandler) {
     }
 }
 
+// Settings hold 32-bit signed integers: a scripted number outside that range is refused, never
+// cut to fit (99999999999 would otherwise be stored as 1215752191), and equals no setting.
+TEST_F(ScenarioDispatchTest, SettingNumbersOutsideThirtyTwoBitsAreRefused) {
+    for (const char* value :
+         {"99999999999", "2147483648", "-2147483649", "4611686018427387904", "18446744073709551615"}) {
+        std::string error = failure(std::string(R"({"setSetting": {"key": "n", "value": )") + value + "}}");
+        EXPECT_NE(error.find("setting 'n': the whole number " + std::string(value)), std::string::npos)
+            << error;
+        EXPECT_FALSE(app.engine().services().settings().hasKey("n")) << value;
+    }
+    json commands;
+    std::string error;
+    ASSERT_TRUE(ScenarioRunner::parseScript(R"({"setSetting": {"key": "lo", "value": -2147483648}}
+{"setSetting": {"key": "hi", "value": 2147483647}}
+{"setSetting": {"key": "n", "value": 1215752191}}
+{"expect": {"setting": "lo", "equals": -2147483648}}
+{"expect": {"setting": "hi", "equals": 2147483647}})",
+                                            commands, error))
+        << error;
+    ASSERT_TRUE(runner.run(commands, error)) << error;
+    EXPECT_TRUE(failure(R"({"expect": {"setting": "n", "equals": 99999999999}})")
+                    .ends_with(": setting 'n' is 1215752191"));
+}
+
 }  // namespace
 }  // namespace brindle

@@ -1,6 +1,7 @@
 #include "desktop/bindings/player/player.hpp"
 
 #include "base/log.hpp"
+#include "platform/input.hpp"
 #include "platform/time.hpp"
 
 namespace brindle::player {
@@ -104,7 +105,17 @@ void DesktopPlayer::render() {
     const bool screenCamera = std::any_of(frame_.cameras.begin(), frame_.cameras.end(),
                                           [](const gl::CameraPass& pass) { return !pass.target; });
     if (!screenCamera) frame_.cameras.insert(frame_.cameras.begin(), gl::CameraPass{.cullingMask = 0});
-    interface_->build(frame_.ui, engine_.gui().drawList(), width, height);
+    bool touched = false;
+    for (int i = 0; i < Input::touchCount(); ++i)
+        touched = touched || Input::getTouch(i).phase == TouchPhase::Began;
+    notice_.advance(Time::unscaledDeltaTime(), touched);
+    if (std::optional<Gui::DrawCommand> box = notice_.command(width, height)) {
+        std::vector<Gui::DrawCommand> gui = engine_.gui().drawList();
+        gui.push_back(std::move(*box));  // over everything the scene draws
+        interface_->build(frame_.ui, gui, width, height);
+    } else {
+        interface_->build(frame_.ui, engine_.gui().drawList(), width, height);
+    }
     if (captureRequested_) frame_.readbacks.push_back({});
 
     gl::FrameResult result = renderer_->render(frame_);

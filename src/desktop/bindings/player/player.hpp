@@ -20,8 +20,8 @@
 //
 // In a frame (engine phases): Events: presses on 3D colliders reach PointerPressHandlers.
 // Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
-// depth draw the scene's renderers, then the interface (canvases, then the Gui draw list), then
-// a requested screen capture is read back. End-of-frame routines can still read the screen.
+// depth draw the scene's renderers, then the interface (canvases, then the Gui draw list, then
+// the player's notice), then a requested screen capture is read back. End-of-frame routines can still read the screen.
 // FrameEnd: the frame is shown (swap) and GPU copies of released assets are freed.
 #pragma once
 
@@ -40,6 +40,7 @@
 #include "desktop/bindings/player/mixer_audio_device.hpp"
 #include "desktop/bindings/player/pointer_press.hpp"
 #include "desktop/bindings/player/scene_frame_builder.hpp"
+#include "desktop/bindings/player/screen_notice.hpp"
 #include "desktop/bindings/player/sdl_input.hpp"
 #include "desktop/bindings/player/text_quads.hpp"
 #include "platform/engine.hpp"
@@ -83,6 +84,10 @@ class DesktopPlayer {
     // The capture once that frame has been drawn; empty until then, and taken only once.
     std::optional<gl::Image> takeScreenCapture();
 
+    // Shows a notice over the scene for `seconds` of real time or until the next tap.
+    void showNotice(std::string text, double seconds) { notice_.show(std::move(text), seconds); }
+    const ScreenNotice& notice() const { return notice_; }
+
     CameraBackgrounds& cameraBackgrounds() { return backgrounds_; }
     audio::AudioTap& audioTap() { return mixer_.tap(); }
     // The engine's audio device while the player runs.
@@ -119,6 +124,7 @@ class DesktopPlayer {
     std::unique_ptr<PointerPressDispatcher> presses_;
     HookSubscription renderHook_;
     HookSubscription endHook_;
+    ScreenNotice notice_;
     bool captureRequested_ = false;
     std::optional<gl::Image> capture_;
     bool warnedScreenSize_ = false;
