@@ -9,12 +9,16 @@
 //   if (!doc) return doc.status();
 //
 // jsonExcerpt() is the one way an error message shows a parsed value: bounded in length and in
-// depth.
+// depth. wholeNumber() reads an integer as 64 bits, for the caller to check against the range of
+// its target (a narrowing get<int>() would let 4294967297 pass as 1).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,15 +78,17 @@ inline size_t offsetOfDepth(std::string_view text, int maxDepth) {
 
 // The DOM builder of the library, refusing to open an array or object past the depth limit;
 // a false answer stops the parser where it is.
-class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
-  public:
-    DepthLimitedBuilder(nlohmann::json& document, int maxDepth)
-        : json_sax_dom_parser(document, false), maxDepth_(maxDepth) {}
+template <class Json>
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
 
-    bool start_object(std::size_t size) { return open() && json_sax_dom_parser::start_object(size); }
-    bool start_array(std::size_t size) { return open() && json_sax_dom_parser::start_array(size); }
-    bool end_object() { return close() && json_sax_dom_parser::end_object(); }
-    bool end_array() { return close() && json_sax_dom_parser::end_array(); }
+  public:
+    DepthLimitedBuilder(Json& document, int maxDepth) : Base(document, false), maxDepth_(maxDepth) {}
+
+    bool start_object(std::size_t size) { return open() && Base::start_object(size); }
+    bool start_array(std::size_t size) { return open() && Base::start_array(size); }
+    bool end_object() { return close() && Base::end_object(); }
+    bool end_array() { return close() && Base::end_array(); }
 
     template <class Exception>
     bool parse_error(std::size_t position, const std::string&, const Exception& error) {
@@ -129,12 +135,12 @@ inline void appendExcerpt(std::string& out, const nlohmann::json& value, size_t 
         } else {
             bool first = true;
             for (auto it = value.begin(); it != value.end() && out.size() < maxChars; ++it) {
-                if (!first) out += ", ";
+                if (!first) out += ',';
                 first = false;
                 if (object) {
                     out += '"';
                     appendEscaped(out, std::string_view(it.key()).substr(0, maxChars));
-                    out += "\": ";
+                    out += "\":";
                 }
                 appendExcerpt(out, it.value(), maxChars, depth + 1);
             }
@@ -159,7 +165,8 @@ inline std::string textExcerpt(std::string_view text, size_t offset, size_t maxC
     return out;
 }
 
-// A value as JSON-like text of at most about `maxChars` characters ("..." where it was cut).
+// A value as compact JSON text (as dump() writes it) of at most about `maxChars` characters, with
+// "..." where it was cut.
 inline std::string jsonExcerpt(const nlohmann::json& value, size_t maxChars = 80) {
     std::string out;
     json_detail::appendExcerpt(out, value, maxChars, 0);
@@ -167,25 +174,38 @@ inline std::string jsonExcerpt(const nlohmann::json& value, size_t maxChars = 80
     return out;
 }
 
+// A whole number in the range of int64_t, or none (not an integer, or an unsigned one above it).
+inline std::optional<int64_t> wholeNumber(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    if (j.is_number_integer()) return j.get<int64_t>();
+    return std::nullopt;
+}
+
 // The document in `text`, or an error naming `what`: too large, nested too deep, or not JSON.
-inline Result<nlohmann::json> parseJson(std::string_view text, const JsonLimits& limits, std::string_view what) {
+// Json is nlohmann::json or nlohmann::ordered_json.
+template <class Json = nlohmann::json>
+Result<Json> parseJson(std::string_view text, const JsonLimits& limits, std::string_view what) {
     const std::string name(what);
     if (text.size() > limits.maxBytes)
         return Error{name + ": " + std::to_string(text.size()) + " bytes, more than the limit of " +
                      std::to_string(limits.maxBytes)};
-    nlohmann::json document;
-    json_detail::DepthLimitedBuilder builder(document, limits.maxDepth);
-    if (nlohmann::json::sax_parse(text, &builder)) return document;
+    Json document;
+    json_detail::DepthLimitedBuilder<Json> builder(document, limits.maxDepth);
+    if (Json::sax_parse(text, &builder)) return document;
     size_t offset = 0;
     std::string reason;
     if (builder.tooDeep()) {
         offset = json_detail::offsetOfDepth(text, limits.maxDepth);
-        reason = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+        reason = "nests deeper than " + std::to_string(limits.maxDepth) + " levels";
     } else {
         offset = builder.errorPosition() > 0 ? builder.errorPosition() - 1 : 0;
         reason = builder.errorMessage();
     }
-    return Error{name + ": not valid JSON at byte " + std::to_string(offset) + ": " + reason + ", near '" +
+    return Error{name + ": not JSON at byte " + std::to_string(offset) + ": " + reason + ", near '" +
                  textExcerpt(text, offset) + "'"};
 }
 

@@ -17,10 +17,10 @@ TEST(JsonParse, RefusesHostileDocumentsWithAShortEscapedExcerpt) {
         std::string expected;  // a part of the message
     };
     const Case cases[] = {
-        {nested('[', ']', 100000), "nested deeper than 64 levels"},
-        {"{\"a\":" + nested('[', ']', 65) + "}", "nested deeper than 64 levels"},
+        {nested('[', ']', 100000), "nests deeper than 64 levels"},
+        {"{\"a\":" + nested('[', ']', 65) + "}", "nests deeper than 64 levels"},
         {std::string(2000, ' ') + "{\"x\": tru}", "at byte 2009: syntax error"},
-        {"\"" + std::string(100000, 'a'), "not valid JSON"},
+        {"\"" + std::string(100000, 'a'), "not JSON at byte"},
         {"[\"\x01\x02\", oops]", "\\x01\\x02"},
     };
     for (const Case& c : cases) {
@@ -56,7 +56,7 @@ TEST(JsonParse, ExcerptOfAValueIsBoundedInLengthAndDepth) {
     EXPECT_LE(excerpt.size(), 83u);
     EXPECT_EQ(excerpt.substr(0, 3), "[[[");
     EXPECT_EQ(jsonExcerpt(nlohmann::json(std::string(10000, 'x'))).size(), 83u);
-    EXPECT_EQ(jsonExcerpt(nlohmann::json{{"a", 1}}), "{\"a\": 1}");
+    EXPECT_EQ(jsonExcerpt(nlohmann::json{{"a", 1}, {"b", {true, "x"}}}), "{\"a\":1,\"b\":[true,\"x\"]}");
 }
 
 }  // namespace
