@@ -1,7 +1,9 @@
 #include "platform/scene_file.hpp"
 
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "base/json/json_parse.hpp"
 #include "base/log.hpp"
@@ -57,7 +59,6 @@ struct PendingOverride {
     ObjectSite site;
     FileScope* scope;
 };
-
 
 GameObject* resolveIn(const FileScope& scope, std::string_view path) {
     if (path.rfind("@id:", 0) == 0) {
