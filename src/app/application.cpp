@@ -8,6 +8,7 @@
 
 #include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
+#include "base/json/json_parse.hpp"
 #include "base/log.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
@@ -223,7 +224,12 @@ bool Application::start() {
         logError("no scene list at " + streamingAssets() + "/scenes/build.json");
         return false;
     }
-    auto list = nlohmann::json::parse(*listText, nullptr, false);
+    Result<nlohmann::json> parsed = parseJson(*listText, {.maxBytes = 1u << 20, .maxDepth = 8}, "scenes/build.json");
+    if (!parsed) {
+        logError(parsed.error().message);
+        return false;
+    }
+    const nlohmann::json& list = parsed.value();
     if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
         logError("scenes/build.json: expected {\"scenes\": [names]}");
         return false;

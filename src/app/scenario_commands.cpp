@@ -1,10 +1,14 @@
 #include "app/scenario_commands.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <variant>
 
 #include "app/scenario_expectations.hpp"
+#include "base/json/json_parse.hpp"
+#include "base/json/json_write.hpp"
 #include "desktop/backends/gl/png_writer.hpp"
 #include "platform/image_target.hpp"
 #include "platform/scene_file.hpp"
@@ -16,6 +20,11 @@ namespace brindle {
 namespace {
 
 using json = nlohmann::json;
+
+// A script runs headless frame by frame: an hour of scene time (216000 frames of 1/60 s) is far
+// beyond any scenario, and keeps a mistyped or hostile number from running for days.
+constexpr int kMaxWaitSeconds = 3600;
+constexpr int64_t kMaxFrames = 216000;
 
 bool readPoint(const json& v, Vec2& p) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
@@ -31,17 +40,22 @@ bool loadScene(ScenarioContext& c, const json& v, std::string& error) {
     return true;
 }
 
-// {"wait": 2.0}: advance scene time by seconds.
+// {"wait": 2.0}: advance scene time by seconds, at most kMaxWaitSeconds.
 bool waitSeconds(ScenarioContext& c, const json& v, std::string& error) {
-    if (!v.is_number() || v.get<double>() < 0) return (error = "\"wait\" takes seconds", false);
+    if (!v.is_number() || !(v.get<double>() >= 0)) return (error = "\"wait\" takes seconds", false);
+    if (v.get<double>() > kMaxWaitSeconds)
+        return (error = "\"wait\" is at most " + std::to_string(kMaxWaitSeconds) + " seconds", false);
     c.advanceSeconds(v.get<double>());
     return true;
 }
 
-// {"frames": 10}: advance a number of frames.
+// {"frames": 10}: advance a number of frames, at most kMaxFrames.
 bool stepFrames(ScenarioContext& c, const json& v, std::string& error) {
-    if (!v.is_number_integer() || v.get<int>() < 0) return (error = "\"frames\" takes a count", false);
-    for (int i = 0; i < v.get<int>() && !c.engine().quitRequested(); ++i) c.app.step();
+    std::optional<int64_t> count = wholeNumber(v);
+    if (!v.is_number_integer() || (count && *count < 0)) return (error = "\"frames\" takes a count", false);
+    if (!count || *count > kMaxFrames)
+        return (error = "\"frames\" is at most " + std::to_string(kMaxFrames), false);
+    for (int64_t i = 0; i < *count && !c.engine().quitRequested(); ++i) c.app.step();
     return true;
 }
 
@@ -145,6 +159,8 @@ bool setSetting(ScenarioContext& c, const json& v, std::string& error) {
     auto& s = c.engine().services().settings();
     if (v["value"].is_string()) {
         s.setString(v["key"].get<std::string>(), v["value"].get<std::string>());
+    } else if (std::optional<int64_t> x = wholeNumber(v["value"]); x && std::in_range<int32_t>(*x)) {
+        s.setInt(v["key"].get<std::string>(), static_cast<int32_t>(*x));
     } else if (v["value"].is_number_integer()) {
         // Read as 64 bits first, so a number outside a setting's 32 is refused, not cut to fit.
         const json& n = v["value"];
@@ -181,7 +197,7 @@ bool dumpObject(ScenarioContext& c, const json& v, std::string& error) {
     if (!go) return (error = "no object at '" + v.get<std::string>() + "'", false);
     json out = saveObject(c.app.classes(), *go, SaveMode::Readable);
     out["activeInHierarchy"] = go->activeInHierarchy();
-    c.out << out.dump() << '\n';
+    c.out << writeJson(out) << '\n';
     return true;
 }
 

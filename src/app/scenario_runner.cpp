@@ -6,23 +6,28 @@
 #include "app/scenario_commands.hpp"
 #include "app/stop_signal.hpp"
 #include "base/log.hpp"
+#include "base/json/json_parse.hpp"
 
 namespace brindle {
 
 using json = nlohmann::json;
 
+namespace {
+// A script is written by hand or a test: a few kilobytes, commands a few levels deep.
+constexpr JsonLimits kScriptLimits{.maxBytes = size_t{4} << 20, .maxDepth = 32};
+}  // namespace
+
 bool ScenarioRunner::parseScript(const std::string& text, json& commands, std::string& error) {
-    auto whole = json::parse(text, nullptr, false);
-    if (!whole.is_discarded()) {
-        if (whole.is_array()) {
-            commands = std::move(whole);
-            return true;
-        }
-        if (whole.is_object()) {
-            commands = json::array({std::move(whole)});
-            return true;
-        }
+    Result<json> whole = parseJson(text, kScriptLimits, "script");
+    if (whole && whole.value().is_array()) {
+        commands = std::move(whole).value();
+        return true;
     }
+    if (whole && whole.value().is_object()) {
+        commands = json::array({std::move(whole).value()});
+        return true;
+    }
+    if (text.size() > kScriptLimits.maxBytes) return (error = whole.error().message, false);
     // One command per line; blank lines and lines starting with "#" are skipped.
     commands = json::array();
     std::istringstream in(text);
@@ -32,12 +37,11 @@ bool ScenarioRunner::parseScript(const std::string& text, json& commands, std::s
         ++number;
         auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
-        auto c = json::parse(line, nullptr, false);
-        if (c.is_discarded() || !c.is_object()) {
-            error = "line " + std::to_string(number) + ": not a JSON command object";
-            return false;
-        }
-        commands.push_back(std::move(c));
+        const std::string where = "line " + std::to_string(number);
+        Result<json> c = parseJson(line, kScriptLimits, where);
+        if (!c) return (error = c.error().message, false);
+        if (!c.value().is_object()) return (error = where + ": not a JSON command object", false);
+        commands.push_back(std::move(c).value());
     }
     return true;
 }
@@ -52,7 +56,7 @@ bool ScenarioRunner::run(const json& commands, std::string& error) {
             return true;
         }
         if (!runCommand(c, error)) {
-            error = "command " + std::to_string(index) + " " + c.dump() + ": " + error;
+            error = "command " + std::to_string(index) + " " + jsonExcerpt(c) + ": " + error;
             return false;
         }
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "base/json/json_parse.hpp"
+
 namespace brindle {
 
 namespace {
@@ -49,8 +51,11 @@ std::string writeMappingFile(const SavedTextureMeta& meta) {
 }
 
 Result<SavedTextureMeta> readMappingFile(const std::string& text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Error{"mapping file is not a JSON object"};
+    // Three small matrices.
+    Result<nlohmann::json> parsed = parseJson(text, {.maxBytes = 64u << 10, .maxDepth = 8}, "mapping file");
+    if (!parsed) return parsed.error();
+    const nlohmann::json& doc = parsed.value();
+    if (!doc.is_object()) return Error{"mapping file is not a JSON object"};
     SavedTextureMeta meta;
     for (int i = 0; i < 3; ++i) {
         auto it = doc.find(kMembers[i]);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/json/json_parse.hpp"
+
 namespace brindle {
 
 namespace {
@@ -63,8 +65,10 @@ const QuillangItemList* QuillangDataJSON::GetItem(std::string_view key) const {
 }
 
 Result<QuillangDataJSON> parseQuillangDataJSON(std::string_view text) {
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) return Error{"not valid JSON"};
+    // A language's item lists: megabytes at most, a few levels deep.
+    Result<Json> parsed = parseJson<Json>(text, {.maxBytes = size_t{16} << 20, .maxDepth = 32}, "the text");
+    if (!parsed) return Error{"not valid JSON: " + parsed.error().message};
+    const Json& document = parsed.value();
     if (!document.is_object()) return Error{"the top level is not an object"};
     QuillangDataJSON result;
     if (const Json* lists = arrayMember(document, "data")) {

@@ -1,5 +1,6 @@
 #include "platform/asset_database.hpp"
 
+#include "base/json/json_parse.hpp"
 #include "platform/file_system.hpp"
 
 namespace brindle {
@@ -42,12 +43,12 @@ AssetResult AssetDatabase::load(std::type_index type, const nlohmann::json& valu
         key = source.describe() + "|" + type.name() + "|" + path;
         if (auto cached = cache_[key].lock()) return cached;
     } else if (!value.is_object()) {
-        return Error{"an asset is a path or an object, found " + value.dump()};
+        return Error{"an asset is a path or an object, found " + jsonExcerpt(value)};
     }
     AssetResult r = it->second(AssetRequest{value, source, *this, path});
     if (!r) return r;
     std::shared_ptr<Asset> asset = std::move(r).value();
-    if (!asset) return Error{"cannot load asset " + value.dump() + " from " + source.describe()};
+    if (!asset) return Error{"cannot load asset " + jsonExcerpt(value) + " from " + source.describe()};
     if (!path.empty()) {
         asset->setSourcePath(path);
         if (asset->name().empty()) {

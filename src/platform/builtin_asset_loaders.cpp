@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/json/json_parse.hpp"
 #include "platform/animation_clip.hpp"
 #include "platform/animator_controller.hpp"
 #include "platform/asset_database.hpp"
@@ -34,9 +35,9 @@ Result<json> describedAsJson(const AssetRequest& r) {
     if (!endsWith(r.path, ".json")) return Error{"expected an object or a .json file"};
     auto bytes = r.source.readBytes(r.path);
     if (!bytes) return Error{"not found in " + r.source.describe()};
-    json parsed = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (parsed.is_discarded()) return Error{"is not valid JSON"};
-    return parsed;
+    // An asset description is small and shallow (a controller's states, a clip's curves).
+    return parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                     {.maxBytes = size_t{16} << 20, .maxDepth = 64}, r.path);
 }
 
 template <class T>
@@ -44,16 +45,16 @@ Result<std::shared_ptr<T>> loadNested(const AssetRequest& r, const json& value) 
     AssetResult a = r.database.load(std::type_index(typeid(T)), value, r.source);
     if (!a) return a.error();
     auto t = std::dynamic_pointer_cast<T>(std::move(a).value());
-    if (!t) return Error{"asset " + value.dump() + " is of another kind"};
+    if (!t) return Error{"asset " + jsonExcerpt(value) + " is of another kind"};
     return t;
 }
 
 Status<> readNumbers(const json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-        return Error{"wrong count of numbers in " + j.dump()};
+        return Error{"wrong count of numbers in " + jsonExcerpt(j)};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number() || !std::isfinite(j[i].get<float>()))
-            return Error{"not a number in " + j.dump()};
+            return Error{"not a number in " + jsonExcerpt(j)};
         out[i] = j[i].get<float>();
     }
     return {};
@@ -150,7 +151,8 @@ AssetResult loadAnimatorController(const AssetRequest& r) {
 
 Result<std::shared_ptr<RenderTexture>> renderTextureFrom(const json& d) {
     auto side = [&d](const char* key) {
-        return d.contains(key) && d[key].is_number_integer() ? d[key].get<int>() : -1;
+        std::optional<int64_t> x = d.contains(key) ? wholeNumber(d[key]) : std::nullopt;
+        return x && *x >= 0 && *x <= kMaxRenderTextureSide ? static_cast<int>(*x) : -1;
     };
     int w = side("width"), h = side("height");
     int depth = d.contains("depth") ? side("depth") : 0;

@@ -29,7 +29,9 @@ std::string FieldCodec<Event>::read(const nlohmann::json& j, Event& v, LoadConte
             if (a.is_boolean()) {
                 call.argument.value = a.get<bool>();
             } else if (a.is_number_integer()) {
-                call.argument.value = a.get<int>();
+                std::optional<int64_t> x = wholeNumber(a);
+                if (!x || !std::in_range<int>(*x)) return where + "argument: a whole number out of range";
+                call.argument.value = static_cast<int>(*x);
             } else if (a.is_number()) {
                 call.argument.value = a.get<float>();
             } else if (a.is_string()) {

@@ -10,7 +10,8 @@
 //   std::shared_ptr<T> of an asset class a path under the content folder, or an inline object
 //   Event                                an array of bindings {target, component, method, arg}
 // A null JSON value clears a reference. Errors come back as text; the loader adds the file and
-// the object path.
+// the object path. Whole numbers are read as 64 bits, then checked against the field's range (a
+// narrowing read would let 4294967297 pass as 1); errors quote a bounded excerpt of the value.
 #pragma once
 
 #include <algorithm>
@@ -18,14 +19,17 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "base/json/json_parse.hpp"
 #include "platform/asset.hpp"
 #include "platform/enum_names.hpp"
 #include "platform/event.hpp"
@@ -61,7 +65,7 @@ struct FieldCodec;
 
 namespace codec_detail {
 inline std::string typeError(const char* expected, const nlohmann::json& j) {
-    return std::string("expected ") + expected + ", found " + j.dump();
+    return std::string("expected ") + expected + ", found " + jsonExcerpt(j);
 }
 template <size_t N>
 std::string readFloats(const nlohmann::json& j, float (&out)[N], size_t minCount) {
@@ -90,11 +94,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string read(const nlohmann::json& j, T& v, LoadContext&) {
         if (!j.is_number_integer()) return codec_detail::typeError("a whole number", j);
-        auto x = j.get<int64_t>();
-        if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            x > static_cast<int64_t>(std::numeric_limits<T>::max()))
-            return codec_detail::typeError("a number in range", j);
-        v = static_cast<T>(x);
+        std::optional<int64_t> x = wholeNumber(j);
+        if (!x || !std::in_range<T>(*x)) return codec_detail::typeError("a number in range", j);
+        v = static_cast<T>(*x);
         return {};
     }
     static nlohmann::json write(T v, SaveContext&) { return v; }
@@ -179,9 +181,9 @@ struct FieldCodec<Color32> {
             return codec_detail::typeError("[r, g, b(, a)] in 0..255", j);
         uint8_t c[4] = {0, 0, 0, 255};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255)
-                return codec_detail::typeError("[r, g, b(, a)] in 0..255", j);
-            c[i] = static_cast<uint8_t>(j[i].get<int>());
+            std::optional<int64_t> x = wholeNumber(j[i]);
+            if (!x || *x < 0 || *x > 255) return codec_detail::typeError("[r, g, b(, a)] in 0..255", j);
+            c[i] = static_cast<uint8_t>(*x);
         }
         v = {c[0], c[1], c[2], c[3]};
         return {};
@@ -206,7 +208,10 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string read(const nlohmann::json& j, E& v, LoadContext&) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            std::optional<int64_t> x = wholeNumber(j);
+            if (!x || !std::in_range<std::underlying_type_t<E>>(*x))
+                return codec_detail::typeError("one of the enumeration's values", j);
+            v = static_cast<E>(*x);
             return {};
         }
         if constexpr (requires { EnumNames<E>::values; }) {
@@ -290,9 +295,9 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         }
         std::string error;
         auto a = ctx.loadAsset(std::type_index(typeid(T)), j, error);
-        if (!a) return error.empty() ? "asset not found: " + j.dump() : error;
+        if (!a) return error.empty() ? "asset not found: " + jsonExcerpt(j) : error;
         auto t = std::dynamic_pointer_cast<T>(a);
-        if (!t) return "asset " + j.dump() + " is of another kind";
+        if (!t) return "asset " + jsonExcerpt(j) + " is of another kind";
         v = std::move(t);
         return {};
     }

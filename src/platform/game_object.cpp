@@ -17,8 +17,20 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 GameObject::~GameObject() = default;
 
 std::string GameObject::path() const {
-    std::string p = name_;
-    for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    // Names from the object up, joined once: prepending one name at a time copies the path once
+    // per level, which is quadratic in a deep tree.
+    std::vector<const std::string*> names{&name_};
+    size_t length = name_.size();
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) {
+        names.push_back(&t->gameObject().name());
+        length += names.back()->size() + 1;
+    }
+    std::string p;
+    p.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) p += '/';
+        p += **it;
+    }
     return p;
 }
 

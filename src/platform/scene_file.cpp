@@ -1,8 +1,11 @@
 #include "platform/scene_file.hpp"
 
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
+#include "base/json/json_parse.hpp"
 #include "base/log.hpp"
 
 namespace brindle {
@@ -11,23 +14,49 @@ namespace {
 
 using json = nlohmann::json;
 
+// A scene file is a few megabytes at most; its nesting is two levels per object (the object and
+// its "children") and a few for a field's value.
+constexpr JsonLimits kSceneLimits{.maxBytes = size_t{64} << 20,
+                                  .maxDepth = 2 * static_cast<int>(SceneFileLoader::kMaxObjectDepth) + 16};
+
 // One file's top-level objects, for resolving its paths.
 struct FileScope {
     std::string file;
     std::vector<std::pair<std::string, GameObject*>> roots;  // name in the file, object
 };
 
+// The name an object is written with, before it is built.
+std::string nameHint(const json& o) {
+    if (o.is_object() && o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
+    if (o.is_object() && o.contains("prefab") && o["prefab"].is_string()) return o["prefab"].get<std::string>();
+    return "GameObject";
+}
+
+// Where an object is written, to name it in an error. The text is made only when there is an
+// error: a path is as long as the tree is deep, and one per object would be quadratic.
+struct ObjectSite {
+    const FileScope* scope;
+    const json* object;
+    const Transform* parent;
+
+    std::string where() const {
+        std::string name = nameHint(*object);
+        return scope->file + ": object '" + (parent ? parent->gameObject().path() + "/" + name : name) + "'";
+    }
+};
+
 struct PendingFields {
     Component* component;
     const json* fields;
-    std::string where;
+    ObjectSite site;
+    std::string at;  // after the site: ": component 'Camera'"
     FileScope* scope;
 };
 
 struct PendingOverride {
     GameObject* instanceRoot;
     const json* overrides;
-    std::string where;
+    ObjectSite site;
     FileScope* scope;
 };
 
@@ -63,13 +92,13 @@ class FileLoadPass : public LoadContext {
         FileScope* top = scopes_.emplace_back(std::make_unique<FileScope>()).get();
         top->file = fileName;
         if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-            errors_.push_back(fileName + ": expected an object with an \"objects\" array");
+            fail(fileName + ": expected an object with an \"objects\" array");
         } else {
             for (const auto& key : document.items())
                 if (key.key() != "objects" && key.key() != "format" && key.key() != "version")
-                    errors_.push_back(fileName + ": unknown member '" + key.key() + "'");
+                    fail(fileName + ": unknown member '" + key.key() + "'");
             for (const json& o : document["objects"]) {
-                GameObject* go = buildObject(o, parent, *top, 0);
+                GameObject* go = buildTree(o, parent, *top, 0, 0);
                 if (go) {
                     top->roots.emplace_back(go->name(), go);
                     roots_.push_back(go);
@@ -81,12 +110,18 @@ class FileLoadPass : public LoadContext {
 
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-    // The top objects, or every error of the load, one a line.
+    // The top objects, or the errors of the load, one a line (the first kMaxErrors of them).
     Result<std::vector<GameObject*>> result() const {
         if (errors_.empty()) return roots_;
         std::string text;
         for (const auto& e : errors_) text += (text.empty() ? "" : "\n") + e;
+        if (moreErrors_ > 0) text += "\n... and " + std::to_string(moreErrors_) + " more errors";
         return Error{std::move(text)};
+    }
+
+    // An error the run loop caught: the library's message names no place, the site does.
+    void failInside(const std::string& fileName, const std::exception& e) {
+        fail((building_ ? building_->where() : fileName) + ": " + e.what());
     }
 
     GameObject* resolveObject(std::string_view path) override {
@@ -115,134 +150,172 @@ class FileLoadPass : public LoadContext {
         return std::move(loaded).value();
     }
 
-    GameObject* buildObject(const json& o, Transform* parent, FileScope& scope, int depth) {
-        std::string where = scope.file + ": object '" + pathHint(o, parent) + "'";
+    // Builds an object and its children, with a stack instead of a call per level: a file may
+    // nest as deep as kMaxObjectDepth. Objects are made parent first, siblings in file order.
+    GameObject* buildTree(const json& o, Transform* parent, FileScope& scope, int prefabDepth,
+                          size_t objectDepth) {
+        struct Pending {
+            const json* object;
+            Transform* parent;
+            size_t depth;
+        };
+        GameObject* top = nullptr;
+        std::vector<Pending> stack{{&o, parent, objectDepth + 1}};
+        while (!stack.empty()) {
+            Pending p = stack.back();
+            stack.pop_back();
+            ObjectSite site{&scope, p.object, p.parent};
+            std::optional<ObjectSite> outer = std::exchange(building_, site);
+            GameObject* go = buildOne(*p.object, p.parent, scope, prefabDepth, p.depth, site);
+            building_ = outer;
+            if (p.object == &o) top = go;
+            if (!go || !p.object->contains("children")) continue;
+            const json& children = (*p.object)["children"];
+            if (!children.is_array()) {
+                fail(site, ": \"children\" must be an array");
+            } else if (!children.empty() && p.depth >= SceneFileLoader::kMaxObjectDepth) {
+                fail(site, ": children nest deeper than " + std::to_string(SceneFileLoader::kMaxObjectDepth) +
+                               " objects");
+            } else {
+                for (auto it = children.rbegin(); it != children.rend(); ++it)
+                    stack.push_back({&*it, &go->transform(), p.depth + 1});
+            }
+        }
+        return top;
+    }
+
+  private:
+    // One object with its members and components, not its children.
+    GameObject* buildOne(const json& o, Transform* parent, FileScope& scope, int prefabDepth, size_t depth,
+                         const ObjectSite& site) {
         if (!o.is_object()) {
-            errors_.push_back(scope.file + ": an object must be a JSON object");
+            fail(scope.file + ": an object must be a JSON object");
             return nullptr;
         }
         if (++objectCount_ > SceneFileLoader::kMaxObjects) {
             if (objectCount_ == SceneFileLoader::kMaxObjects + 1)
-                errors_.push_back(scope.file + ": more than " + std::to_string(SceneFileLoader::kMaxObjects) +
-                                  " objects");
+                fail(scope.file + ": more than " + std::to_string(SceneFileLoader::kMaxObjects) + " objects");
             return nullptr;
         }
         static const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
                                                           "position", "rotation", "scale",    "components",
                                                           "children", "prefab",   "overrides"};
         for (const auto& item : o.items())
-            if (!kObjectKeys.contains(item.key()))
-                errors_.push_back(where + ": unknown member '" + item.key() + "'");
+            if (!kObjectKeys.contains(item.key())) fail(site, ": unknown member '" + item.key() + "'");
 
         GameObject* go = nullptr;
         if (o.contains("prefab")) {
-            go = buildPrefabInstance(o, parent, scope, depth, where);
+            go = buildPrefabInstance(o, parent, scope, prefabDepth, depth, site);
             if (!go) return nullptr;
         } else {
-            if (o.contains("overrides")) errors_.push_back(where + ": \"overrides\" needs a \"prefab\"");
-            std::string name = o.value("name", std::string("GameObject"));
-            go = &scene_.createObject(name, parent);
+            if (o.contains("overrides")) fail(site, ": \"overrides\" needs a \"prefab\"");
+            go = &scene_.createObject("GameObject", parent);
         }
-        applyObjectMembers(*go, o, where);
+        applyObjectMembers(*go, o, site);
         if (o.contains("components")) {
             if (!o["components"].is_array()) {
-                errors_.push_back(where + ": \"components\" must be an array");
+                fail(site, ": \"components\" must be an array");
             } else {
-                for (const json& c : o["components"]) addComponent(*go, c, scope, where);
-            }
-        }
-        if (o.contains("children")) {
-            if (!o["children"].is_array()) {
-                errors_.push_back(where + ": \"children\" must be an array");
-            } else {
-                for (const json& child : o["children"]) buildObject(child, &go->transform(), scope, depth);
+                for (const json& c : o["components"]) addComponent(*go, c, scope, site);
             }
         }
         return go;
     }
 
-  private:
-    static std::string pathHint(const json& o, Transform* parent) {
-        std::string name = o.is_object() && o.contains("name") && o["name"].is_string()
-                               ? o["name"].get<std::string>()
-                           : o.is_object() && o.contains("prefab") && o["prefab"].is_string()
-                               ? o["prefab"].get<std::string>()
-                               : std::string("GameObject");
-        return parent ? parent->gameObject().path() + "/" + name : name;
+    bool reporting() const { return errors_.size() < SceneFileLoader::kMaxErrors; }
+
+    void fail(std::string message) {
+        if (reporting()) {
+            errors_.push_back(std::move(message));
+        } else {
+            ++moreErrors_;
+        }
     }
 
-    GameObject* buildPrefabInstance(const json& o, Transform* parent, FileScope& outer, int depth,
-                                    const std::string& where) {
+    void fail(const ObjectSite& site, const std::string& what) {
+        if (reporting()) {
+            errors_.push_back(site.where() + what);
+        } else {
+            ++moreErrors_;
+        }
+    }
+
+    // A prefab's object tree; prefabs nest at most kMaxPrefabDepth deep, so this recursion is bounded.
+    GameObject* buildPrefabInstance(const json& o, Transform* parent, FileScope& outer, int prefabDepth,
+                                    size_t objectDepth, const ObjectSite& site) {
         if (!o["prefab"].is_string()) {
-            errors_.push_back(where + ": \"prefab\" must be a path");
+            fail(site, ": \"prefab\" must be a path");
             return nullptr;
         }
         std::string path = o["prefab"].get<std::string>();
-        if (depth >= SceneFileLoader::kMaxPrefabDepth || openPrefabs_.contains(path)) {
-            errors_.push_back(where + ": prefab '" + path + "' includes itself or nests too deep");
+        if (prefabDepth >= SceneFileLoader::kMaxPrefabDepth || openPrefabs_.contains(path)) {
+            fail(site, ": prefab '" + path + "' includes itself or nests too deep");
             return nullptr;
         }
-        const json* doc = prefabDocument(path, where);
+        const json* doc = prefabDocument(path, site);
         if (!doc) return nullptr;
-        if (!doc->contains("objects") || !(*doc)["objects"].is_array() || (*doc)["objects"].size() != 1) {
-            errors_.push_back(path + ": a prefab holds exactly one object in \"objects\"");
+        if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array() ||
+            (*doc)["objects"].size() != 1) {
+            fail(path + ": a prefab holds exactly one object in \"objects\"");
             return nullptr;
         }
         const json& rootJson = (*doc)["objects"][0];
         auto& scope = *scopes_.emplace_back(std::make_unique<FileScope>());
         scope.file = path;
         openPrefabs_.insert(path);
-        GameObject* root = buildObject(rootJson, parent, scope, depth + 1);
+        GameObject* root = buildTree(rootJson, parent, scope, prefabDepth + 1, objectDepth - 1);
         openPrefabs_.erase(path);
         if (!root) return nullptr;
-        scope.roots.emplace_back(rootJson.value("name", std::string("GameObject")), root);
-        if (o.contains("overrides")) overrides_.push_back({root, &o["overrides"], where, &outer});
+        scope.roots.emplace_back(nameHint(rootJson), root);
+        if (o.contains("overrides")) overrides_.push_back({root, &o["overrides"], site, &outer});
         return root;
     }
 
-    const json* prefabDocument(const std::string& path, const std::string& where) {
+    const json* prefabDocument(const std::string& path, const ObjectSite& site) {
         auto it = prefabDocs_.find(path);
         if (it != prefabDocs_.end()) return &it->second;
         auto bytes = loader_.source_.readBytes(path);
         if (!bytes) {
-            errors_.push_back(where + ": prefab '" + path + "' not found in " + loader_.source_.describe());
+            fail(site, ": prefab '" + path + "' not found in " + loader_.source_.describe());
             return nullptr;
         }
-        json doc = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-        if (doc.is_discarded()) {
-            errors_.push_back(path + ": not valid JSON");
+        Result<json> doc = parseJson(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), kSceneLimits, path);
+        if (!doc) {
+            fail(doc.error().message);
             return nullptr;
         }
-        return &prefabDocs_.emplace(path, std::move(doc)).first->second;
+        return &prefabDocs_.emplace(path, std::move(doc).value()).first->second;
     }
 
-    void applyObjectMembers(GameObject& go, const json& o, const std::string& where) {
+    void applyObjectMembers(GameObject& go, const json& o, const ObjectSite& site) {
         if (o.contains("name")) {
             if (o["name"].is_string()) {
                 go.setName(o["name"].get<std::string>());
             } else {
-                errors_.push_back(where + ": \"name\" must be a string");
+                fail(site, ": \"name\" must be a string");
             }
         }
         if (o.contains("tag")) {
             if (o["tag"].is_string()) {
                 go.setTag(o["tag"].get<std::string>());
             } else {
-                errors_.push_back(where + ": \"tag\" must be a string");
+                fail(site, ": \"tag\" must be a string");
             }
         }
         if (o.contains("layer")) {
-            if (o["layer"].is_number_integer() && o["layer"].get<int>() >= 0 && o["layer"].get<int>() < 32) {
-                go.setLayer(o["layer"].get<int>());
+            std::optional<int64_t> layer = wholeNumber(o["layer"]);
+            if (layer && *layer >= 0 && *layer < 32) {
+                go.setLayer(static_cast<int>(*layer));
             } else {
-                errors_.push_back(where + ": \"layer\" must be a whole number from 0 to 31");
+                fail(site, ": \"layer\" must be a whole number from 0 to 31");
             }
         }
         if (o.contains("active")) {
             if (o["active"].is_boolean()) {
                 go.setActive(o["active"].get<bool>());
             } else {
-                errors_.push_back(where + ": \"active\" must be true or false");
+                fail(site, ": \"active\" must be true or false");
             }
         }
         Transform& t = go.transform();
@@ -251,7 +324,7 @@ class FileLoadPass : public LoadContext {
             Vec3 v;
             std::string err = FieldCodec<Vec3>::read(o[key], v, *this);
             if (!err.empty()) {
-                errors_.push_back(where + ": \"" + key + "\": " + err);
+                fail(site, ": \"" + std::string(key) + "\": " + err);
             } else {
                 apply(v);
             }
@@ -261,19 +334,19 @@ class FileLoadPass : public LoadContext {
         readVec("scale", [&](Vec3 v) { t.setLocalScale(v); });
     }
 
-    void addComponent(GameObject& go, const json& c, FileScope& scope, const std::string& where) {
+    void addComponent(GameObject& go, const json& c, FileScope& scope, const ObjectSite& site) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            errors_.push_back(where + ": a component needs a \"type\"");
+            fail(site, ": a component needs a \"type\"");
             return;
         }
         std::string type = c["type"].get<std::string>();
-        std::string at = where + ": component '" + type + "'";
+        std::string at = ": component '" + type + "'";
         for (const auto& item : c.items())
             if (item.key() != "type" && item.key() != "enabled" && item.key() != "fields")
-                errors_.push_back(at + ": unknown member '" + item.key() + "'");
+                fail(site, at + ": unknown member '" + item.key() + "'");
         const ClassInfo* info = loader_.classes_.find(type);
         if (!info || !info->create) {
-            errors_.push_back(at + ": unknown component class");
+            fail(site, at + ": unknown component class");
             return;
         }
         Component& comp = go.addComponent(info->create());
@@ -281,62 +354,63 @@ class FileLoadPass : public LoadContext {
             if (c["enabled"].is_boolean()) {
                 comp.setEnabled(c["enabled"].get<bool>());
             } else {
-                errors_.push_back(at + ": \"enabled\" must be true or false");
+                fail(site, at + ": \"enabled\" must be true or false");
             }
         }
         if (c.contains("fields")) {
             if (!c["fields"].is_object()) {
-                errors_.push_back(at + ": \"fields\" must be an object");
+                fail(site, at + ": \"fields\" must be an object");
             } else {
-                fields_.push_back({&comp, &c["fields"], at, &scope});
+                fields_.push_back({&comp, &c["fields"], site, at, &scope});
             }
         }
     }
 
-    void applyFields(Component& comp, const json& fields, const std::string& at, FileScope& scope) {
+    void applyFields(Component& comp, const json& fields, const ObjectSite& site, const std::string& at,
+                     FileScope& scope) {
         const ClassInfo* info = loader_.classes_.findFor(comp);
         current_ = &scope;
         for (const auto& item : fields.items()) {
             const FieldInfo* f = info ? info->findField(item.key()) : nullptr;
             if (!f) {
-                errors_.push_back(at + ": unknown field '" + item.key() + "'");
+                fail(site, at + ": unknown field '" + item.key() + "'");
                 continue;
             }
             std::string err = f->read(comp, item.value(), *this);
-            if (!err.empty()) errors_.push_back(at + ": field '" + item.key() + "': " + err);
+            if (!err.empty()) fail(site, at + ": field '" + item.key() + "': " + err);
         }
         current_ = nullptr;
     }
 
     void applyOverridesAndFields() {
         // Prefab contents first, then the instance's overrides, so overrides win.
-        for (auto& p : fields_) applyFields(*p.component, *p.fields, p.where, *p.scope);
+        for (auto& p : fields_) applyFields(*p.component, *p.fields, p.site, p.at, *p.scope);
         for (auto& o : overrides_) {
             if (!o.overrides->is_array()) {
-                errors_.push_back(o.where + ": \"overrides\" must be an array");
+                fail(o.site, ": \"overrides\" must be an array");
                 continue;
             }
             for (const json& ov : *o.overrides) {
                 if (!ov.is_object() || !ov.contains("type") || !ov["type"].is_string() ||
-                    !ov.contains("fields") || !ov["fields"].is_object()) {
-                    errors_.push_back(
-                        o.where + ": an override needs \"type\" and \"fields\" (and may name a \"path\")");
+                    !ov.contains("fields") || !ov["fields"].is_object() ||
+                    (ov.contains("path") && !ov["path"].is_string())) {
+                    fail(o.site, ": an override needs \"type\" and \"fields\" (and may name a \"path\")");
                     continue;
                 }
                 std::string path = ov.value("path", std::string());
                 Transform* t =
                     path.empty() ? &o.instanceRoot->transform() : o.instanceRoot->transform().find(path);
                 if (!t) {
-                    errors_.push_back(o.where + ": override path '" + path + "' is not in the prefab");
+                    fail(o.site, ": override path '" + path + "' is not in the prefab");
                     continue;
                 }
                 std::string type = ov["type"].get<std::string>();
                 Component* c = resolveComponent(t->gameObject(), type);
                 if (!c) {
-                    errors_.push_back(o.where + ": override: '" + path + "' has no component '" + type + "'");
+                    fail(o.site, ": override: '" + path + "' has no component '" + type + "'");
                     continue;
                 }
-                applyFields(*c, ov["fields"], o.where + ": override '" + path + "' " + type, *o.scope);
+                applyFields(*c, ov["fields"], o.site, ": override '" + path + "' " + type, *o.scope);
             }
         }
     }
@@ -351,22 +425,39 @@ class FileLoadPass : public LoadContext {
     std::map<std::string, json> prefabDocs_;
     std::set<std::string> openPrefabs_;
     FileScope* current_ = nullptr;
+    std::optional<ObjectSite> building_;  // the object being built, for failInside()
     size_t objectCount_ = 0;
+    size_t moreErrors_ = 0;
 };
+
+namespace {
+
+// The checks above read every member by its type first; this is the guard for one they missed,
+// so that a library exception never leaves the loader.
+void runPass(FileLoadPass& pass, const json& document, const std::string& fileName, Transform* parent) {
+    try {
+        pass.run(document, fileName, parent);
+    } catch (const json::exception& e) {
+        pass.failInside(fileName, e);
+    }
+}
+
+}  // namespace
 
 Result<std::vector<GameObject*>> SceneFileLoader::loadScene(Scene& scene, const nlohmann::json& document,
                                                             const std::string& fileName) {
     FileLoadPass pass(*this, scene);
-    pass.run(document, fileName, nullptr);
+    runPass(pass, document, fileName, nullptr);
     return pass.result();
 }
 
 Result<std::vector<GameObject*>> SceneFileLoader::loadSceneFile(Scene& scene, const std::string& path) {
     auto bytes = source_.readBytes(path);
     if (!bytes) return Error{path + ": scene file not found in " + source_.describe()};
-    json doc = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (doc.is_discarded()) return Error{path + ": not valid JSON"};
-    return loadScene(scene, doc, path);
+    Result<json> doc =
+        parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), kSceneLimits, path);
+    if (!doc) return doc.error();
+    return loadScene(scene, doc.value(), path);
 }
 
 Result<std::vector<GameObject*>> SceneFileLoader::instantiatePrefab(Scene& scene,
@@ -376,7 +467,7 @@ Result<std::vector<GameObject*>> SceneFileLoader::instantiatePrefab(Scene& scene
     bool wasBuilding = scene.building();
     scene.beginBuilding();
     FileLoadPass pass(*this, scene);
-    pass.run(document, fileName, parent);
+    runPass(pass, document, fileName, parent);
     if (!wasBuilding) {
         scene.endBuilding();
         for (GameObject* root : pass.roots()) scene.activateSubtree(*root);
@@ -431,6 +522,7 @@ class SubtreeSaveContext : public SaveContext {
     SaveMode mode_;
 };
 
+// One object without its children.
 json saveNode(const GameObject& go, SubtreeSaveContext& ctx) {
     json o;
     const Transform& t = go.transform();
@@ -454,21 +546,39 @@ json saveNode(const GameObject& go, SubtreeSaveContext& ctx) {
         comps.push_back(std::move(cj));
     }
     if (!comps.empty()) o["components"] = std::move(comps);
-    json children = json::array();
-    for (const Transform* child : t.children()) children.push_back(saveNode(child->gameObject(), ctx));
-    if (!children.empty()) o["children"] = std::move(children);
     return o;
+}
+
+// The whole tree, with a stack rather than a call per level. Each object's "children" array is
+// sized before its elements are filled, so the slots on the stack stay where they are.
+json saveTree(const GameObject& root, SubtreeSaveContext& ctx) {
+    json top;
+    std::vector<std::pair<const GameObject*, json*>> stack{{&root, &top}};
+    while (!stack.empty()) {
+        auto [go, slot] = stack.back();
+        stack.pop_back();
+        *slot = saveNode(*go, ctx);
+        const auto& children = go->transform().children();
+        if (children.empty()) continue;
+        json& list = (*slot)["children"] = json::array();
+        for (size_t i = 0; i < children.size(); ++i) list.push_back(nullptr);
+        for (size_t i = children.size(); i-- > 0;) stack.emplace_back(&children[i]->gameObject(), &list[i]);
+    }
+    return top;
 }
 
 }  // namespace
 
 nlohmann::json saveObject(const ClassRegistry& classes, const GameObject& root, SaveMode mode) {
     SubtreeSaveContext ctx(classes, root, mode);
-    return saveNode(root, ctx);
+    return saveTree(root, ctx);
 }
 
 GameObject* instantiate(const ClassRegistry& classes, const GameObject& original, Transform* parent) {
-    json doc{{"objects", json::array({saveObject(classes, original, SaveMode::Copy)})}};
+    // Built by moves: an initializer list would copy the tree, a call per level.
+    json doc = json::object();
+    doc["objects"] = json::array();
+    doc["objects"].push_back(saveObject(classes, original, SaveMode::Copy));
     Scene& scene = original.scene();
     // Copies refer to assets by id; no files are read.
     struct NoFiles : AssetSource {

@@ -15,7 +15,10 @@
 // ("Canvas/Panel/Title"); inside a prefab, paths start at the prefab's own top object.
 // Unknown members, fields or classes, wrong types and dangling references are errors naming
 // the file and the object path; a scene with errors is not loaded. A load gives the file's top
-// objects in file order, or every error it found, one a line.
+// objects in file order, or the errors it found, one a line.
+//
+// Files come from outside (downloaded bundles): they are parsed with base/json's limits, and a
+// tree is built and saved with a stack rather than a call per level, in time linear in its size.
 #pragma once
 
 #include <memory>
@@ -47,6 +50,10 @@ class SceneFileLoader {
 
     static constexpr int kMaxPrefabDepth = 16;
     static constexpr size_t kMaxObjects = 200000;
+    // Objects below one another, prefab instances' trees included; a file nesting deeper is an error.
+    static constexpr size_t kMaxObjectDepth = 10000;
+    // The errors a failed load reports; past them it only counts.
+    static constexpr size_t kMaxErrors = 100;
 
   private:
     friend class FileLoadPass;

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/json/json_parse.hpp"
+
 namespace brindle {
 
 namespace {
@@ -10,9 +12,9 @@ namespace {
 using nlohmann::json;
 
 json parseAnswer(std::string_view text) {
-    if (text.size() > kMaxAnswerBytes) return json();
-    json document = json::parse(text, nullptr, false);
-    return document.is_object() ? document : json();
+    // An answer is one flat object; anything deeper is not one.
+    Result<json> document = parseJson(text, {.maxBytes = kMaxAnswerBytes, .maxDepth = 8}, "the answer");
+    return document && document.value().is_object() ? std::move(document).value() : json();
 }
 
 const json* member(const json& object, const char* name) {

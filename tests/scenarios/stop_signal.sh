@@ -11,7 +11,7 @@ mkdir -p "$work"
 cat >"$work/long.jsonl" <<'SCRIPT'
 {"setSetting": {"key": "beforeSignal", "value": 7}}
 {"writeFile": {"path": "ready.txt", "text": "set"}}
-{"wait": 100000}
+{"wait": 3600}
 {"expect": {"scene": "never reached"}}
 SCRIPT
 cat >"$work/check.jsonl" <<'SCRIPT'

@@ -143,5 +143,39 @@ TEST_F(ScenarioDispatchTest, SettingNumbersOutsideThirtyTwoBitsAreRefused) {
                     .ends_with(": setting 'n' is 1215752191"));
 }
 
+// Numbers past a command's documented maximum (README's table) are refused before anything runs:
+// {"wait": 1e308} once ran for minutes until the machine ran out of memory.
+TEST_F(ScenarioDispatchTest, WaitsAndFrameCountsAboveTheirMaximumAreRefused) {
+    struct Case {
+        const char* command;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"wait": 1e308})", R"("wait" is at most 3600 seconds)"},
+        {R"({"wait": 3600.5})", R"("wait" is at most 3600 seconds)"},
+        {R"({"frames": 1000000000000})", R"("frames" is at most 216000)"},
+        {R"({"frames": 4294967297})", R"("frames" is at most 216000)"},
+        {R"({"frames": 18446744073709551615})", R"("frames" is at most 216000)"},
+        {R"({"frames": -4294967296})", R"("frames" takes a count)"},
+    };
+    for (const Case& c : cases) {
+        std::string error = failure(c.command);
+        EXPECT_TRUE(error.ends_with(std::string(": ") + c.error)) << c.command << " -> " << error;
+    }
+}
+
+// A script nesting deeper than a command ever does is not a script, on one line or many; the
+// error quotes a short excerpt, not the document.
+TEST(ScenarioScript, DeepNestingIsRefusedWhileParsing) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& script : {deep, R"({"expect": )" + deep + "}", "{\"frames\": 0}\n" + deep}) {
+        json commands;
+        std::string error;
+        EXPECT_FALSE(ScenarioRunner::parseScript(script, commands, error));
+        EXPECT_NE(error.find("nests deeper than"), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    }
+}
+
 }  // namespace
 }  // namespace brindle

@@ -237,5 +237,68 @@ TEST_F(SceneFileTest, ALoaderAndTheSaverUseTheRegistryTheyAreGivenNotTheProcessO
     EXPECT_FALSE(saveObject(classes, saved)["components"][0].contains("fields"));
 }
 
+// Documents from outside: each of these once aborted the process, overflowed the stack or was
+// taken with a wrong value. Every one is an error naming the file, and the load returns.
+TEST_F(SceneFileTest, HostileDocumentsAreRefusedWithAnError) {
+    source.files["badname.json"] = R"({"objects":[{"name":5}]})";
+    const std::string deepArrays = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::string text;
+        std::string mustMention;
+    } cases[] = {
+        {R"({"objects":[{"name":5}]})", "scene.json: object 'GameObject': \"name\" must be a string"},
+        // The error names the file the object is written in.
+        {R"({"objects":[{"prefab":"badname.json"}]})", "badname.json: object 'GameObject': \"name\" must be"},
+        {R"({"objects":[{"name":"p","layer":4294967297}]})", "scene.json: object 'p': \"layer\" must be a whole number from 0 to 31"},
+        {R"({"objects":[{"name":"p","layer":-4294967296}]})", "\"layer\" must be a whole number from 0 to 31"},
+        {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"count":4294967297}}]}]})",
+         "field 'count': expected a number in range"},
+        {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"count":18446744073709551615}}]}]})",
+         "field 'count': expected a number in range"},
+        {R"({"objects":[{"prefab":"badname.json","overrides":[{"path":5,"type":"Pointer","fields":{}}]}]})",
+         "an override needs"},
+        {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"words":)" + deepArrays + "}}]}]}",
+         "nests deeper than 20016 levels"},
+    };
+    for (const auto& c : cases) {
+        source.files["scene.json"] = c.text;
+        scene().beginBuilding();
+        auto r = loader.loadSceneFile(scene(), "scene.json");
+        scene().activateLoaded();
+        ASSERT_FALSE(r.ok()) << c.mustMention;
+        EXPECT_NE(r.error().message.find(c.mustMention), std::string::npos) << r.error().message;
+        EXPECT_LT(r.error().message.size(), 1000u) << r.error().message.substr(0, 1000);
+    }
+}
+
+std::string childrenChain(size_t depth) {
+    std::string text = R"({"objects":[)";
+    for (size_t i = 0; i < depth; ++i) text += R"({"name":"n","children":[)";
+    for (size_t i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+// A chain as deep as a file may nest loads, is saved and copied; one level more is an error.
+TEST_F(SceneFileTest, ADeepChildrenChainLoadsSavesAndCopiesAndADeeperOneIsRefused) {
+    const size_t depth = SceneFileLoader::kMaxObjectDepth;
+    auto r = load(childrenChain(depth));
+    ASSERT_TRUE(r.ok()) << r.error().message.substr(0, 500);
+    ASSERT_EQ(r.value().size(), 1u);
+    size_t levels = 1;
+    for (const Transform* t = &r.value()[0]->transform(); !t->children().empty(); t = t->children()[0]) ++levels;
+    EXPECT_EQ(levels, depth);
+
+    json saved = saveObject(classes, *r.value()[0]);
+    size_t savedLevels = 1;
+    for (const json* o = &saved; o->contains("children"); o = &(*o)["children"][0]) ++savedLevels;
+    EXPECT_EQ(savedLevels, depth);
+    EXPECT_TRUE(instantiate(classes, *r.value()[0]));
+
+    auto deeper = load(childrenChain(depth + 1));
+    ASSERT_FALSE(deeper.ok());
+    EXPECT_NE(deeper.error().message.find("children nest deeper than 10000 objects"), std::string::npos)
+        << deeper.error().message.substr(0, 500);
+}
+
 }  // namespace
 }  // namespace brindle::testing

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/json/json_parse.hpp"
 #include "atomic_file.hpp"
 #include "sha256.hpp"
 #include "zip_output.hpp"
@@ -59,8 +60,11 @@ Result<BundleManifest, BundleError> makeManifest(const BundleSource& source, con
     }
     for (const SourceObject& object : source.objects) {
         const auto& text = source.files.at(object.prefab);
-        const auto prefab = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-        if (prefab.is_discarded()) return fail(object.prefab, "is not valid JSON");
+        // The nesting limit also bounds collectStrings(), which walks the prefab a call per level.
+        const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
+        const auto parsed = parseJson(chars, {.maxBytes = limits.maxEntryBytes, .maxDepth = 256}, "the text");
+        if (!parsed) return fail(object.prefab, "is not valid JSON: " + parsed.error().message);
+        const nlohmann::json& prefab = parsed.value();
         std::set<std::string> strings;
         collectStrings(prefab, strings);
         BundleObject entry{object.name, object.prefab, {}};

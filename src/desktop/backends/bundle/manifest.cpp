@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "base/json/json_parse.hpp"
 #include "entry_name.hpp"
 
 namespace brindle::bundle {
@@ -46,8 +47,10 @@ class ManifestParser {
     ManifestParser(std::string_view label, const BundleLimits& limits) : label_(label), limits_(limits) {}
 
     Result<BundleManifest, BundleError> parse(std::string_view text) {
-        const Json document = Json::parse(text, nullptr, false);
-        if (document.is_discarded()) return fail("is not valid JSON");
+        // A manifest lists assets and objects: a few levels deep.
+        Result<Json> parsed = parseJson<Json>(text, {.maxBytes = limits_.maxManifestBytes, .maxDepth = 32}, "the text");
+        if (!parsed) return fail("is not valid JSON: " + parsed.error().message);
+        const Json& document = parsed.value();
         if (!document.is_object()) return fail("is not a JSON object");
         if (stringMember(document, "format") != kBundleFormat)
             return fail("\"format\" is not \"brindle-bundle\"");

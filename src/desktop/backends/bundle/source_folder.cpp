@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "base/json/json_parse.hpp"
 #include "entry_name.hpp"
 
 namespace brindle::bundle {
@@ -28,8 +29,11 @@ Result<BundleSource, BundleError> readDescription(const std::filesystem::path& f
     };
     const auto bytes = readWholeFile(folder / kSourceDescriptionFile, 1u << 20);
     if (!bytes) return fail("cannot be read (missing, or over 1 MiB)");
-    const auto document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return fail("is not a JSON object");
+    const auto parsed = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                  {.maxBytes = 1u << 20, .maxDepth = 32}, "the text");
+    if (!parsed) return fail("is not a JSON object: " + parsed.error().message);
+    const nlohmann::json& document = parsed.value();
+    if (!document.is_object()) return fail("is not a JSON object");
     BundleSource source;
     const auto name = document.find("name");
     if (name == document.end() || !name->is_string()) return fail("has no string \"name\"");

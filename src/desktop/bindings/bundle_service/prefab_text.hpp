@@ -1,5 +1,5 @@
-// Reads a bundle's prefab text into JSON within bounds: the scene-file loader walks objects
-// recursively, so a download must not be able to nest deep enough to exhaust the stack.
+// The limits of a bundle's prefab text, a download: tighter than a scene file's, since a prefab
+// is one object with its parts, parsed through base/json like every outside document.
 #pragma once
 
 #include <cstddef>

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "base/json/json_parse.hpp"
 #include "vision/target_database.hpp"
 
 namespace brindle::tracking {
@@ -75,8 +77,11 @@ Result<ContentTargets> loadContentTargets(const std::filesystem::path& streaming
     const std::filesystem::path indexPath = streamingAssets / "content.json";
     std::ifstream in(indexPath);
     if (!in) return Error{"cannot read the content index " + indexPath.string()};
-    const json index = json::parse(in, nullptr, false);
-    if (index.is_discarded() || !index.contains("characters") || !index["characters"].is_array())
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Result<json> parsed = parseJson(text, {.maxBytes = size_t{16} << 20, .maxDepth = 16}, indexPath.string());
+    if (!parsed) return parsed.error();
+    const json& index = parsed.value();
+    if (!index.is_object() || !index.contains("characters") || !index["characters"].is_array())
         return Error{"content index " + indexPath.string() + " has no \"characters\" list"};
     ContentTargets content;
     std::vector<PictureJob> jobs;
