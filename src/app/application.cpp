@@ -224,7 +224,8 @@ bool Application::start() {
         logError("no scene list at " + streamingAssets() + "/scenes/build.json");
         return false;
     }
-    Result<nlohmann::json> parsed = parseJson(*listText, {.maxBytes = 1u << 20, .maxDepth = 8}, "scenes/build.json");
+    Result<nlohmann::json> parsed =
+        parseJson(*listText, {.maxBytes = 1u << 20, .maxDepth = 8}, "scenes/build.json");
     if (!parsed) {
         logError(parsed.error().message);
         return false;

@@ -5,8 +5,8 @@
 
 #include "app/scenario_commands.hpp"
 #include "app/stop_signal.hpp"
-#include "base/log.hpp"
 #include "base/json/json_parse.hpp"
+#include "base/log.hpp"
 
 namespace brindle {
 

@@ -1,10 +1,10 @@
 #include "app/system_classes.hpp"
 
-#include "platform/builtin_asset_loaders.hpp"
-#include "platform/builtin_classes.hpp"
 #include "ar_cards/register_ar_cards.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
+#include "platform/builtin_asset_loaders.hpp"
+#include "platform/builtin_classes.hpp"
 #include "platform/class_registry.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"

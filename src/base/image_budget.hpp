@@ -18,7 +18,7 @@
 namespace brindle {
 
 struct ImageBudget {
-    const char* use = "";     // names the use in the error
+    const char* use = "";  // names the use in the error
     std::int64_t maxPixels = 0;
     std::int64_t maxSide = 0;  // per side as well: OpenGL textures and int sizes have their limits
 

@@ -7,7 +7,9 @@ std::vector<ColoringMetaData>& ColoringSaveData::list() {
     return records;
 }
 
-const std::vector<ColoringMetaData>& ColoringSaveData::coloringMeta() { return list(); }
+const std::vector<ColoringMetaData>& ColoringSaveData::coloringMeta() {
+    return list();
+}
 
 bool ColoringSaveData::IsDataExist(const std::string& objName) {
     for (const auto& r : list())

@@ -12,7 +12,7 @@
 namespace brindle {
 
 class ColoringSaveData {
-public:
+  public:
     ColoringSaveData() = delete;
 
     // Keeps the matrices and the picture as the colouring of `objName`: a new record at the
@@ -24,7 +24,7 @@ public:
 
     static const std::vector<ColoringMetaData>& coloringMeta();
 
-private:
+  private:
     static bool IsDataExist(const std::string& objName);
     static int GetDataID(const std::string& objName);
     static std::vector<ColoringMetaData>& list();

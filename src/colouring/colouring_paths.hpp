@@ -18,8 +18,12 @@ inline std::string pageNameOf(std::string targetName) {
     return targetName;
 }
 
-inline std::string texDataFolder(const std::string& persistent) { return persistent + "/TexData/"; }
-inline std::string galleryFolder(const std::string& persistent) { return persistent + "/TexData/Gallery/"; }
+inline std::string texDataFolder(const std::string& persistent) {
+    return persistent + "/TexData/";
+}
+inline std::string galleryFolder(const std::string& persistent) {
+    return persistent + "/TexData/Gallery/";
+}
 inline std::string pageSnapshotPath(const std::string& persistent, const std::string& textureName) {
     return texDataFolder(persistent) + textureName + ".jpg";
 }

@@ -12,7 +12,9 @@ using ordered = nlohmann::ordered_json;
 
 constexpr const char* kMembers[] = {"uvPints", "renderingViewMatrix", "renderingProjectMatrix"};
 
-std::string elementName(int row, int col) { return "e" + std::to_string(row) + std::to_string(col); }
+std::string elementName(int row, int col) {
+    return "e" + std::to_string(row) + std::to_string(col);
+}
 
 ordered writeMatrix(const Mat4& m) {
     ordered o = ordered::object();

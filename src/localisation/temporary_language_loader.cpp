@@ -1,8 +1,8 @@
 #include "localisation/temporary_language_loader.hpp"
 
 #include "ar_cards/content_location.hpp"
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/file_system.hpp"
 #include "platform/rtl_shaper.hpp"
 #include "platform/settings.hpp"

@@ -2,7 +2,6 @@
 
 #include "base/log.hpp"
 #include "platform/camera.hpp"
-#include "base/log.hpp"
 #include "platform/screen.hpp"
 #include "platform/texture.hpp"
 

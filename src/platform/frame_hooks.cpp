@@ -1,8 +1,8 @@
 #include "platform/frame_hooks.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/call_boundary.hpp"
@@ -72,7 +72,8 @@ void FrameHooks::run(FramePhase phase) {
         if (entry.phase == phase) due.push_back(entry.registration);
     for (const auto& registration : due)
         if (registration->live)
-            detail::callAtBoundary(registration->hook, [phase] { return std::string(phaseName(phase)) + " frame hook"; });
+            detail::callAtBoundary(registration->hook,
+                                   [phase] { return std::string(phaseName(phase)) + " frame hook"; });
 }
 
 }  // namespace brindle

@@ -1,7 +1,7 @@
 #include "platform/image_target.hpp"
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/scene.hpp"
 
 namespace brindle {

@@ -91,11 +91,21 @@ class Ref {
 #endif
         return p;
     }
-    T& operator*() const { return *operator->(); }
-    explicit operator bool() const { return get() != nullptr; }
-    ObjectId id() const { return id_; }
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    T& operator*() const {
+        return *operator->();
+    }
+    explicit operator bool() const {
+        return get() != nullptr;
+    }
+    ObjectId id() const {
+        return id_;
+    }
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return a.get() == b.get();
+    }
+    friend bool operator==(const Ref& a, std::nullptr_t) {
+        return a.get() == nullptr;
+    }
 
   private:
     ObjectId id_;

@@ -1,7 +1,7 @@
 #include "platform/rtl_shaper.hpp"
 
-#include "platform/engine.hpp"
 #include "base/log.hpp"
+#include "platform/engine.hpp"
 
 namespace brindle {
 

@@ -28,7 +28,8 @@ struct FileScope {
 // The name an object is written with, before it is built.
 std::string nameHint(const json& o) {
     if (o.is_object() && o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
-    if (o.is_object() && o.contains("prefab") && o["prefab"].is_string()) return o["prefab"].get<std::string>();
+    if (o.is_object() && o.contains("prefab") && o["prefab"].is_string())
+        return o["prefab"].get<std::string>();
     return "GameObject";
 }
 
@@ -279,8 +280,9 @@ class FileLoadPass : public LoadContext {
             fail(site, ": prefab '" + path + "' not found in " + loader_.source_.describe());
             return nullptr;
         }
-        Result<json> doc = parseJson(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), kSceneLimits, path);
+        Result<json> doc =
+            parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                      kSceneLimits, path);
         if (!doc) {
             fail(doc.error().message);
             return nullptr;
@@ -454,8 +456,8 @@ Result<std::vector<GameObject*>> SceneFileLoader::loadScene(Scene& scene, const 
 Result<std::vector<GameObject*>> SceneFileLoader::loadSceneFile(Scene& scene, const std::string& path) {
     auto bytes = source_.readBytes(path);
     if (!bytes) return Error{path + ": scene file not found in " + source_.describe()};
-    Result<json> doc =
-        parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), kSceneLimits, path);
+    Result<json> doc = parseJson(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), kSceneLimits, path);
     if (!doc) return doc.error();
     return loadScene(scene, doc.value(), path);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine.hpp"
 #include "base/log.hpp"
+#include "platform/engine.hpp"
 
 namespace brindle {
 

@@ -1,7 +1,7 @@
 #include "remote/api_get_file_sample.hpp"
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 
 namespace brindle {
 

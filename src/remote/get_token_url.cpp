@@ -1,7 +1,7 @@
 #include "remote/get_token_url.hpp"
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 #include "remote/signed_url_response.hpp"
 #include "remote/signed_url_settings.hpp"
 

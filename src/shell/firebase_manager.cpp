@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 
 namespace brindle {
 

@@ -1,7 +1,7 @@
 #include "shell/layouttools.hpp"
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 
 namespace brindle {
 

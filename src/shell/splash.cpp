@@ -1,7 +1,7 @@
 #include "shell/splash.hpp"
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "shell/permission.hpp"
 

@@ -37,7 +37,8 @@ Result<cv::Size> sizeOf(std::int64_t width, std::int64_t height) {
 
 Result<cv::Size> probePng(Bytes b) {
     static constexpr std::uint8_t kIhdr[] = {'I', 'H', 'D', 'R'};
-    if (b.size() < 24 || !std::equal(kIhdr, kIhdr + 4, b.begin() + 12)) return Error{"a PNG without its IHDR"};
+    if (b.size() < 24 || !std::equal(kIhdr, kIhdr + 4, b.begin() + 12))
+        return Error{"a PNG without its IHDR"};
     return sizeOf(bigEndian(b, 16, 4), bigEndian(b, 20, 4));
 }
 
@@ -57,7 +58,8 @@ Result<cv::Size> probeJpeg(Bytes b) {
         }
         if (marker == 0xDA || marker == 0xD9) break;  // image data or its end before any frame
         const std::size_t length = bigEndian(b, at + 2, 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 7 || at + 9 > b.size()) break;
             return sizeOf(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2));
@@ -85,7 +87,8 @@ Result<cv::Size> probeNetpbm(Bytes b) {
                 ++at;
         }
         const std::size_t start = at;
-        while (at < b.size() && std::isdigit(b[at]) && at - start < 10) number = number * 10 + (b[at++] - '0');
+        while (at < b.size() && std::isdigit(b[at]) && at - start < 10)
+            number = number * 10 + (b[at++] - '0');
         if (at == start) return Error{"a PNM without its size"};
     }
     return sizeOf(numbers[0], numbers[1]);
@@ -119,8 +122,8 @@ Result<cv::Mat> readImageFile(const std::filesystem::path& path, const ImageBudg
     if (Status<> fits = budget.admit(header.value().width, header.value().height); !fits)
         return Error{shown + " refused: " + fits.error().message};
     try {
-        cv::Mat bgr = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data()),
-                                   cv::IMREAD_COLOR);
+        cv::Mat bgr =
+            cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data()), cv::IMREAD_COLOR);
         if (bgr.empty()) return Error{"cannot decode " + shown};
         return bgr;
     } catch (const std::exception& e) {

@@ -53,18 +53,18 @@ std::vector<ClipSpec> languageClipSpecs(const LanguageTexts& texts,
     for (std::size_t i = 0; i < texts.characters.size(); ++i) {
         const auto& character = texts.characters[i];
         clipPlans.push_back({texts.language + "_name_" + twoDigits(i),
-                         {texts.voice, character.spokenName, 130},
-                         folder / ("clips/name_" + twoDigits(i) + ".ogg"),
-                         0.3,
-                         5.0});
+                             {texts.voice, character.spokenName, 130},
+                             folder / ("clips/name_" + twoDigits(i) + ".ogg"),
+                             0.3,
+                             5.0});
     }
     if (texts.narrated) {
         for (std::size_t i = 0; i < texts.characters.size(); ++i) {
             clipPlans.push_back({texts.language + "_desc_" + twoDigits(i),
-                             {texts.voice, texts.characters[i].description, 140},
-                             folder / ("clips/desc_" + twoDigits(i) + ".ogg"),
-                             2.0,
-                             40.0});
+                                 {texts.voice, texts.characters[i].description, 140},
+                                 folder / ("clips/desc_" + twoDigits(i) + ".ogg"),
+                                 2.0,
+                                 40.0});
         }
     }
     return clipPlans;
@@ -75,10 +75,10 @@ std::vector<ClipSpec> storyClipSpecs(const StoryCatalog& stories,
     std::vector<ClipSpec> clipPlans;
     for (const auto& story : stories.stories) {
         clipPlans.push_back({story.name,
-                         {stories.voice, story.title + ". " + story.text, 140},
-                         storyFolder(contentSource, story.name) / "clips" / (story.name + ".ogg"),
-                         10.0,
-                         180.0});
+                             {stories.voice, story.title + ". " + story.text, 140},
+                             storyFolder(contentSource, story.name) / "clips" / (story.name + ".ogg"),
+                             10.0,
+                             180.0});
     }
     return clipPlans;
 }

@@ -68,7 +68,9 @@ Json component(const char* type, Json fields = Json::object()) {
 }
 
 // An interface picture of one colour (the scene ships no sprites for its panels).
-Json image(Json colour) { return component("Image", {{"color", std::move(colour)}}); }
+Json image(Json colour) {
+    return component("Image", {{"color", std::move(colour)}});
+}
 
 Json inactive(Json o) {
     o["active"] = false;
@@ -102,9 +104,10 @@ Json call(std::string target, std::string componentType, std::string method, Jso
 }
 
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick) {
-    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
-                  {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", Json(std::move(onClick))}})},
-                  {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
+    return widget(
+        std::move(name), std::move(anchorMin), std::move(anchorMax),
+        {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", Json(std::move(onClick))}})},
+        {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
 }
 
 Json modelNode(const Json& node, const Json& material, const std::string& where) {
@@ -249,15 +252,17 @@ Json canvas(const std::vector<Character>& characters, const Json& def) {
 
     Json logo = widget("logo", {0.85, 0.88}, {0.99, 0.98}, {image({1, 0.8, 0.25, 0.9})},
                        {label("Title", "Brindle", {0, 0}, {1, 1}, 28)});
-    Json arvr = widget("ARVR", {0.01, 0.88}, {0.09, 0.98}, {image({0.55, 0.8, 0.95, 0.9}), component("Button")},
-                       {label("Label", "VR", {0, 0}, {1, 1}, 24)});
+    Json arvr =
+        widget("ARVR", {0.01, 0.88}, {0.09, 0.98}, {image({0.55, 0.8, 0.95, 0.9}), component("Button")},
+               {label("Label", "VR", {0, 0}, {1, 1}, 24)});
     Json arPanel = widget("ARPanel", {0, 0}, {1, 1}, Json::array(),
                           {characterButtons(characters, def, false),
                            button("Rotate", "Rotate", {0.9, 0.4}, {1, 0.5},
                                   {call("MainControl", "MainControl", "rotate90degree")})});
     Json narration = inactive(button("NarrationButton", "Narration", {0.9, 0.6}, {1, 0.7},
                                      {call("Narration", "AudioDesc", "SoundDescMute")}));
-    narration["children"].push_back(inactive(widget("Muted", {0, 0}, {1, 1}, {image({0.85, 0.25, 0.2, 0.6})})));
+    narration["children"].push_back(
+        inactive(widget("Muted", {0, 0}, {1, 1}, {image({0.85, 0.25, 0.2, 0.6})})));
     Json listbar = inactive(widget(
         "listbar", {0, 0}, {1, 1}, Json::array(),
         {widget("Bar", {0, 0}, {1, 1}, {image({1, 1, 1, 0.85})}, {label("Name", "", {0, 0}, {1, 1}, 18)})}));

@@ -9,9 +9,9 @@
 #include <map>
 #include <thread>
 
+#include "content_server/url_signer.hpp"
 #include "desktop/backends/bundle/bundle.hpp"
 #include "desktop/backends/web/web.hpp"
-#include "content_server/url_signer.hpp"
 
 namespace brindle::content_server {
 namespace {

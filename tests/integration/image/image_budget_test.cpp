@@ -31,7 +31,8 @@ Image noisyGradient(int w, int h) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
                 state = state * 1103515245u + 12345u;
-                img.pixels.push_back(static_cast<uint8_t>(x + y * 2 + c * 40 + static_cast<int>(state >> 28)));
+                img.pixels.push_back(
+                    static_cast<uint8_t>(x + y * 2 + c * 40 + static_cast<int>(state >> 28)));
             }
     return img;
 }
@@ -53,8 +54,8 @@ Bytes jpegClaimingSize(int width, int height) {
 
 fs::path writeFile(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -88,11 +89,16 @@ TEST(ImageBudget, AdmitsUpToItsPixelsAndSidesAndNothingEmpty) {
     };
     const ImageBudget texture = ImageBudget::texture();
     const Case cases[] = {
-        {texture, 4096, 4096, true},        {texture, 4097, 4096, false},
-        {texture, 16384, 1024, true},       {texture, 16385, 1, false},
-        {texture, 0, 10, false},            {texture, 10, -1, false},
-        {ImageBudget::cameraFrame(), 3840, 2160, true},  {ImageBudget::cameraFrame(), 20000, 20000, false},
-        {ImageBudget::pagePicture(), 4960, 7016, true},  {ImageBudget::pagePicture(), 20000, 20000, false},
+        {texture, 4096, 4096, true},
+        {texture, 4097, 4096, false},
+        {texture, 16384, 1024, true},
+        {texture, 16385, 1, false},
+        {texture, 0, 10, false},
+        {texture, 10, -1, false},
+        {ImageBudget::cameraFrame(), 3840, 2160, true},
+        {ImageBudget::cameraFrame(), 20000, 20000, false},
+        {ImageBudget::pagePicture(), 4960, 7016, true},
+        {ImageBudget::pagePicture(), 20000, 20000, false},
     };
     for (const Case& c : cases) {
         const Status<> fits = c.budget.admit(c.width, c.height);
@@ -118,7 +124,8 @@ TEST(ImageBudget, AHugePictureIsRefusedFromItsHeaderForEveryUse) {
             ASSERT_FALSE(decoded);
             EXPECT_NE(decoded.error().message.find("20000x20000 is over the"), std::string::npos)
                 << decoded.error().message;
-            const Result<cv::Mat> read = vision::readImageFile(writeFile(folder / picture.name, picture.bytes), budget);
+            const Result<cv::Mat> read =
+                vision::readImageFile(writeFile(folder / picture.name, picture.bytes), budget);
             ASSERT_FALSE(read);
             EXPECT_NE(read.error().message.find("20000x20000 is over the"), std::string::npos)
                 << read.error().message;
@@ -129,7 +136,9 @@ TEST(ImageCodec, CutOffPicturesAreRefused) {
     DesktopImageCodec codec;
     const Bytes jpeg = codec.encodeJpeg(noisyGradient(200, 150), 90);
     const Bytes png = codec.encodePng(noisyGradient(200, 150));
-    const auto cut = [](const Bytes& bytes, std::size_t keep) { return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep)); };
+    const auto cut = [](const Bytes& bytes, std::size_t keep) {
+        return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep));
+    };
     const struct {
         const char* name;
         Bytes bytes;

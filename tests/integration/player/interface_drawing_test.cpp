@@ -143,7 +143,6 @@ TEST_F(PlayerTest, anImmediateModeButtonIsDrawnAsABoxWithItsLabel) {
     EXPECT_GE(player().lastFrame().interfaceQuads, 3u);  // the box and two glyphs
 }
 
-
 // The player's own notice is drawn over the scene until its time runs out or a touch begins.
 TEST_F(PlayerTest, aNoticeIsDrawnOverTheSceneUntilItsTimeEndsOrATap) {
     loadScene([](Scene& scene) { addCanvas(scene); });

@@ -161,8 +161,9 @@ TEST_F(DesktopBundleServiceTest, ObjectsThatCannotBeBuiltGiveTheirErrorAndLeaveN
              R"({"format":"brindle-scene","version":1,"objects":[{"name":"pack","components":[{"type":"Clips","fields":{"Clip":"../clips/pack.wav"}}]}]})"),
          "pack", "../clips/pack.wav"},
         {"nesting too deep", withPrefab(deep), "pack", "nests deeper"},
-        {"a name that is not a string", withPrefab(R"({"format":"brindle-scene","version":1,"objects":[{"name":5}]})"),
-         "pack", "\"name\" must be a string"},
+        {"a name that is not a string",
+         withPrefab(R"({"format":"brindle-scene","version":1,"objects":[{"name":5}]})"), "pack",
+         "\"name\" must be a string"},
         {"not JSON", withPrefab("{\"objects\": ["), "pack", "not JSON"},
     };
     for (const Case& c : cases) {

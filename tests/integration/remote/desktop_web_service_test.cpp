@@ -130,7 +130,8 @@ TEST_F(DesktopWebServiceTest, ATextureDownloadOverTheTextureBudgetIsRefusedBefor
     WebResponse refused = await(web.getTexture(web::escapeUri("file://" + huge)));
     EXPECT_EQ(refused.result, WebResultKind::DataProcessingError);
     EXPECT_FALSE(refused.texture);
-    EXPECT_NE(refused.error.find("20000x20000 is over the texture budget"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("20000x20000 is over the texture budget"), std::string::npos)
+        << refused.error;
 }
 
 }  // namespace

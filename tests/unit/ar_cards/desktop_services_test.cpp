@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
 #include "desktop/bindings/rtl/text_rtl_shaper.hpp"
-#include "desktop/backends/text/font_library.hpp"
 
 namespace brindle {
 namespace {

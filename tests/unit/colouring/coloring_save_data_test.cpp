@@ -59,8 +59,13 @@ TEST(ColouringPaths, GallerySavesDropUnlockFromThePageNameButNotFromTheSnapshot)
 }
 
 TEST(MappingFile, AFileReadBackGivesTheSameMatricesBitForBit) {
-    const float awkward[] = {0.1f, -0.0f, 1e-30f, std::numeric_limits<float>::max(),
-                             std::numeric_limits<float>::denorm_min(), -123456.789f, 1.0f / 3.0f};
+    const float awkward[] = {0.1f,
+                             -0.0f,
+                             1e-30f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::denorm_min(),
+                             -123456.789f,
+                             1.0f / 3.0f};
     SavedTextureMeta meta;
     int k = 0;
     for (Mat4* m : {&meta.uvPints, &meta.renderingViewMatrix, &meta.renderingProjectMatrix})
@@ -82,7 +87,8 @@ TEST(MappingFile, AFileReadBackGivesTheSameMatricesBitForBit) {
 }
 
 TEST(MappingFile, DamagedFilesAreRefusedWithAReason) {
-    for (const char* bad : {"", "[]", R"({"uvPints":{}})", R"({"uvPints":1,"renderingViewMatrix":{},"renderingProjectMatrix":{}})",
+    for (const char* bad : {"", "[]", R"({"uvPints":{}})",
+                            R"({"uvPints":1,"renderingViewMatrix":{},"renderingProjectMatrix":{}})",
                             "{\"uvPints\":{\"e00\":\"x\"}}"}) {
         auto read = readMappingFile(bad);
         EXPECT_FALSE(read) << bad;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/class_registry.hpp"
 #include "base/log.hpp"
+#include "platform/class_registry.hpp"
 #include "probe.hpp"
 
 namespace brindle::testing {
@@ -174,7 +174,8 @@ TEST_F(CallBoundaryTest, AFailingBindingOrListenerIsAbandonedAndTheRestOfTheEven
 
 TEST_F(CallBoundaryTest, AFailingFrameHookIsAbandonedAndTheFrameGoesOn) {
     scene().createObject("p").addComponent<Probe>("p");
-    HookSubscription failing = engine.addHook(FramePhase::Render, [] { throw std::runtime_error("no screen"); });
+    HookSubscription failing =
+        engine.addHook(FramePhase::Render, [] { throw std::runtime_error("no screen"); });
     HookSubscription drawing = engine.addHook(FramePhase::Render, [] { callLog().push_back("drawn"); });
     takeLog();
     frames(2);

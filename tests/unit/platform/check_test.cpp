@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "base/log.hpp"
 #include "platform/audio_clip.hpp"
 #include "platform/check.hpp"
-#include "base/log.hpp"
 #include "platform/sprite.hpp"
 #include "platform/texture.hpp"
 #include "probe.hpp"

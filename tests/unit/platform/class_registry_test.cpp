@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/builtin_classes.hpp"
 #include "base/log.hpp"
+#include "platform/builtin_classes.hpp"
 
 namespace brindle {
 namespace {

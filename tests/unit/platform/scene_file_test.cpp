@@ -249,15 +249,18 @@ TEST_F(SceneFileTest, HostileDocumentsAreRefusedWithAnError) {
         {R"({"objects":[{"name":5}]})", "scene.json: object 'GameObject': \"name\" must be a string"},
         // The error names the file the object is written in.
         {R"({"objects":[{"prefab":"badname.json"}]})", "badname.json: object 'GameObject': \"name\" must be"},
-        {R"({"objects":[{"name":"p","layer":4294967297}]})", "scene.json: object 'p': \"layer\" must be a whole number from 0 to 31"},
-        {R"({"objects":[{"name":"p","layer":-4294967296}]})", "\"layer\" must be a whole number from 0 to 31"},
+        {R"({"objects":[{"name":"p","layer":4294967297}]})",
+         "scene.json: object 'p': \"layer\" must be a whole number from 0 to 31"},
+        {R"({"objects":[{"name":"p","layer":-4294967296}]})",
+         "\"layer\" must be a whole number from 0 to 31"},
         {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"count":4294967297}}]}]})",
          "field 'count': expected a number in range"},
         {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"count":18446744073709551615}}]}]})",
          "field 'count': expected a number in range"},
         {R"({"objects":[{"prefab":"badname.json","overrides":[{"path":5,"type":"Pointer","fields":{}}]}]})",
          "an override needs"},
-        {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"words":)" + deepArrays + "}}]}]}",
+        {R"({"objects":[{"name":"p","components":[{"type":"Pointer","fields":{"words":)" + deepArrays +
+             "}}]}]}",
          "nests deeper than 20016 levels"},
     };
     for (const auto& c : cases) {
@@ -285,7 +288,8 @@ TEST_F(SceneFileTest, ADeepChildrenChainLoadsSavesAndCopiesAndADeeperOneIsRefuse
     ASSERT_TRUE(r.ok()) << r.error().message.substr(0, 500);
     ASSERT_EQ(r.value().size(), 1u);
     size_t levels = 1;
-    for (const Transform* t = &r.value()[0]->transform(); !t->children().empty(); t = t->children()[0]) ++levels;
+    for (const Transform* t = &r.value()[0]->transform(); !t->children().empty(); t = t->children()[0])
+        ++levels;
     EXPECT_EQ(levels, depth);
 
     json saved = saveObject(classes, *r.value()[0]);

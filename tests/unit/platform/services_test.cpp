@@ -7,12 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "base/log.hpp"
 #include "platform/audio_clip.hpp"
 #include "platform/bundles.hpp"
 #include "platform/clock_audio_device.hpp"
 #include "platform/cpu_graphics_device.hpp"
 #include "platform/engine.hpp"
-#include "base/log.hpp"
 #include "platform/rtl_shaper.hpp"
 #include "platform/web.hpp"
 

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FakePermissions : public Permissions {
-public:
+  public:
     std::set<std::string> granted;
     std::vector<std::string> asked;
     bool hasPermission(std::string_view n) const override { return granted.contains(std::string(n)); }
@@ -32,10 +32,11 @@ public:
 
 // A start scene, a chooser and two destinations, built in code on a manual clock.
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
-    fs::path data = fs::temp_directory_path() / ("brindle-shell-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path data =
+        fs::temp_directory_path() / ("brindle-shell-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     FakePermissions* perms = nullptr;
     std::string versionLabel = "1.0.0";
 
@@ -219,7 +220,7 @@ TEST_F(ShellTest, LayoutToolsSizesTheGridFromItsRectangleOnce) {
 }
 
 class AnalyticsTest : public ShellTest {
-protected:
+  protected:
     std::vector<AnalyticsEvent> sent;
     void SetUp() override {
         ShellTest::SetUp();

@@ -163,8 +163,13 @@ TEST(Tracker, SkipsFramesTooSmallForAFeatureWithOneErrorPerSize) {
         if (level == LogLevel::Error) errors += std::string(line) + "\n";
     });
     Tracker tracker(test::smallDatabase(), CameraIntrinsics::fromHorizontalFov({640, 480}, 60.0));
-    const cv::Size sizes[] = {{1, 1}, {1, 1}, {2, 3}, {kMinFrameSide - 1, 480}, {640, kMinFrameSide - 1},
-                              {kMinFrameSide, kMinFrameSide}, {kMinFrameSide + 5, kMinFrameSide}};
+    const cv::Size sizes[] = {{1, 1},
+                              {1, 1},
+                              {2, 3},
+                              {kMinFrameSide - 1, 480},
+                              {640, kMinFrameSide - 1},
+                              {kMinFrameSide, kMinFrameSide},
+                              {kMinFrameSide + 5, kMinFrameSide}};
     double time = 0.0;
     for (const cv::Size& size : sizes) {
         cv::Mat rgb(size, CV_8UC3);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "base/json/json_parse.hpp"
 #include "atomic_file.hpp"
+#include "base/json/json_parse.hpp"
 #include "sha256.hpp"
 #include "zip_output.hpp"
 

@@ -48,7 +48,8 @@ class ManifestParser {
 
     Result<BundleManifest, BundleError> parse(std::string_view text) {
         // A manifest lists assets and objects: a few levels deep.
-        Result<Json> parsed = parseJson<Json>(text, {.maxBytes = limits_.maxManifestBytes, .maxDepth = 32}, "the text");
+        Result<Json> parsed =
+            parseJson<Json>(text, {.maxBytes = limits_.maxManifestBytes, .maxDepth = 32}, "the text");
         if (!parsed) return fail("is not valid JSON: " + parsed.error().message);
         const Json& document = parsed.value();
         if (!document.is_object()) return fail("is not a JSON object");

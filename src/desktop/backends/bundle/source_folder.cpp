@@ -29,8 +29,9 @@ Result<BundleSource, BundleError> readDescription(const std::filesystem::path& f
     };
     const auto bytes = readWholeFile(folder / kSourceDescriptionFile, 1u << 20);
     if (!bytes) return fail("cannot be read (missing, or over 1 MiB)");
-    const auto parsed = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                                  {.maxBytes = 1u << 20, .maxDepth = 32}, "the text");
+    const auto parsed =
+        parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                  {.maxBytes = 1u << 20, .maxDepth = 32}, "the text");
     if (!parsed) return fail("is not a JSON object: " + parsed.error().message);
     const nlohmann::json& document = parsed.value();
     if (!document.is_object()) return fail("is not a JSON object");

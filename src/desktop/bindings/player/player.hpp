@@ -21,8 +21,8 @@
 // In a frame (engine phases): Events: presses on 3D colliders reach PointerPressHandlers.
 // Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
 // depth draw the scene's renderers, then the interface (canvases, then the Gui draw list, then
-// the player's notice), then a requested screen capture is read back. End-of-frame routines can still read the screen.
-// FrameEnd: the frame is shown (swap) and GPU copies of released assets are freed.
+// the player's notice), then a requested screen capture is read back. End-of-frame routines can still read
+// the screen. FrameEnd: the frame is shown (swap) and GPU copies of released assets are freed.
 #pragma once
 
 #include <memory>

@@ -57,7 +57,10 @@ class LockstepFeed final : public FrameFeed {
             pending_ = std::move(frame);
         }
         if (pending_->timestampSeconds > now - origin_ + 1e-9) return std::nullopt;
-        FeedFrame out{std::move(pending_->rgb), pending_->index, pending_->timestampSeconds, {},
+        FeedFrame out{std::move(pending_->rgb),
+                      pending_->index,
+                      pending_->timestampSeconds,
+                      {},
                       std::move(pending_->truth)};
         pending_.reset();
         out.targets = tracker_->process(out.rgb, out.timestampSeconds);

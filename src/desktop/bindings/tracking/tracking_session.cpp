@@ -20,8 +20,7 @@ std::uint64_t keyOf(ObjectId id) {
 
 }  // namespace
 
-TrackingSession::TrackingSession(Engine& engine, TrackingOptions options)
-    : options_(std::move(options)) {
+TrackingSession::TrackingSession(Engine& engine, TrackingOptions options) : options_(std::move(options)) {
     hook_ = engine.addHook(FramePhase::Events, [this] { onFrame(); });
 
     auto option = parseCameraOption(options_.camera);
