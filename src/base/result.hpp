@@ -57,8 +57,8 @@ class [[nodiscard]] Result {
 
   public:
     // The concept keeps Result and E out of U, which the forwarding-reference check cannot see.
-    template <
-        detail::ResultValueSource<T, E> U = T>  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
+    template <detail::ResultValueSource<T, E> U = T>
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
     explicit(!std::is_convertible_v<U&&, T>) Result(U&& value)
         : state_(std::in_place_index<0>, std::forward<U>(value)) {}
     Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}

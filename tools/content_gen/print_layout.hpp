@@ -9,8 +9,8 @@ inline constexpr double kMillimetresPerInch = 25.4;
 
 constexpr int pixelsForMillimetres(double millimetres) {
     // Sizes are positive, so adding one half rounds to nearest; std::lround is not constexpr.
-    return static_cast<int>(millimetres / kMillimetresPerInch * kPrintDpi +
-                            0.5);  // NOLINT(bugprone-incorrect-roundings)
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+    return static_cast<int>(millimetres / kMillimetresPerInch * kPrintDpi + 0.5);
 }
 
 inline constexpr double kCardWidthMm = 63.0, kCardHeightMm = 88.0;
