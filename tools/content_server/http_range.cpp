@@ -39,12 +39,12 @@ ByteRange parseRange(std::string_view header, std::uint64_t size) {
     const auto equals = header.find('=');
     if (equals == std::string_view::npos || !equalsIgnoringCase(trimmed(header.substr(0, equals)), "bytes"))
         return whole;
-    const std::string_view spec = trimmed(header.substr(equals + 1));
-    if (spec.find(',') != std::string_view::npos) return whole;
-    const auto dash = spec.find('-');
+    const std::string_view rangeSet = trimmed(header.substr(equals + 1));
+    if (rangeSet.find(',') != std::string_view::npos) return whole;
+    const auto dash = rangeSet.find('-');
     if (dash == std::string_view::npos) return whole;
-    const std::string_view from = trimmed(spec.substr(0, dash));
-    const std::string_view to = trimmed(spec.substr(dash + 1));
+    const std::string_view from = trimmed(rangeSet.substr(0, dash));
+    const std::string_view to = trimmed(rangeSet.substr(dash + 1));
     const ByteRange unsatisfiable{ByteRange::Kind::Unsatisfiable, 0, 0};
 
     if (from.empty()) {  // the last n bytes
