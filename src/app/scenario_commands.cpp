@@ -159,14 +159,12 @@ bool setSetting(ScenarioContext& c, const json& v, std::string& error) {
     auto& s = c.engine().services().settings();
     if (v["value"].is_string()) {
         s.setString(v["key"].get<std::string>(), v["value"].get<std::string>());
-    } else if (std::optional<int64_t> x = wholeNumber(v["value"]); x && std::in_range<int32_t>(*x)) {
-        s.setInt(v["key"].get<std::string>(), static_cast<int32_t>(*x));
     } else if (v["value"].is_number_integer()) {
         // Read as 64 bits first, so a number outside a setting's 32 is refused, not cut to fit.
-        const json& n = v["value"];
-        Result<int32_t> i = n.is_number_unsigned() && n.get<uint64_t>() > uint64_t{INT64_MAX}
-                                ? Result<int32_t>(Error{"the whole number " + n.dump() + " is too large"})
-                                : settingIntFrom(n.get<int64_t>());
+        const std::optional<int64_t> x = wholeNumber(v["value"]);
+        Result<int32_t> i =
+            x ? settingIntFrom(*x)
+              : Result<int32_t>(Error{"the whole number " + v["value"].dump() + " is too large"});
         if (!i) return (error = "setting '" + v["key"].get<std::string>() + "': " + i.error().message, false);
         s.setInt(v["key"].get<std::string>(), i.value());
     } else {
