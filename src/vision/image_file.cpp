@@ -11,6 +11,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "base/image_structure.hpp"
+
 namespace brindle::vision {
 namespace {
 
@@ -121,6 +123,9 @@ Result<cv::Mat> readImageFile(const std::filesystem::path& path, const ImageBudg
     if (!header) return Error{shown + " is " + header.error().message};
     if (Status<> fits = budget.admit(header.value().width, header.value().height); !fits)
         return Error{shown + " refused: " + fits.error().message};
+    const bool png = bytes[0] == 0x89, jpeg = bytes[0] == 0xFF;
+    if ((png && !pngReachesEnd(bytes)) || (jpeg && !jpegReachesEnd(bytes)))
+        return Error{shown + " is cut off: the data ends before the picture's end marker"};
     try {
         cv::Mat bgr =
             cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data()), cv::IMREAD_COLOR);

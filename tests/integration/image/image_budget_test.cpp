@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
@@ -150,9 +151,23 @@ TEST(ImageCodec, CutOffPicturesAreRefused) {
     };
     ASSERT_TRUE(codec.decode(jpeg, ImageBudget::texture()));
     ASSERT_TRUE(codec.decode(png, ImageBudget::texture()));
+    // The folder camera reads through OpenCV, whose JPEG decoder fills a cut-off scan with grey.
+    const fs::path folder = fs::path(::testing::TempDir()) / "cut_off";
+    std::vector<uint8_t> progressive;
+    cv::imencode(".jpg", cv::Mat(150, 200, CV_8UC3, cv::Scalar(40, 90, 200)), progressive,
+                 {cv::IMWRITE_JPEG_PROGRESSIVE, 1, cv::IMWRITE_JPEG_RST_INTERVAL, 4});
+    for (const auto& [name, whole] :
+         {std::pair{"whole.jpg", jpeg}, {"whole.png", png}, {"progressive.jpg", progressive}})
+        EXPECT_TRUE(vision::readImageFile(writeFile(folder / name, whole), ImageBudget::cameraFrame()))
+            << name;
     for (const auto& c : cases) {
         const Result<Image> decoded = codec.decode(c.bytes, ImageBudget::texture());
         EXPECT_FALSE(decoded) << c.name;
+        const Result<cv::Mat> read =
+            vision::readImageFile(writeFile(folder / "cut", c.bytes), ImageBudget::cameraFrame());
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_NE(read.error().message.find("cut off"), std::string::npos)
+            << c.name << ": " << read.error().message;
     }
 }
 

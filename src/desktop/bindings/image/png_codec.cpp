@@ -1,31 +1,9 @@
 #include <png.h>
 
-#include <algorithm>
-
+#include "base/image_structure.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 
 namespace brindle {
-namespace {
-
-// Whether the chunks, walked from the signature, reach an IEND chunk that fits in the data. libpng
-// stops reading once it has the pixels it wants, so without this a file cut off after its image
-// data would decode as a whole picture.
-bool endsWithIend(const std::vector<uint8_t>& bytes) {
-    std::size_t at = 8;
-    if (bytes.size() < at) return false;
-    while (bytes.size() - at >= 12) {
-        const std::size_t length = png_get_uint_32(bytes.data() + at);
-        const bool iend = std::equal(bytes.begin() + static_cast<long>(at + 4),
-                                     bytes.begin() + static_cast<long>(at + 8), "IEND");
-        if (length > bytes.size() - at - 12) return false;
-        if (iend) return true;
-        at += 12 + length;
-    }
-    return false;
-}
-
-}  // namespace
-
 Result<Image> decodePng(const std::vector<uint8_t>& bytes, const ImageBudget& budget) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
@@ -35,7 +13,7 @@ Result<Image> decodePng(const std::vector<uint8_t>& bytes, const ImageBudget& bu
         png_image_free(&img);
         return Error{"PNG refused: " + fits.error().message};
     }
-    if (!endsWithIend(bytes)) {
+    if (!pngReachesEnd(bytes)) {
         png_image_free(&img);
         return Error{"damaged PNG: the data ends before its IEND chunk"};
     }

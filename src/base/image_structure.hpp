@@ -1,0 +1,68 @@
+// Whether a PNG or JPEG file is whole. Decoders stop reading once they have the pixels they want
+// (libpng) or fill what is missing with grey and report success (libjpeg through OpenCV), so a
+// file cut off in transit or on disk would pass as a picture. These walk the file's own structure
+// to its end marker without decoding anything.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace brindle {
+
+namespace image_structure_detail {
+inline std::size_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
+    return (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) | (std::size_t{b[at + 2]} << 8) |
+           std::size_t{b[at + 3]};
+}
+}  // namespace image_structure_detail
+
+// The chunks, walked from the signature, reach an IEND chunk that fits in the data.
+inline bool pngReachesEnd(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;
+    if (bytes.size() < at) return false;
+    while (bytes.size() - at >= 12) {
+        const std::size_t length = image_structure_detail::bigEndian32(bytes, at);
+        const bool iend = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
+        if (length > bytes.size() - at - 12) return false;
+        if (iend) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// The marker segments, walked from the start-of-image marker, reach an end-of-image marker. Inside
+// entropy-coded data 0xFF is followed by 0x00 (a stuffed byte) or a restart marker; any other
+// marker there starts the next segment (progressive files hold several scans).
+inline bool jpegReachesEnd(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 2;
+    if (bytes.size() < at || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+    while (at + 2 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return false;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xD9) return true;
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (at + 4 > bytes.size()) return false;
+        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length < 2 || length > bytes.size() - at - 2) return false;
+        at += 2 + length;
+        if (marker != 0xDA) continue;
+        // A scan: skip its entropy-coded data up to the next marker that is not data.
+        while (at + 1 < bytes.size()) {
+            if (bytes[at] == 0xFF && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7))
+                break;
+            ++at;
+        }
+        if (at + 1 >= bytes.size()) return false;
+    }
+    return false;
+}
+
+}  // namespace brindle
