@@ -23,7 +23,8 @@ inline bool pngReachesEnd(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < at) return false;
     while (bytes.size() - at >= 12) {
         const std::size_t length = image_structure_detail::bigEndian32(bytes, at);
-        const bool iend = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
+        const bool iend =
+            bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
         if (length > bytes.size() - at - 12) return false;
         if (iend) return true;
         at += 12 + length;
@@ -56,7 +57,8 @@ inline bool jpegReachesEnd(std::span<const std::uint8_t> bytes) {
         if (marker != 0xDA) continue;
         // A scan: skip its entropy-coded data up to the next marker that is not data.
         while (at + 1 < bytes.size()) {
-            if (bytes[at] == 0xFF && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7))
+            if (bytes[at] == 0xFF && bytes[at + 1] != 0x00 &&
+                !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7))
                 break;
             ++at;
         }

@@ -111,6 +111,28 @@ TEST_F(SqliteSettingsTest, AnUnusableFileIsReportedNotCrashedOn) {
     EXPECT_NE(s.error().message.find(path), std::string::npos);
 }
 
+// A data folder named like an SQLite URI is a folder like any other: its query neither makes the
+// store read-only nor opens it in memory, and the file lands where the name says.
+TEST_F(SqliteSettingsTest, APathThatLooksLikeAUriIsAPlainFileName) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    for (const char* folder : {"file:data?mode=ro", "file:data?mode=memory", "file:"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directories(folder);
+        const std::string relative = std::string(folder) + "/settings.db";
+        {
+            auto s = SqliteSettings::open(relative);
+            ASSERT_TRUE(s) << s.error().message;
+            s.value()->setInt("kept", 7);
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / relative));
+        auto again = SqliteSettings::open(relative);
+        ASSERT_TRUE(again) << again.error().message;
+        EXPECT_EQ(again.value()->getInt("kept", 0), 7);
+    }
+    std::filesystem::current_path(previous);
+}
+
 // A file this program did not write the way it writes: each row it would not have written is
 // skipped with a log line naming why, and the rest load.
 TEST_F(SqliteSettingsTest, RowsOfTheWrongShapeAreSkippedAndLogged) {
@@ -170,12 +192,6 @@ TEST_F(SqliteSettingsTest, AnUnusableFileIsRefusedWithItsCause) {
              return path;
          },
          SettingsStoreProblem::Damaged, "a 'settings' table of another program"},
-        {"read-only",
-         [this] {
-             exec("CREATE TABLE other (a);");
-             return "file:" + path + "?mode=ro";
-         },
-         SettingsStoreProblem::ReadOnly, "is read-only"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir);
@@ -192,6 +208,35 @@ TEST_F(SqliteSettingsTest, AnUnusableFileIsRefusedWithItsCause) {
         }
         EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
     }
+}
+
+// A file the user may read but not write: SQLite would quietly open it for reading only. Root
+// writes through file modes, so the open runs in a child that gives up root first.
+TEST_F(SqliteSettingsTest, AWriteProtectedFileIsRefusedAsReadOnly) {
+    exec("CREATE TABLE other (a);");
+    const std::string before = bytes();
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        auto s = SqliteSettings::open(path);
+        if (s) _exit(2);
+        const bool readOnly = s.error().problem == SettingsStoreProblem::ReadOnly &&
+                              s.error().message.find("is read-only") != std::string::npos;
+        _exit(readOnly ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: opened, 1: refused for another cause, 3: could not drop root";
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(fs::exists(path + "-wal"));
 }
 
 // A write the disk refuses (here a trigger aborts it, as a full disk would) is logged, and the

@@ -74,9 +74,12 @@ Status<SettingsStoreError> checkSchema(sqlite3* db, const std::string& path) {
 
 Result<std::unique_ptr<SqliteSettings>, SettingsStoreError> SqliteSettings::open(const std::string& path) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(
-        path.c_str(), &db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI, nullptr);
+    // The path comes from the command line or the environment: SQLite reads a name beginning with
+    // "file:" as a URI whose query changes how it opens (mode=ro, vfs=, ...). Led by "./" a relative
+    // name is a plain file name again.
+    const std::string file = !path.empty() && path.front() != '/' ? "./" + path : path;
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     auto fail = [&](SettingsStoreError error) {
         sqlite3_close(db);
         return error;
