@@ -8,6 +8,8 @@
 
 #include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
+#include "app/system_language.hpp"
+#include "ar_cards/main_control.hpp"
 #include "base/json/json_parse.hpp"
 #include "base/log.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
@@ -18,6 +20,7 @@
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "desktop/bindings/web_service/desktop_web_service.hpp"
 #include "localisation/quillang_data.hpp"
+#include "platform/rtl_shaper.hpp"
 #include "remote/signed_url_settings.hpp"
 
 #ifndef BRINDLE_DEFAULT_DATA_PATH
@@ -125,8 +128,12 @@ constexpr double kNoticeSeconds = 8.0;
 }  // namespace
 
 void Application::showSettingsNotice() {
-    // In the default language: the chosen one is among the settings that could not be read.
-    const std::string path = streamingAssets() + "/Resources/InfoData/" + interfaceTextFileName("english");
+    // In the locale's language: the chosen one is among the settings that could not be read.
+    const std::string language = systemContentLanguage([](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    });
+    const std::string path = streamingAssets() + "/Resources/InfoData/" + interfaceTextFileName(language);
     const char* key = noticeKey(*settingsProblem_);
     std::optional<std::string> text;
     if (auto file = FileSystem::readText(path))
@@ -137,6 +144,8 @@ void Application::showSettingsNotice() {
         return;
     }
     logWarning("notice: " + *text);
+    if (MainControl::isRightToLeft(language))
+        text = RtlShaper::current().shape(*text, RtlDigits::Western, true);
     if (player_) player_->showNotice(*text, kNoticeSeconds);
 }
 

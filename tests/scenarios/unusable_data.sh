@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A data folder whose settings database cannot be used (a damaged file, a folder in its place)
 # does not stop the run: it plays on settings kept in memory, tells the player why with the
-# interface text of that cause, and leaves what is there as it was.
+# interface text of that cause in the locale's language, and leaves what is there as it was.
 #   unusable_data.sh BRINDLE WORK_DIR
 set -u
+# The notice follows the locale; the checks below read the English text unless they say otherwise.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 brindle=$1
 work=$2
 rm -rf "$work"
@@ -14,6 +17,7 @@ cat >"$work/play.jsonl" <<'SCRIPT'
 {"frames": 3}
 SCRIPT
 damaged="Brindle cannot read its saved settings: the file is damaged."
+damaged_ja="ほぞんした せっていが よめません: ファイルが こわれています。"
 
 failed=0
 check() {
@@ -37,5 +41,12 @@ cmp -s "$work/garbage/settings.db" "$work/garbage.before" || { echo "garbage: th
 mkdir -p "$work/folder/settings.db"
 check folder
 [ -d "$work/folder/settings.db" ] || { echo "folder: the folder was replaced"; failed=1; }
+
+# The chosen language is among what cannot be read: the notice speaks the locale's.
+mkdir -p "$work/japanese/settings.db"
+LANG=ja_JP.UTF-8 "$brindle" play "$work/play.jsonl" --data "$work/japanese" --cache "$work/japanese/cache" \
+    >"$work/japanese.out" 2>&1 || { echo "japanese: the run failed"; cat "$work/japanese.out"; failed=1; }
+grep -qF "notice: $damaged_ja" "$work/japanese.out" ||
+    { echo "japanese: no notice in Japanese"; cat "$work/japanese.out"; failed=1; }
 
 exit $failed
