@@ -175,6 +175,8 @@ void runClient(const std::string& host, int port, const std::vector<ContentFile>
     httplib::Client client(host, port);
     client.set_connection_timeout(10);
     client.set_read_timeout(10);
+    std::string received;
+    received.reserve(2 << 20);  // the largest file fits
     while (Clock::now() < end) {
         const ContentFile& file = files[random() % files.size()];
         const httplib::Params form{{"app", "BrindleAR"},
@@ -198,15 +200,21 @@ void runClient(const std::string& host, int port, const std::vector<ContentFile>
             continue;
         }
         start = Clock::now();
-        const auto body = client.Get(url.substr(target).c_str());
+        // Into a buffer the client keeps: growing a fresh megabyte string for every download made
+        // the load generator, not the server, the busiest thing on the machine.
+        received.clear();
+        const auto body = client.Get(url.substr(target), [&received](const char* data, std::size_t length) {
+            received.append(data, length);
+            return true;
+        });
         tally.downloadMs.push_back(millisecondsSince(start));
         if (!body || body->status != 200) {
             if (!body) ++tally.errors[static_cast<int>(body.error())];
             ++tally.failed;
             continue;
         }
-        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body->body.data()),
-                                                  body->body.size());
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(received.data()),
+                                                  received.size());
         if (brindle::bundle::sha256Hex(bytes) != file.sha256) ++tally.corrupt;
     }
 }
