@@ -32,16 +32,21 @@ inline bool pngReachesEnd(std::span<const std::uint8_t> bytes) {
     return false;
 }
 
-// The marker segments, walked from the start-of-image marker, reach an end-of-image marker. Inside
-// entropy-coded data 0xFF is followed by 0x00 (a stuffed byte) or a restart marker; any other
-// marker there starts the next segment (progressive files hold several scans).
-inline bool jpegReachesEnd(std::span<const std::uint8_t> bytes) {
+enum class JpegWalk { ReachedEnd, Stopped, Damaged };
+
+// Walks a JPEG's marker segments from the start-of-image marker, calling
+// `visit(marker, body)` for each segment with a length (the body is what follows the length
+// field); a visit that returns false stops the walk. Inside entropy-coded data 0xFF is followed by
+// 0x00 (a stuffed byte) or a restart marker; any other marker there starts the next segment
+// (progressive files hold several scans).
+template <class Visit>
+JpegWalk walkJpegSegments(std::span<const std::uint8_t> bytes, Visit&& visit) {
     std::size_t at = 2;
-    if (bytes.size() < at || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+    if (bytes.size() < at || bytes[0] != 0xFF || bytes[1] != 0xD8) return JpegWalk::Damaged;
     while (at + 2 <= bytes.size()) {
-        if (bytes[at] != 0xFF) return false;
+        if (bytes[at] != 0xFF) return JpegWalk::Damaged;
         const std::uint8_t marker = bytes[at + 1];
-        if (marker == 0xD9) return true;
+        if (marker == 0xD9) return JpegWalk::ReachedEnd;
         if (marker == 0xFF) {  // fill byte
             ++at;
             continue;
@@ -50,9 +55,10 @@ inline bool jpegReachesEnd(std::span<const std::uint8_t> bytes) {
             at += 2;
             continue;
         }
-        if (at + 4 > bytes.size()) return false;
+        if (at + 4 > bytes.size()) return JpegWalk::Damaged;
         const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
-        if (length < 2 || length > bytes.size() - at - 2) return false;
+        if (length < 2 || length > bytes.size() - at - 2) return JpegWalk::Damaged;
+        if (!visit(marker, bytes.subspan(at + 4, length - 2))) return JpegWalk::Stopped;
         at += 2 + length;
         if (marker != 0xDA) continue;
         // A scan: skip its entropy-coded data up to the next marker that is not data.
@@ -62,9 +68,15 @@ inline bool jpegReachesEnd(std::span<const std::uint8_t> bytes) {
                 break;
             ++at;
         }
-        if (at + 1 >= bytes.size()) return false;
+        if (at + 1 >= bytes.size()) return JpegWalk::Damaged;
     }
-    return false;
+    return JpegWalk::Damaged;
+}
+
+// The marker segments reach an end-of-image marker.
+inline bool jpegReachesEnd(std::span<const std::uint8_t> bytes) {
+    return walkJpegSegments(bytes, [](std::uint8_t, std::span<const std::uint8_t>) { return true; }) ==
+           JpegWalk::ReachedEnd;
 }
 
 }  // namespace brindle

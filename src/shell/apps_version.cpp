@@ -25,7 +25,8 @@ void AppsVersion::SetVersion() {
         if (value == _Staging) staging = name;
     const DeviceInfo& device = DeviceInfo::current();
     _VersionText = "v." + device.applicationVersion + ".." + std::to_string(_VersionQuillangAPI) + "." +
-                   std::to_string(_VersionGetFileAPI) + "." + staging + "_" + device.formatLocalTime("ddMMyyyy");
+                   std::to_string(_VersionGetFileAPI) + "." + staging + "_" +
+                   device.formatLocalTime("ddMMyyyy");
     if (_UIText) _UIText->setText(_VersionText);
     SettingsStore::current().setString(VERSION_KEY, _VersionText);
 }

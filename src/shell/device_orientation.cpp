@@ -13,7 +13,8 @@ void DeviceOrientation::describe(ClassBuilder<DeviceOrientation>& c) {
 
 CameraRegionCapture* DeviceOrientation::capture() {
     CameraRegionCapture* found = gameObject().getComponent<CameraRegionCapture>();
-    if (!found) logError("DeviceOrientation on '" + gameObject().path() + "' has no camera-region capture beside it");
+    if (!found)
+        logError("DeviceOrientation on '" + gameObject().path() + "' has no camera-region capture beside it");
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,30 +45,18 @@ Result<cv::Size> probePng(Bytes b) {
     return sizeOf(bigEndian(b, 16, 4), bigEndian(b, 20, 4));
 }
 
-// Walks the marker segments to the first start-of-frame marker, which holds the size.
+// The first start-of-frame segment holds the size; image data before it means there is none.
 Result<cv::Size> probeJpeg(Bytes b) {
-    std::size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (b[at] != 0xFF) return Error{"a JPEG with damaged markers"};
-        const std::uint8_t marker = b[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length
-            at += 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) break;  // image data or its end before any frame
-        const std::size_t length = bigEndian(b, at + 2, 2);
+    std::optional<Result<cv::Size>> size;
+    walkJpegSegments(b, [&size](std::uint8_t marker, Bytes body) {
+        if (marker == 0xDA) return false;
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7 || at + 9 > b.size()) break;
-            return sizeOf(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2));
-        }
-        at += 2 + length;
-    }
+        if (!frame) return true;
+        if (body.size() >= 5) size = sizeOf(bigEndian(body, 3, 2), bigEndian(body, 1, 2));
+        return false;
+    });
+    if (size) return *size;
     return Error{"a JPEG without a frame header"};
 }
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/builtin_classes.hpp"
 #include "platform/camera_region_capture.hpp"
@@ -44,7 +44,8 @@ class ShellScene : public ::testing::Test {
         classes.add<CameraRegionCapture>("CameraRegionCapture");  // the tracking binding's, on the desktop
         engine.scenes().setBuildList({"Brindle"});
         engine.scenes().setBuilder([this, objects](Scene& s) {
-            const auto loaded = SceneFileLoader(classes, assets, source).loadScene(s, {{"objects", objects}}, "t.json");
+            const auto loaded =
+                SceneFileLoader(classes, assets, source).loadScene(s, {{"objects", objects}}, "t.json");
             EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error().message);
             return loaded.ok();
         });
@@ -63,16 +64,18 @@ constexpr double kFrame = 1.0 / 60.0;
 class ExitHint : public ShellScene {
   protected:
     void loadHint(bool stereo) {
-        load(Json::array({{{"name", "ExitHint"}, {"active", false}},
-                          {{"name", "exitMenu"},
-                           {"components",
-                            {{{"type", "exitMenu"}, {"fields", {{"textureExit", "ExitHint"}, {"_VRMode", stereo}}}}}}}}));
+        load(Json::array(
+            {{{"name", "ExitHint"}, {"active", false}},
+             {{"name", "exitMenu"},
+              {"components",
+               {{{"type", "exitMenu"}, {"fields", {{"textureExit", "ExitHint"}, {"_VRMode", stereo}}}}}}}}));
         engine.services().settings().setString(exitMenu::FIRST_LOG_KEY, "1");
     }
     GameObject& hint() { return *engine.scenes().current().findByPath("ExitHint", true); }
     // Runs `seconds` of frames (fewer if the application quits), pressing back at each given
     // time; calls `each` with the time after every frame.
-    void play(double seconds, const std::vector<double>& presses, const std::function<void(double)>& each = {}) {
+    void play(double seconds, const std::vector<double>& presses,
+              const std::function<void(double)>& each = {}) {
         for (int frame = 0; frame * kFrame < seconds && !engine.quitRequested(); ++frame) {
             for (double at : presses)
                 if (frame == static_cast<int>(at / kFrame + 0.5)) {
@@ -137,10 +140,11 @@ class OrientationFollower : public ShellScene {
   protected:
     void loadCamera(bool frontCamera) {
         engine.screen().orientation = ScreenOrientation::Portrait;
-        load(Json::array({{{"name", "ARCamera"},
-                           {"components",
-                            {{{"type", "CameraRegionCapture"}},
-                             {{"type", "DeviceOrientation"}, {"fields", {{"FrontCamera", frontCamera}}}}}}}}));
+        load(
+            Json::array({{{"name", "ARCamera"},
+                          {"components",
+                           {{{"type", "CameraRegionCapture"}},
+                            {{"type", "DeviceOrientation"}, {"fields", {{"FrontCamera", frontCamera}}}}}}}}));
     }
     CameraRegionCapture& capture() { return component<CameraRegionCapture>("ARCamera"); }
     void turn(ScreenOrientation orientation) {
