@@ -130,7 +130,8 @@ void ColoringMenu::rotate90degree() {
         if (Transform* target = childOf(entry(MarkerList, k), holder))
             placeUnder(*model, *target);
         else
-            logWarning("ColoringMenu: page " + std::to_string(k) + " has no holder " + std::to_string(holder));
+            logWarning("ColoringMenu: page " + std::to_string(k) + " has no holder " +
+                       std::to_string(holder));
     }
     // The holders are what the pinch zoom scales; a turn starts both afresh.
     for (const auto& page : MarkerList)

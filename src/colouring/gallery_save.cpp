@@ -86,7 +86,8 @@ Routine GallerySave::count() {
     };
     std::vector<Loaded> loaded;
     for (const FileEntry& file : files) {
-        WebResponse answer = co_await WebService::current().getTexture(escapeUriText("file://" + folder + file.name));
+        WebResponse answer =
+            co_await WebService::current().getTexture(escapeUriText("file://" + folder + file.name));
         if (!self) co_return;
         if (!answer.isSuccess() || !answer.texture) {
             logWarning("GallerySave: left out of the list: " + file.name + ": " + answer.error);
@@ -121,8 +122,8 @@ void GallerySave::addEntry(const std::string& name, const std::shared_ptr<Textur
     }
     copy->transform().setLocalScale({1, 1, 1});
     if (auto* image = copy->getComponent<ui::Image>())
-        image->setSprite(Sprite::create(
-            picture, Rect{0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height())}));
+        image->setSprite(Sprite::create(picture, Rect{0, 0, static_cast<float>(picture->width()),
+                                                      static_cast<float>(picture->height())}));
     copy->setName(name);
     copy->setActive(true);
 }
@@ -209,10 +210,12 @@ void GallerySave::ReviewerMap(GameObject* btn) {
             continue;
         }
         holder.gameObject().setActive(true);
-        Material* material =
-            static_cast<size_t>(k) < ColoringMaterial.size() ? ColoringMaterial[static_cast<size_t>(k)].get() : nullptr;
+        Material* material = static_cast<size_t>(k) < ColoringMaterial.size()
+                                 ? ColoringMaterial[static_cast<size_t>(k)].get()
+                                 : nullptr;
         if (!material) {
-            logWarning("GallerySave: model holder " + holder.gameObject().name() + " has no colouring material");
+            logWarning("GallerySave: model holder " + holder.gameObject().name() +
+                       " has no colouring material");
             continue;
         }
         showOn(holder, *material, meta.value(), picture);

@@ -71,7 +71,8 @@ class GallerySave : public Component {
     void playClick() const;
     void addEntry(const std::string& name, const std::shared_ptr<Texture2D>& picture);
     void releaseShown();
-    void showOn(Transform& holder, Material& material, const SavedTextureMeta& meta, const Texture2D& picture);
+    void showOn(Transform& holder, Material& material, const SavedTextureMeta& meta,
+                const Texture2D& picture);
 
     std::vector<std::shared_ptr<RenderTexture>> shown_;
 };

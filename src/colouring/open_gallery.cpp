@@ -40,7 +40,8 @@ void OpenGallery::start() {
 void OpenGallery::count() {
     nameObject.clear();
     if (thumbTexPath.empty()) return;
-    for (const FileEntry& file : FileSystem::listFiles(thumbTexPath, "*.quil")) nameObject.push_back(file.name);
+    for (const FileEntry& file : FileSystem::listFiles(thumbTexPath, "*.quil"))
+        nameObject.push_back(file.name);
 }
 
 void OpenGallery::onGUI() {
@@ -61,7 +62,8 @@ Routine OpenGallery::changeMaterial(int pos) {
         logWarning("OpenGallery: no picture " + std::to_string(pos));
         co_return;
     }
-    if (GameObject* parent = GameObject::find("AstronautParent"); parent && parent->transform().childCount() > 0)
+    if (GameObject* parent = GameObject::find("AstronautParent");
+        parent && parent->transform().childCount() > 0)
         parent->transform().child(0).gameObject().setActive(true);
     else
         logWarning("OpenGallery: no \"AstronautParent\" with a model to show");

@@ -177,7 +177,8 @@ class ColouringSceneTest : public ::testing::Test {
     void saveToGallery(int n, const std::string& target, Color32 colour = {200, 40, 90, 255}, int width = 32,
                        int height = 16) {
         Image picture{width, height, 4, {}};
-        for (int i = 0; i < width * height; ++i) picture.pixels.insert(picture.pixels.end(), {colour.r, colour.g, colour.b, 255});
+        for (int i = 0; i < width * height; ++i)
+            picture.pixels.insert(picture.pixels.end(), {colour.r, colour.g, colour.b, 255});
         std::filesystem::create_directories(galleryFolder(data));
         ASSERT_TRUE(FileSystem::writeBytes(galleryPicturePath(data, n, target), codec.encodeJpeg(picture)));
         ASSERT_TRUE(FileSystem::writeText(galleryMappingPath(data, n, target), writeMappingFile(metaFor(n))));
@@ -233,7 +234,8 @@ class ColouringSceneTest : public ::testing::Test {
         GameObject& view = s.createObject("GalleryView");
         view.setActive(false);
         menu->Menu = {&arInterface, &view};
-        for (int i = 0; i < 5; ++i) slots.push_back(&s.createObject("Slot" + std::to_string(i), &view.transform()));
+        for (int i = 0; i < 5; ++i)
+            slots.push_back(&s.createObject("Slot" + std::to_string(i), &view.transform()));
         slots[2]->transform().setLocalScale({2, 2, 2});
         slots[2]->transform().setLocalEulerAngles({0, 90, 0});
         menu->galleryParent = &slots[2]->transform();

@@ -43,7 +43,8 @@ TEST_F(GallerySaveTest, TheGalleryButtonIsUsableOnlyWhileTheListHoldsAnEntry) {
         audio->starts.clear();
         openGallery();
         EXPECT_EQ(galleryButton->getComponent<ui::Button>()->enabled(), c.enabled) << c.saves;
-        EXPECT_EQ(galleryButton->getComponent<ui::Image>()->color().toColor32(), (Color32{255, 255, 255, c.alpha}))
+        EXPECT_EQ(galleryButton->getComponent<ui::Image>()->color().toColor32(),
+                  (Color32{255, 255, 255, c.alpha}))
             << c.saves;
         // the menu's click, then the list's
         EXPECT_EQ(clicks(), 2) << c.saves;
@@ -134,9 +135,10 @@ TEST_F(GallerySaveTest, AnEntryWhoseMappingFileIsMissingOrUnreadableIsNotShownAn
     const struct {
         const char* what;
         const char* mapping;  // null: no file
-    } cases[] = {{"missing", nullptr},
-                 {"not JSON", "{\"uvPints\":"},
-                 {"a matrix short", R"({"uvPints":{},"renderingViewMatrix":{},"renderingProjectMatrix":{}})"}};
+    } cases[] = {
+        {"missing", nullptr},
+        {"not JSON", "{\"uvPints\":"},
+        {"a matrix short", R"({"uvPints":{},"renderingViewMatrix":{},"renderingProjectMatrix":{}})"}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(data + "/TexData");
         saveToGallery(1, "Dog");
@@ -195,9 +197,16 @@ TEST_F(GallerySaveTest, ANameThatWouldLeaveTheGalleryFolderDeletesNothing) {
     ASSERT_TRUE(FileSystem::writeText(data + "/TexData/victim.jpg", "keep"));
     load();
     openGallery();
-    const char* names[] = {"../../victim.jpg_0",   "7_../victim_.jpg_0", "7_.._.jpg_0", "7_/victim_.jpg_0",
-                           "../7_Cat_.jpg_0",      "7_Cat_.jpg",         "",            "7_Cat_.json_0",
-                           "7_Cat_.jpg_0/../../x", "7_Cat_Unlock_.jpg_0"};
+    const char* names[] = {"../../victim.jpg_0",
+                           "7_../victim_.jpg_0",
+                           "7_.._.jpg_0",
+                           "7_/victim_.jpg_0",
+                           "../7_Cat_.jpg_0",
+                           "7_Cat_.jpg",
+                           "",
+                           "7_Cat_.json_0",
+                           "7_Cat_.jpg_0/../../x",
+                           "7_Cat_Unlock_.jpg_0"};
     for (const char* name : names) {
         engine.services().settings().setString("selectdeleteobject", name);
         gallery->Deletemap();
