@@ -94,6 +94,8 @@ TEST_F(ColoringMenuTest, LeavingGoesBackToTheARSceneUnlessTheChooserOpenedTheCol
         menu->BackMenu();
         ASSERT_TRUE(engine.scenes().pendingLoad());
         EXPECT_EQ(*engine.scenes().pendingLoad(), c.scene) << (c.menuSetting ? c.menuSetting : "(missing)");
+        frames(1);  // the load happens, and the next case starts from there
+        EXPECT_EQ(engine.scenes().current().name(), c.scene);
     }
 }
 
@@ -120,7 +122,8 @@ TEST_F(ColoringMenuTest, OpeningAPanelHidesTheExclusiveGroupOnly) {
         EXPECT_EQ(clicks(), 1);
         for (int i = 0; i < 14; ++i) {
             const bool shown = std::find(c.shown.begin(), c.shown.end(), i) != c.shown.end();
-            EXPECT_EQ(main->panerARObj[static_cast<size_t>(i)]->activeSelf(), shown) << c.pos << " panel " << i;
+            EXPECT_EQ(main->panerARObj[static_cast<size_t>(i)]->activeSelf(), shown)
+                << c.pos << " panel " << i;
         }
     }
     main->closeMenu(main->panerARObj[12].get());

@@ -16,7 +16,8 @@ class OpenGalleryTest : public ColouringSceneTest {
 
     void writePicture(const std::string& folder, const std::string& name, Color32 colour) {
         Image picture{4, 4, 4, {}};
-        for (int i = 0; i < 16; ++i) picture.pixels.insert(picture.pixels.end(), {colour.r, colour.g, colour.b, 255});
+        for (int i = 0; i < 16; ++i)
+            picture.pixels.insert(picture.pixels.end(), {colour.r, colour.g, colour.b, 255});
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(FileSystem::writeBytes(folder + name, codec.encodePng(picture)));
     }
@@ -64,7 +65,8 @@ TEST_F(OpenGalleryTest, OneButtonPerPictureStacksDownTheLeftEdgeUnderTheMainMenu
     EXPECT_EQ(buttons[0].rect, (Rect{1152, 0, 128, 72}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(buttons[static_cast<size_t>(i + 1)].text, saved->nameObject[static_cast<size_t>(i)]);
-        EXPECT_EQ(buttons[static_cast<size_t>(i + 1)].rect, (Rect{0, 72.0f * static_cast<float>(i), 256, 72}));
+        EXPECT_EQ(buttons[static_cast<size_t>(i + 1)].rect,
+                  (Rect{0, 72.0f * static_cast<float>(i), 256, 72}));
     }
 }
 
