@@ -73,8 +73,10 @@ Routine GallerySave::count() {
     Ref<GallerySave> self(this);
     nameObject.clear();
     texObject.clear();
+    // A template kept inside the list is not an entry: destroying it would end the list.
     if (ContentImage)
-        for (Transform* old : ContentImage->children()) destroy(old->gameObject());
+        for (Transform* old : ContentImage->children())
+            if (&old->gameObject() != DummyImage.get()) destroy(old->gameObject());
 
     const std::string folder = thumbTexPath;
     std::vector<FileEntry> files;

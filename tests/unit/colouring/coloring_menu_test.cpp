@@ -99,6 +99,21 @@ TEST_F(ColoringMenuTest, LeavingGoesBackToTheARSceneUnlessTheChooserOpenedTheCol
     }
 }
 
+TEST_F(ColoringMenuTest, TheColouringScreenIsReportedOnlyWhenTheAnalyticsFacadeExists) {
+    std::vector<AnalyticsEvent> events;
+    FirebaseAnalyticModule::backend = [&](const AnalyticsEvent& e) { events.push_back(e); };
+    struct Disconnect {
+        ~Disconnect() { FirebaseAnalyticModule::backend = nullptr; }
+    } disconnect;
+    load();
+    EXPECT_TRUE(events.empty());
+    withAnalytics = true;
+    load();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, AnalyticsEvent::Kind::ScreenShown);
+    EXPECT_EQ(events[0].first, "coloringsc");
+}
+
 TEST_F(ColoringMenuTest, OnAnIPadTheStereoButtonIsHiddenFromTheStart) {
     for (const char* model : {"iPad8,1", "Pixel 7"}) {
         deviceModel = model;

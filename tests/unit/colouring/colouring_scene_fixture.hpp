@@ -1,5 +1,6 @@
 // A colouring scene built in code on a manual clock, over a real data folder (its path holds a
 // space) whose "file://" pictures load through the real local-URL reader and JPEG codec:
+//   "Firebase"     a switched-on analytics facade, when `withAnalytics` is set
 //   "menuControl"  ColoringMenu with the click sound and the background music
 //   "Main"         ARColoringMenu with 14 numbered panels and `arpanel`
 //   "Capture"      the page-capture component, its capture buttons with the gallery button at child 1
@@ -39,6 +40,7 @@
 #include "platform/testing/routed_web_service.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
+#include "shell/firebase_manager.hpp"
 
 namespace brindle::testing {
 
@@ -73,6 +75,14 @@ class CountingAudio final : public AudioDevice {
     ClockAudioDevice clock_;
 };
 
+// Switches the scene's analytics facade on, as a started back end would, as the scene wakes.
+class AnalyticsOn : public Component {
+  protected:
+    void awake() override {
+        if (FirebaseManager::instance) FirebaseManager::instance->InitializeFirebase();
+    }
+};
+
 class ColouringSceneTest : public ::testing::Test {
   protected:
     static constexpr int kPages = 26;
@@ -93,11 +103,13 @@ class ColouringSceneTest : public ::testing::Test {
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<std::string> pages;
     std::string deviceModel = "Desktop";
+    bool withAnalytics = false;  // a switched-on analytics facade in the scene
 
     void SetUp() override {
         registerBuiltinClasses(ClassRegistry::instance());
         registerColouringClasses(ClassRegistry::instance());
         ARColoringMenu::_ARColoringMenu = nullptr;
+        FirebaseManager::instance = nullptr;
         static int folder = 0;
         data = ::testing::TempDir() + "colouring data " + std::to_string(++folder);
         std::filesystem::create_directories(data);
@@ -200,6 +212,11 @@ class ColouringSceneTest : public ::testing::Test {
     void build(Scene& s) {
         engine.services().device().deviceModel = deviceModel;
         slots.clear();
+        if (withAnalytics) {
+            GameObject& facade = s.createObject("Firebase");
+            facade.addComponent<FirebaseManager>();
+            facade.addComponent<AnalyticsOn>();
+        }
         GameObject& control = s.createObject("menuControl");
         menu = &control.addComponent<ColoringMenu>();
         AudioSource& music = control.addComponent<AudioSource>();

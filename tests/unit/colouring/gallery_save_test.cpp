@@ -29,6 +29,18 @@ TEST_F(GallerySaveTest, PicturesAreListedNewestFirstAndNamedByFileAndIndexWhatev
     EXPECT_EQ(gallery->thumbTexPath, data + "/TexData/Gallery/");
 }
 
+TEST_F(GallerySaveTest, EachOpeningRebuildsTheListAndATemplateInsideTheListSurvivesIt) {
+    saveToGallery(1, "Cat");
+    load();
+    gallery->DummyImage->transform().setParent(gallery->ContentImage.get());
+    openGallery();
+    saveToGallery(2, "Dog");
+    menu->ClosedGallery();
+    openGallery();
+    EXPECT_EQ(entryNames(), (std::vector<std::string>{"EntryTemplate", "1_Cat_.jpg_1", "2_Dog_.jpg_0"}));
+    EXPECT_FALSE(gallery->DummyImage->activeSelf());
+}
+
 TEST_F(GallerySaveTest, TheGalleryButtonIsUsableOnlyWhileTheListHoldsAnEntry) {
     const struct {
         int saves;
