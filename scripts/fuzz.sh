@@ -23,6 +23,7 @@ run audio/brindle_audio_clip_fuzz "$build/StreamingAssets/voices/english/name_00
 run remote/brindle_download_text_fuzz ""
 run image/brindle_image_decode_fuzz "$build/StreamingAssets/models/00_astronaut/palette.png"
 run content_server/content_server_request_fuzz ""
+run colouring/brindle_colouring_files_fuzz ""
 # Seeded with the settings database the release scenario journey leaves, when there is one.
 run settings/brindle_settings_store_fuzz "build/release/tests/scenarios/journey-data/settings.db"
 run scene/brindle_scene_file_fuzz "content/scenes/Splash.scene.json"

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/device.hpp"
+#include "platform/web.hpp"  // escapeUriText
 
 namespace brindle {
 
@@ -23,7 +24,5 @@ struct ContentLocation {
 };
 
 ContentLocation contentLocation(PlatformKind platform, std::string_view dataPath, std::string_view subfolder);
-
-std::string escapeUriText(std::string_view uri);
 
 }  // namespace brindle

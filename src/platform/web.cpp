@@ -7,6 +7,15 @@
 namespace brindle {
 
 namespace {
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool mayStandInUri(unsigned char c) {
+    constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=";
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           kAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 // What a fresh engine has: a device without a network, answered at once.
 class OfflineWebService final : public WebService {
@@ -49,6 +58,27 @@ void decodeTexture(ImageCodec* codec, const std::string& url, WebResponse& respo
 
 std::string urlForLog(std::string_view url) {
     return std::string(url.substr(0, url.find_first_of("?#")));
+}
+
+// The engine knows no backend, so this is a small copy of the web backend's rule rather than a
+// link to it; both follow RFC 3986.
+std::string escapeUriText(std::string_view uri) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(uri.size());
+    for (size_t i = 0; i < uri.size(); ++i) {
+        const auto c = static_cast<unsigned char>(uri[i]);
+        const bool startsEscape =
+            c == '%' && i + 2 < uri.size() && isHexDigit(uri[i + 1]) && isHexDigit(uri[i + 2]);
+        if (mayStandInUri(c) || startsEscape) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0f]);
+        }
+    }
+    return out;
 }
 
 float WebOperation::downloadProgress() const {

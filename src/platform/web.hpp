@@ -56,6 +56,10 @@ struct WebRequest {
 // carry their signature in the query, and that is a credential until it expires.
 std::string urlForLog(std::string_view url);
 
+// Percent-encodes the bytes that may not stand in a URI and keeps its delimiters and existing
+// %XX escapes, so escaping twice changes nothing: "file://" + a path with spaces becomes a URL.
+std::string escapeUriText(std::string_view uri);
+
 struct WebResponse {
     WebResultKind result = WebResultKind::ConnectionError;
     long responseCode = 0;  // HTTP status; 200 for a local file that was read
