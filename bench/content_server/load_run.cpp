@@ -7,6 +7,7 @@
 //
 //   content_server_load_run [--clients 200] [--duration 30] [--server-threads 64] [--idle 0]
 //                           [--idle-per-address 100] [--url http://127.0.0.1:PORT]
+// bench/content_server/split_run.sh runs it against a server process on cores of its own.
 // With --url the run targets a server already running there (which must accept the built-in
 // development key) instead of starting one over generated files; it then asks for the generated
 // files' paths, so that server's root must hold the same files: run once without --url first and
