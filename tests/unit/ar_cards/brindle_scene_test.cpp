@@ -17,6 +17,7 @@
 #include "platform/image_target.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
+#include "remote/register_remote.hpp"
 
 namespace brindle {
 namespace {
@@ -47,6 +48,7 @@ class BrindleSceneTest : public ::testing::Test {
         });
         registerArCardsClasses(classes);
         registerLocalisationClasses(classes);
+        registerRemoteClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         player::registerAudioClipLoader(assets);
