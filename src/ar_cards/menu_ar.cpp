@@ -113,7 +113,8 @@ void MenuAR::pilCharacter(GameObject* pilihan) {
     }
     if (auto* image = logo ? logo->getComponent<ui::Image>() : nullptr) image->setEnabled(false);
     GameObject* narrationButton = MC->AudioBtnDescription.get();
-    if (narrationButton && !narrationButton->activeInHierarchy() && !mutes && MainControl::isNarrated(MC->language))
+    if (narrationButton && !narrationButton->activeInHierarchy() && !mutes &&
+        MainControl::isNarrated(MC->language))
         narrationButton->setActive(true);
 }
 

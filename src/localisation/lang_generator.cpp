@@ -232,8 +232,8 @@ Routine LangGenerator::callLanguage(std::string url, std::string Negara) {
         co_await keepVerified(std::move(answer.bytes), packName(Negara), path);
     else
         logWarning("LangGenerator: the pack " + packName(Negara) + " was not downloaded (" +
-                   std::string(webResultKindName(answer.result)) + ", " + std::to_string(answer.bytes.size()) +
-                   " bytes)");
+                   std::string(webResultKindName(answer.result)) + ", " +
+                   std::to_string(answer.bytes.size()) + " bytes)");
     startRoutine(LoadObject());
 }
 
@@ -244,8 +244,8 @@ Routine LangGenerator::keepVerified(std::vector<std::uint8_t> data, std::string 
         co_return;
     }
     const std::vector<std::string> objects = checked.value()->objectNames();
-    const bool named = checked.value()->name() == pack &&
-                       std::find(objects.begin(), objects.end(), pack) != objects.end();
+    const bool named =
+        checked.value()->name() == pack && std::find(objects.begin(), objects.end(), pack) != objects.end();
     checked.value()->unload(false);
     if (!named) {
         logWarning("LangGenerator: the downloaded bundle is not the pack " + pack);
@@ -256,7 +256,8 @@ Routine LangGenerator::keepVerified(std::vector<std::uint8_t> data, std::string 
 
 void LangGenerator::save(const std::vector<std::uint8_t>& data, const std::string& paths) {
     const std::string folder = folderOf(paths);
-    const bool written = (folder.empty() || FileSystem::createDirectory(folder)) && FileSystem::writeBytes(paths, data);
+    const bool written =
+        (folder.empty() || FileSystem::createDirectory(folder)) && FileSystem::writeBytes(paths, data);
     if (written) return;
     logWarning("Failed To Save Data to: " + backslashed(paths));
     logWarning("Error: the file could not be written");
@@ -267,8 +268,8 @@ void LangGenerator::SetRTL(std::string_view value) {
 }
 
 Routine LangGenerator::LoadObject() {
-    const std::string language = MC && usableLanguage(this, MC->language) ? MC->language
-                                                                         : std::string(kDefaultLanguage);
+    const std::string language =
+        MC && usableLanguage(this, MC->language) ? MC->language : std::string(kDefaultLanguage);
     WebResponse answer = co_await WebService::current().get(descriptionUrl(language), 10s);
     if (answer.result == WebResultKind::ConnectionError) {
         logWarning("LangGenerator: no description file for " + language + ": " + answer.error);

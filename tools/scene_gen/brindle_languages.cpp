@@ -32,7 +32,8 @@ Json component(const char* type, Json fields = Json::object()) {
     return c;
 }
 
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {}, JsonList children = {}) {
+Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
+            JsonList children = {}) {
     JsonList all{component(
         "RectTransform",
         {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})};
@@ -75,7 +76,8 @@ Json& objectAt(Json& objects, const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!at) {
             for (Json& o : objects)
                 if (o.value("name", "") == name) at = &o;
@@ -123,7 +125,8 @@ Json languageButton(const std::string& language, const std::string& label, bool 
     const std::string path = "Canvas/LanguagePopup/Buttons/" + language;
     JsonList children{widget("Face", {0, 0}, {1, 1}, {text(label, 18)})};
     if (holdsMarker)
-        children.push_back(widget(language, {0, 0}, {1, 1}, {component("Image", {{"color", {1, 0.8, 0.25, 0.5}}})}));
+        children.push_back(
+            widget(language, {0, 0}, {1, 1}, {component("Image", {{"color", {1, 0.8, 0.25, 0.5}}})}));
     return widget(language, {0, 0}, {0, 0},
                   {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}), component("buttonLang"),
                    component("Button", {{"onClick", Json::array({call(path, "buttonLang", "roundedFunction",
@@ -135,30 +138,33 @@ Json popup(const std::vector<std::string>& languages, const Json& labels, const 
     JsonList buttons;
     for (const std::string& language : languages) {
         if (!labels.contains(language)) fail("definition: \"languageLabels\" has no label for " + language);
-        buttons.push_back(languageButton(language, labels.at(language).get<std::string>(), language == "english"));
+        buttons.push_back(
+            languageButton(language, labels.at(language).get<std::string>(), language == "english"));
     }
     const std::string control = "MainControl";
-    auto button = [&](const char* name, const std::string& key, Json anchorMin, Json anchorMax, Json onClick) {
+    auto button = [&](const char* name, const std::string& key, Json anchorMin, Json anchorMax,
+                      Json onClick) {
         return widget(name, std::move(anchorMin), std::move(anchorMax),
                       {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}),
                        component("Button", {{"onClick", std::move(onClick)}})},
                       {keyedLabel("Label", key, ui[key], {0, 0}, {1, 1}, 18)});
     };
-    return inactive(widget(
-        "LanguagePopup", {0.2, 0.15}, {0.8, 0.85}, {component("Image", {{"color", {1, 1, 1, 0.95}}})},
-        {keyedLabel("Title", "language_title", ui["language_title"], {0, 0.85}, {1, 1}, 24),
-         widget("Buttons", {0.05, 0.2}, {0.95, 0.85}, {component("GridLayoutGroup", {{"cellSize", {160, 48}}})},
-                std::move(buttons)),
-         button("Apply", "language_apply", {0.55, 0.02}, {0.95, 0.15},
-                Json::array({call(control, "LangGenerator", "gantibahasa", "")})),
-         button("Close", "language_close", {0.05, 0.02}, {0.45, 0.15},
-                Json::array({call(control, "LangGenerator", "closed")}))}));
+    return inactive(
+        widget("LanguagePopup", {0.2, 0.15}, {0.8, 0.85}, {component("Image", {{"color", {1, 1, 1, 0.95}}})},
+               {keyedLabel("Title", "language_title", ui["language_title"], {0, 0.85}, {1, 1}, 24),
+                widget("Buttons", {0.05, 0.2}, {0.95, 0.85},
+                       {component("GridLayoutGroup", {{"cellSize", {160, 48}}})}, std::move(buttons)),
+                button("Apply", "language_apply", {0.55, 0.02}, {0.95, 0.15},
+                       Json::array({call(control, "LangGenerator", "gantibahasa", "")})),
+                button("Close", "language_close", {0.05, 0.02}, {0.45, 0.15},
+                       Json::array({call(control, "LangGenerator", "closed")}))}));
 }
 
 Json loadingOverlay(const InterfaceTexts& ui) {
-    return inactive(widget("Loading", {0, 0}, {1, 1}, {component("Image", {{"color", {0, 0, 0, 0.6}}})},
-                           {keyedLabel("Text", "language_loading", ui["language_loading"], {0, 0.5}, {1, 0.6}, 28),
-                            widget("Progress", {0, 0.4}, {1, 0.5}, {text("", 22)})}));
+    return inactive(
+        widget("Loading", {0, 0}, {1, 1}, {component("Image", {{"color", {0, 0, 0, 0.6}}})},
+               {keyedLabel("Text", "language_loading", ui["language_loading"], {0, 0.5}, {1, 0.6}, 28),
+                widget("Progress", {0, 0.4}, {1, 0.5}, {text("", 22)})}));
 }
 
 std::vector<std::string> descriptions(const std::filesystem::path& file, size_t count) {
@@ -187,34 +193,41 @@ void addLanguageParts(Json& objects, const Json& contentIndex, const Json& defin
     for (Json& c : control["components"]) {
         if (c.value("type", "") != "MainControl") continue;
         const size_t count = c["fields"]["occupationList"].size();
-        c["fields"]["DescList"] = descriptions(streamingAssets / "Resources/InfoData/brindle_english_desc.json", count);
+        c["fields"]["DescList"] =
+            descriptions(streamingAssets / "Resources/InfoData/brindle_english_desc.json", count);
         c["fields"]["language"] = "english";
     }
     Json buttonPaths = Json::array();
-    for (const std::string& language : languages) buttonPaths.push_back("Canvas/LanguagePopup/Buttons/" + language);
-    addComponent(control, component("LangGenerator", {{"popup", "Canvas/LanguagePopup"},
-                                                      {"load", "Canvas/Loading"},
-                                                      {"listBtnLang", std::move(buttonPaths)},
-                                                      {"roudedObj", "Canvas/LanguagePopup/Buttons/english/english"},
-                                                      {"ParentDummyObjBtn", "Canvas/LanguagePopup/Buttons"},
-                                                      {"MC", "MainControl"},
-                                                      {"cnvs", "Canvas"},
-                                                      {"Fdefault", definition.at("fonts")},
-                                                      {"texTmp", "Canvas/Library/listbar/Bar/Name"},
-                                                      {"progress", "Canvas/Loading/Progress"}}));
+    for (const std::string& language : languages)
+        buttonPaths.push_back("Canvas/LanguagePopup/Buttons/" + language);
+    addComponent(control,
+                 component("LangGenerator", {{"popup", "Canvas/LanguagePopup"},
+                                             {"load", "Canvas/Loading"},
+                                             {"listBtnLang", std::move(buttonPaths)},
+                                             {"roudedObj", "Canvas/LanguagePopup/Buttons/english/english"},
+                                             {"ParentDummyObjBtn", "Canvas/LanguagePopup/Buttons"},
+                                             {"MC", "MainControl"},
+                                             {"cnvs", "Canvas"},
+                                             {"Fdefault", definition.at("fonts")},
+                                             {"texTmp", "Canvas/Library/listbar/Bar/Name"},
+                                             {"progress", "Canvas/Loading/Progress"}}));
 
     Json& canvas = objectAt(objects, "Canvas");
     addChild(canvas, popup(languages, labels, ui));
     addChild(canvas, loadingOverlay(ui));
     Json& arPanel = objectAt(objects, "Canvas/ARPanel");
-    addChild(arPanel, widget("Language", {0.9, 0.55}, {1, 0.65},
-                             {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}),
-                              component("Button", {{"onClick", Json::array({call("MainControl", "LangGenerator", "actiPopup"),
-                                                                            call("MainControl", "LangGenerator", "GetButton")})}})},
-                             {keyedLabel("Label", "menu_language", ui["menu_language"], {0, 0}, {1, 1}, 18)}));
-    for (const auto& [path, key] : {std::pair<const char*, const char*>{"Canvas/Library/Back/Label", "info_back"},
-                                    {"Canvas/Library/Encyclopedia/Label", "info_read_more"},
-                                    {"Canvas/Library/NarrationButton/Label", "info_listen"}}) {
+    addChild(
+        arPanel,
+        widget("Language", {0.9, 0.55}, {1, 0.65},
+               {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}),
+                component("Button",
+                          {{"onClick", Json::array({call("MainControl", "LangGenerator", "actiPopup"),
+                                                    call("MainControl", "LangGenerator", "GetButton")})}})},
+               {keyedLabel("Label", "menu_language", ui["menu_language"], {0, 0}, {1, 1}, 18)}));
+    for (const auto& [path, key] :
+         {std::pair<const char*, const char*>{"Canvas/Library/Back/Label", "info_back"},
+          {"Canvas/Library/Encyclopedia/Label", "info_read_more"},
+          {"Canvas/Library/NarrationButton/Label", "info_listen"}}) {
         Json& label = objectAt(objects, path);
         for (Json& c : label["components"])
             if (c.value("type", "") == "Text") c["fields"]["text"] = ui[key];
@@ -225,11 +238,13 @@ void addLanguageParts(Json& objects, const Json& contentIndex, const Json& defin
     Json colours = Json::array();
     const Json& palette = definition.at("listColours");
     for (size_t i = 0; i < 26; ++i) colours.push_back(palette[i % palette.size()]);
-    objects.push_back({{"name", "menuControl"},
-                       {"components", Json::array({component("MenuAR", {{"MC", "MainControl"},
-                                                                         {"colorCon", std::move(colours)},
-                                                                         {"logo", "Canvas/logo"},
-                                                                         {"panerARObj", {"Canvas/ARPanel", "Canvas/Library"}}})})}});
+    objects.push_back(
+        {{"name", "menuControl"},
+         {"components",
+          Json::array({component("MenuAR", {{"MC", "MainControl"},
+                                            {"colorCon", std::move(colours)},
+                                            {"logo", "Canvas/logo"},
+                                            {"panerARObj", {"Canvas/ARPanel", "Canvas/Library"}}})})}});
 }
 
 }  // namespace brindle::scene_gen

@@ -20,7 +20,7 @@
 namespace brindle::scene_gen {
 
 // `objects`: the scene's top-level objects; throws std::runtime_error naming what is missing.
-void addLanguageParts(nlohmann::json& objects, const nlohmann::json& contentIndex, const nlohmann::json& definition,
-                      const std::filesystem::path& streamingAssets);
+void addLanguageParts(nlohmann::json& objects, const nlohmann::json& contentIndex,
+                      const nlohmann::json& definition, const std::filesystem::path& streamingAssets);
 
 }  // namespace brindle::scene_gen
