@@ -30,7 +30,8 @@ bundle::BundleSource packSource(size_t language) {
         const std::string desc = "clips/" + std::to_string(i) + "_desc.wav";
         source.files[title] = testing::wavBytes(titleFrames(language));
         source.files[desc] = testing::wavBytes(2 * titleFrames(language));
-        records += (i ? "," : "") + std::string(R"({"Name":"c","Title":")") + title + R"(","Desc":")" + desc + R"("})";
+        records += (i ? "," : "") + std::string(R"({"Name":"c","Title":")") + title + R"(","Desc":")" + desc +
+                   R"("})";
     }
     const std::string prefab = R"({"format":"brindle-scene","version":1,"objects":[{"name":")" + name +
                                R"(","components":[{"type":"AudioClipData","fields":{"VOData":[)" + records +
@@ -91,13 +92,15 @@ class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
     }
     int requestsFor(const std::string& part) {
         std::lock_guard lock(requestsMutex);
-        return static_cast<int>(std::count_if(requestLines.begin(), requestLines.end(), [&](const std::string& l) {
-            return l.find(part) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(requestLines.begin(), requestLines.end(),
+                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
     }
     int urlRequests() { return requestsFor("POST /api/v2/getFileSignedUrl"); }
     int downloads(const std::string& language) { return requestsFor("GET /store/vo/" + language + "_vo "); }
-    fs::path stored(const std::string& language) { return data / "Resources/audiostory/vo" / (language + "_vo"); }
+    fs::path stored(const std::string& language) {
+        return data / "Resources/audiostory/vo" / (language + "_vo");
+    }
 
     void start() {
         loadScene();
@@ -131,7 +134,8 @@ TEST_F(LangGeneratorServerTest, FirstStartStoresAndAppliesEnglishAndFetchesItsPa
     ASSERT_EQ(ar.narration->AC.size(), 3u);
     ASSERT_TRUE(ar.narration->AC[2]);
     EXPECT_NEAR(ar.narration->AC[2]->length(), 2 * titleFrames(0) / 8000.0, 1e-6);
-    EXPECT_EQ(ar.mc->occupationList, (std::vector<std::string>{"english name 0", "english name 1", "english name 2"}));
+    EXPECT_EQ(ar.mc->occupationList,
+              (std::vector<std::string>{"english name 0", "english name 1", "english name 2"}));
     EXPECT_EQ(ar.mc->DescList[1], "english description 1");
     EXPECT_EQ(ar.listName->text(), "english name 1");
     EXPECT_EQ(ar.label->text(), "english title");
@@ -194,7 +198,10 @@ TEST_F(LangGeneratorServerTest, ADamagedOrWrongPackIsRefusedAndNothingStoredIsLo
         const char* language;
         std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> damage;
     } cases[] = {
-        {"turki", [](std::vector<std::uint8_t> b) { return std::vector<std::uint8_t>(b.begin(), b.begin() + b.size() / 2); }},
+        {"turki",
+         [](std::vector<std::uint8_t> b) {
+             return std::vector<std::uint8_t>(b.begin(), b.begin() + b.size() / 2);
+         }},
         {"persian",
          [](std::vector<std::uint8_t> b) {
              b[b.size() / 3] ^= 0x5a;
@@ -204,7 +211,8 @@ TEST_F(LangGeneratorServerTest, ADamagedOrWrongPackIsRefusedAndNothingStoredIsLo
     };
     for (const Case& c : cases) {
         const auto bytes = c.damage(packBytes(c.language));
-        ASSERT_TRUE(FileSystem::writeBytes((contentRoot / "vo" / (std::string(c.language) + "_vo")).string(), bytes));
+        ASSERT_TRUE(
+            FileSystem::writeBytes((contentRoot / "vo" / (std::string(c.language) + "_vo")).string(), bytes));
         logLines.clear();
         switchTo(c.language);
         EXPECT_EQ(downloads(c.language), 1) << c.language;

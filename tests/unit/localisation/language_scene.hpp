@@ -47,6 +47,7 @@ struct LanguageScene {
         mc = &control.addComponent<MainControl>();
         mc->clicks = &control.addComponent<AudioSource>();
         mc->clicks->setPlayOnAwake(false);
+        mc->clicks->setClip(AudioClip::makeSilent("click", 0.2));
         GameObject& narrationObject = s.createObject("Narration");
         narration = &narrationObject.addComponent<AudioDesc>();
         narration->AS = &narrationObject.addComponent<AudioSource>();
@@ -126,9 +127,9 @@ inline void writeLanguageFiles(const std::filesystem::path& dataPath, int charac
         std::ofstream desc(folder / ("brindle_" + language + "_desc.json"));
         desc << R"({"data": [)";
         for (int j = 0; j < characters; ++j)
-            desc << (j ? "," : "") << R"({"item_name": "c", "items": [{"key": "name", "value": "<b>)" << language
-                 << " name " << j << R"(</b>\n"}, {"key": "description", "value": ")" << language << " description "
-                 << j << R"("}]})";
+            desc << (j ? "," : "") << R"({"item_name": "c", "items": [{"key": "name", "value": "<b>)"
+                 << language << " name " << j << R"(</b>\n"}, {"key": "description", "value": ")" << language
+                 << " description " << j << R"("}]})";
         desc << "]}";
         std::ofstream ui(folder / ("brindle_" + language + "_ui.json"));
         ui << R"({"data": [{"item_name": "ui", "items": [{"key": "language_title", "value": ")" << language
