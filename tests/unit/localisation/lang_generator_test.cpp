@@ -55,8 +55,8 @@ class FakePacks final : public BundleService {
     Async<BundleOpenResult> openFile(const std::string& path) override {
         opened.push_back(path);
         if (!FileSystem::fileExists(path)) return Async<BundleOpenResult>::ready(Error{"no file " + path});
-        return Async<BundleOpenResult>::ready(
-            std::shared_ptr<ContentBundle>(std::make_shared<FakePack>(fs::path(path).filename().string(), records)));
+        return Async<BundleOpenResult>::ready(std::shared_ptr<ContentBundle>(
+            std::make_shared<FakePack>(fs::path(path).filename().string(), records)));
     }
     Async<BundleOpenResult> openBytes(std::vector<std::uint8_t>, const std::string& label) override {
         return Async<BundleOpenResult>::ready(Error{"refused " + label});
@@ -66,7 +66,9 @@ class FakePacks final : public BundleService {
 // Shapes by putting the text between angle brackets, so a test sees what was shaped.
 class MarkingShaper final : public RtlShaper {
   public:
-    std::string shape(std::string_view text, RtlDigits, bool) override { return "<" + std::string(text) + ">"; }
+    std::string shape(std::string_view text, RtlDigits, bool) override {
+        return "<" + std::string(text) + ">";
+    }
     std::string shapeWrapped(std::string_view text, float, const ui::TextStyle&, RtlDigits, bool) override {
         return "<" + std::string(text) + ">";
     }
@@ -85,9 +87,8 @@ class LangGeneratorTest : public ::testing::Test {
 
     void SetUp() override {
         previousSink = setLogSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
-        folder = fs::path(::testing::TempDir()) / ("lang_" + std::string(::testing::UnitTest::GetInstance()
-                                                                              ->current_test_info()
-                                                                              ->name()));
+        folder = fs::path(::testing::TempDir()) /
+                 ("lang_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         data = folder / "data";
         app = folder / "app";
@@ -136,7 +137,8 @@ class LangGeneratorTest : public ::testing::Test {
     }
     void storePack(const std::string& language) {
         fs::create_directories(data / "Resources/audiostory/vo");
-        ASSERT_TRUE(FileSystem::writeText((data / "Resources/audiostory/vo" / (language + "_vo")).string(), "pack"));
+        ASSERT_TRUE(
+            FileSystem::writeText((data / "Resources/audiostory/vo" / (language + "_vo")).string(), "pack"));
     }
     void openPopup() {
         ar.lg->actiPopup();
@@ -149,8 +151,9 @@ class LangGeneratorTest : public ::testing::Test {
         ASSERT_TRUE(settle()) << language;
     }
     int urlRequests() const {
-        return static_cast<int>(std::count_if(web->requests().begin(), web->requests().end(),
-                                              [](const WebRequest& r) { return r.method == WebMethod::Post; }));
+        return static_cast<int>(
+            std::count_if(web->requests().begin(), web->requests().end(),
+                          [](const WebRequest& r) { return r.method == WebMethod::Post; }));
     }
     std::string clipName(int i) {
         auto clip = ar.mc->spokenName(i)->clip();
@@ -162,9 +165,12 @@ TEST(DisplayName, BoldMarkersAndLineFeedsAreRemovedAndNothingElse) {
     const struct {
         const char* stored;
         const char* shown;
-    } cases[] = {{"<b>name</b>\n", "name"},         {"<b>Fire\nfighter</b>", "Firefighter"},
-                 {"a<b>b</b>c<b>", "abc"},          {"<B>x</B>", "<B>x</B>"},
-                 {"\n\n", ""},                       {"<i>x</i> <b >y", "<i>x</i> <b >y"},
+    } cases[] = {{"<b>name</b>\n", "name"},
+                 {"<b>Fire\nfighter</b>", "Firefighter"},
+                 {"a<b>b</b>c<b>", "abc"},
+                 {"<B>x</B>", "<B>x</B>"},
+                 {"\n\n", ""},
+                 {"<i>x</i> <b >y", "<i>x</i> <b >y"},
                  {"<<b>b>", "<b>"}};
     for (const auto& c : cases) EXPECT_EQ(displayName(c.stored), c.shown) << c.stored;
 }
@@ -217,7 +223,8 @@ TEST_F(LangGeneratorTest, AStoredLanguageThatIsNoButtonIsReadAsNoneAndNeverBecom
         EXPECT_EQ(ar.label->text(), "english title") << stored;
         for (const WebRequest& r : web->requests()) {
             EXPECT_EQ(r.url.find(stored), std::string::npos) << r.url;
-            for (const auto& [name, value] : r.form) EXPECT_EQ(value.find(stored), std::string::npos) << value;
+            for (const auto& [name, value] : r.form)
+                EXPECT_EQ(value.find(stored), std::string::npos) << value;
         }
         for (const std::string& path : packs->opened) EXPECT_EQ(path.find(stored), std::string::npos) << path;
         EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
@@ -231,7 +238,8 @@ TEST_F(LangGeneratorTest, KoreanHidesTheStoryPanelAndTheMarkAndOtherLanguagesCle
         const char* language;
         bool markShown;
         bool panelHidden;
-    } cases[] = {{"korean", true, true}, {"korean", false, true}, {"english", true, false}, {"english", false, true}};
+    } cases[] = {
+        {"korean", true, true}, {"korean", false, true}, {"english", true, false}, {"english", false, true}};
     for (const auto& c : cases) {
         GameObject* mark = nullptr;
         extra = [&](Scene& s) { mark = &s.createObject("tandaobj"); };
@@ -256,9 +264,9 @@ TEST_F(LangGeneratorTest, ShortDescriptionListsAndShortPacksNeverReadPastTheData
     EXPECT_EQ(clipName(2), "english_vo title 2");
     packs->records = 1;
     switchTo("turki");
-    EXPECT_EQ(ar.mc->occupationList,
-              (std::vector<std::string>{"T0", "english name 1", "english name 2"}));
-    EXPECT_EQ(ar.mc->DescList, (std::vector<std::string>{"D0", "english description 1", "english description 2"}));
+    EXPECT_EQ(ar.mc->occupationList, (std::vector<std::string>{"T0", "english name 1", "english name 2"}));
+    EXPECT_EQ(ar.mc->DescList,
+              (std::vector<std::string>{"D0", "english description 1", "english description 2"}));
     EXPECT_EQ(clipName(0), "turki_vo title 0");
     EXPECT_EQ(clipName(1), "");
     EXPECT_EQ(clipName(2), "");
@@ -277,14 +285,15 @@ TEST_F(LangGeneratorTest, AnUnstoredPackFallsBackToTheStoredEnglishOneAndNamesAr
         const char* language;
         const char* pack;
         bool shaped;
-    } cases[] = {{"hebrew", "hebrew_vo", true}, {"arabic", "english_vo", true}, {"japanese", "english_vo", false}};
+    } cases[] = {
+        {"hebrew", "hebrew_vo", true}, {"arabic", "english_vo", true}, {"japanese", "english_vo", false}};
     for (const auto& c : cases) {
         switchTo(c.language);
         const std::string name = std::string(c.language) + " name 0";
         EXPECT_EQ(ar.mc->occupationList[0], c.shaped ? "<" + name + ">" : name);
         EXPECT_EQ(ar.mc->DescList[0], std::string(c.language) + " description 0");
-        EXPECT_EQ(ar.label->text(), c.shaped ? "<" + std::string(c.language) + " title>"
-                                             : std::string(c.language) + " title");
+        EXPECT_EQ(ar.label->text(),
+                  c.shaped ? "<" + std::string(c.language) + " title>" : std::string(c.language) + " title");
         EXPECT_EQ(clipName(1), std::string(c.pack) + " title 1");
     }
 }
@@ -296,8 +305,11 @@ TEST_F(LangGeneratorTest, LanguageButtonsMoveTheMarkerOnlyWhenTheyCan) {
         const char* press;
         bool busy;
         const char* markerAfter;
-    } cases[] = {{"english", false, "english"}, {"arabic", true, "english"}, {"arabic", false, "arabic"},
-                 {"arabic", false, "arabic"},   {"korean", false, "korean"}};
+    } cases[] = {{"english", false, "english"},
+                 {"arabic", true, "english"},
+                 {"arabic", false, "arabic"},
+                 {"arabic", false, "arabic"},
+                 {"korean", false, "korean"}};
     for (const Case& c : cases) {
         ar.mc->loading = c.busy;
         ar.mc->clicks->stop();
@@ -323,7 +335,8 @@ TEST_F(LangGeneratorTest, LanguageButtonsMoveTheMarkerOnlyWhenTheyCan) {
 }
 
 TEST_F(LangGeneratorTest, TheOverlayShowsThatSomethingHappensWhileThePackDownloads) {
-    web->route("http://sign.test/api", RoutedWebService::ok(R"({"code":200,"data":[{"url":"http://store.test/p"}]})"));
+    web->route("http://sign.test/api",
+               RoutedWebService::ok(R"({"code":200,"data":[{"url":"http://store.test/p"}]})"));
     web->route("http://store.test/p", RoutedWebService::ok(std::string(500, 'x'))).delayFrames(40);
     ASSERT_TRUE(engine.scenes().loadNow("Brindle"));
     std::set<std::string> shown;
@@ -337,6 +350,53 @@ TEST_F(LangGeneratorTest, TheOverlayShowsThatSomethingHappensWhileThePackDownloa
     EXPECT_FALSE(ar.lg->load->activeSelf());
     // 500 bytes that are no bundle: refused, nothing stored.
     EXPECT_FALSE(fs::exists(data / "Resources/audiostory/vo/english_vo"));
+}
+
+TEST_F(LangGeneratorTest, InterfaceLabelsTakeTheValueOfTheirExactKeyInTheFirstUiList) {
+    start();
+    const fs::path file = app / "StreamingAssets/Resources/InfoData/brindle_english_ui.json";
+    const std::string standard = R"({"data": [{"item_name": "ui", "items": [{"key": "k", "value": "V"}]}]})";
+    const struct {
+        const char* key;
+        std::string file;  // "" : no file
+        const char* shown;
+    } cases[] = {
+        {"k", standard, "V"},
+        {"K", standard, "before"},
+        {"k ", standard, "before"},
+        {"k", R"({"data": [{"item_name": "UI", "items": [{"key": "k", "value": "V"}]}]})", "before"},
+        {"k", R"({"data": [{"item_name": "ui ", "items": [{"key": "k", "value": "V"}]}]})", "before"},
+        {"k", R"({"data": [{"item_name": "other", "items": [{"key": "k", "value": "O"}]},
+                           {"item_name": "ui", "items": [{"key": "k", "value": "first"}, {"key": "k", "value": "2"}]},
+                           {"item_name": "ui", "items": [{"key": "k", "value": "second list"}]}]})",
+         "first"},
+        {"k", R"({"data": [{"item_name": "ui", "items": [{"value": "no key"}, {"key": "k", "value": ""}]}]})",
+         ""},
+        {"k", "{not json", "before"},
+        {"k", "", "before"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (!c.file.empty()) {
+            ASSERT_TRUE(FileSystem::writeText(file.string(), c.file));
+        }
+        ar.label->setText("before");
+        ar.label->gameObject().getComponent<ReplaceUI>()->key = c.key;
+        ar.label->gameObject().setActive(false);
+        ar.label->gameObject().setActive(true);
+        frames(3);
+        EXPECT_EQ(ar.label->text(), c.shown) << "key '" << c.key << "' in " << c.file;
+    }
+}
+
+TEST_F(LangGeneratorTest, AnInactiveLabelIsNotRefreshedAndReadsTheNewLanguageWhenShown) {
+    start();
+    ar.label->gameObject().setActive(false);
+    switchTo("turki");
+    EXPECT_EQ(ar.label->text(), "english title");
+    ar.label->gameObject().setActive(true);
+    frames(2);
+    EXPECT_EQ(ar.label->text(), "turki title");
 }
 
 }  // namespace
