@@ -28,7 +28,8 @@ class MenuArTest : public testing::ArSceneTest {
     void addMenu() {
         probe = &mc->gameObject().addComponent<LoadProbe>();
         panels.clear();
-        for (int i = 0; i < kPanels; ++i) panels.push_back(&scene().createObject("Panel" + std::to_string(i)));
+        for (int i = 0; i < kPanels; ++i)
+            panels.push_back(&scene().createObject("Panel" + std::to_string(i)));
         mutedMark = &scene().createObject("Muted");
         mutedMark->setActive(false);
         GameObject& object = scene().createObject("menuControl");
@@ -98,8 +99,11 @@ TEST_F(MenuArTest, ChoosingACharacterMovesTheListBarAndShowsTheNarrationButtonOn
         const char* language;
         bool muted;
         bool narrationButton;
-    } cases[] = {{"english", false, true}, {"japanese", false, true}, {"korean", false, false},
-                 {"arabic", false, false}, {"english", true, false}};
+    } cases[] = {{"english", false, true},
+                 {"japanese", false, true},
+                 {"korean", false, false},
+                 {"arabic", false, false},
+                 {"english", true, false}};
     for (const auto& c : cases) {
         MenuAR::mutes = c.muted;
         load(c.language);
@@ -107,8 +111,9 @@ TEST_F(MenuArTest, ChoosingACharacterMovesTheListBarAndShowsTheNarrationButtonOn
         menu->pilCharacter(&button(4));
         EXPECT_EQ(mc->AudioBtnDescription->activeSelf(), c.narrationButton) << c.language << c.muted;
         EXPECT_EQ(&info->listbarObj->transform().parent()->gameObject(), &button(4));
-        EXPECT_EQ(info->listbarObj->transform().child(0).child(0).gameObject().getComponent<ui::Text>()->text(),
-                  "Name 4");
+        EXPECT_EQ(
+            info->listbarObj->transform().child(0).child(0).gameObject().getComponent<ui::Text>()->text(),
+            "Name 4");
         EXPECT_FALSE(GameObject::find("logo")->getComponent<ui::Image>()->enabled());
         EXPECT_TRUE(mc->myCamera[0]->activeSelf());
     }
