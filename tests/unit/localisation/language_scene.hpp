@@ -1,4 +1,4 @@
-// The language parts of an AR scene, built in code: MainControl with three characters (each
+// The language parts of an AR scene, built in code: MainControl with three characters or more (each
 // model with its spoken-name source), the narration player, the language manager with its
 // popup, overlay, eight language buttons (one face child each; the marker "english" on the
 // English button), an interface label with a ReplaceUI key, the AR menu with twelve panels
@@ -28,6 +28,7 @@ inline const std::vector<std::string> kLanguages{"english", "english_uk", "turki
 
 struct LanguageScene {
     static constexpr int kCharacters = 3;
+    int characters = kCharacters;
 
     MainControl* mc = nullptr;
     LangGenerator* lg = nullptr;
@@ -53,7 +54,7 @@ struct LanguageScene {
         narration->AS = &narrationObject.addComponent<AudioSource>();
         narration->AS->setPlayOnAwake(false);
         mc->ADesc = narration;
-        for (int i = 0; i < kCharacters; ++i) {
+        for (int i = 0; i < characters; ++i) {
             GameObject& model = s.createObject("Model" + std::to_string(i));
             model.addComponent<AudioSource>().setPlayOnAwake(false);
             mc->object3dList.push_back(&model.transform());
