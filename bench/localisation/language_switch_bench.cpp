@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     const int switches = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
     // Warnings and errors only: the URL client logs each of its requests.
     setLogSink([](LogLevel level, std::string_view line) {
-        if (level != LogLevel::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (level != LogLevel::Info)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
     const fs::path build = BRINDLE_BENCH_DATA_PATH;
     const fs::path data = fs::temp_directory_path() / "brindle_language_switch_bench";
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
     engine.services().setWeb(std::make_unique<DesktopWebService>(engine));
     engine.services().setBundles(std::make_unique<DesktopBundleService>(assets, classes));
     engine.services().setRtl(std::make_unique<TextRtlShaper>(*fonts.library));
-    engine.services().setFiles(
-        std::make_unique<FileSystem>(DataFolders{data.string(), (build / "StreamingAssets").string(), "", build.string()}));
+    engine.services().setFiles(std::make_unique<FileSystem>(
+        DataFolders{data.string(), (build / "StreamingAssets").string(), "", build.string()}));
     setSignedUrlServiceAddress("http://127.0.0.1:9/api/v2/getFileSignedUrl");  // the discard port: refused
 
     testing::LanguageScene ar;
@@ -113,10 +114,11 @@ int main(int argc, char** argv) {
         std::sort(wall[language].begin(), wall[language].end());
         std::sort(cpu[language].begin(), cpu[language].end());
         const size_t middle = wall[language].size() / 2;
-        std::printf("switch to %-7s (stored pack), %zu switches: wall median %.1f ms (min %.1f, max %.1f), "
-                    "process CPU median %.1f ms\n",
-                    language == 0 ? "arabic" : "english", wall[language].size(), wall[language][middle],
-                    wall[language].front(), wall[language].back(), cpu[language][middle]);
+        std::printf(
+            "switch to %-7s (stored pack), %zu switches: wall median %.1f ms (min %.1f, max %.1f), "
+            "process CPU median %.1f ms\n",
+            language == 0 ? "arabic" : "english", wall[language].size(), wall[language][middle],
+            wall[language].front(), wall[language].back(), cpu[language][middle]);
     }
     fs::remove_all(data);
     return 0;

@@ -29,6 +29,9 @@ cat >"$work/choose.jsonl" <<'SCRIPT'
 {"expect": {"setting": "language", "equals": "english"}}
 {"expect": {"file": "Resources/audiostory/vo/english_vo", "is": true}}
 {"expect": {"active": "Canvas/Loading", "is": false}}
+{"expect": {"active": "Canvas/Instructions", "is": true}}
+{"press": "Canvas/Instructions/Ok"}
+{"expect": {"active": "Canvas/Instructions", "is": false}}
 {"press": "Canvas/ARPanel/Language"}
 {"expect": {"active": "Canvas/LanguagePopup", "is": true}}
 {"press": "Canvas/LanguagePopup/Buttons/arabic"}

@@ -1,9 +1,8 @@
 #include "brindle_languages.hpp"
 
-#include <fstream>
-#include <map>
+#include "scene_parts.hpp"
+
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,114 +11,7 @@ namespace brindle::scene_gen {
 
 namespace {
 
-using Json = nlohmann::json;
-using JsonList = std::vector<Json>;
-
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what);
-}
-
-Json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    Json j = Json::parse(in, nullptr, false);
-    if (!in || j.is_discarded()) fail("cannot read JSON from " + path.string());
-    return j;
-}
-
-Json component(const char* type, Json fields = Json::object()) {
-    Json c = {{"type", type}};
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    return c;
-}
-
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
-            JsonList children = {}) {
-    JsonList all{component(
-        "RectTransform",
-        {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})};
-    for (auto& c : components) all.push_back(std::move(c));
-    Json o = {{"name", std::move(name)}, {"layer", 5}, {"components", Json(std::move(all))}};
-    if (!children.empty()) o["children"] = Json(std::move(children));
-    return o;
-}
-
-Json text(const std::string& value, int size) {
-    return component("Text", {{"text", value}, {"fontSize", size}, {"alignment", "MiddleCenter"}});
-}
-
-Json keyedLabel(std::string name, const std::string& key, const std::string& english, Json anchorMin,
-                Json anchorMax, int size) {
-    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
-                  {text(english, size), component("ReplaceUI", {{"key", key}})});
-}
-
-Json call(const std::string& target, const char* type, const char* method, Json arg = nullptr) {
-    Json b = {{"target", target}, {"component", type}, {"method", method}};
-    if (!arg.is_null()) b["arg"] = std::move(arg);
-    return b;
-}
-
-Json inactive(Json o) {
-    o["active"] = false;
-    return o;
-}
-
-Json* childNamed(Json& parent, const std::string& name) {
-    if (!parent.contains("children")) return nullptr;
-    for (Json& child : parent["children"])
-        if (child.value("name", "") == name) return &child;
-    return nullptr;
-}
-
-Json& objectAt(Json& objects, const std::string& path) {
-    Json* at = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const std::string name =
-            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!at) {
-            for (Json& o : objects)
-                if (o.value("name", "") == name) at = &o;
-        } else {
-            at = childNamed(*at, name);
-        }
-        if (!at) fail("the scene has no object " + path);
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return *at;
-}
-
-void addChild(Json& parent, Json child) {
-    if (!parent.contains("children")) parent["children"] = Json::array();
-    parent["children"].push_back(std::move(child));
-}
-
-void addComponent(Json& object, Json c) {
-    if (!object.contains("components")) object["components"] = Json::array();
-    object["components"].push_back(std::move(c));
-}
-
-// The English interface texts by key: the labels' texts before the first load, and the check
-// that every key the scene uses exists.
-class InterfaceTexts {
-  public:
-    explicit InterfaceTexts(const std::filesystem::path& file) {
-        const Json document = readJson(file);
-        for (const Json& list : document.at("data"))
-            if (list.value("item_name", "") == "ui")
-                for (const Json& item : list.at("items")) texts_.emplace(item.at("key"), item.at("value"));
-    }
-    const std::string& operator[](const std::string& key) const {
-        auto it = texts_.find(key);
-        if (it == texts_.end()) fail("the interface texts have no key \"" + key + "\"");
-        return it->second;
-    }
-
-  private:
-    std::map<std::string, std::string> texts_;
-};
+using namespace parts;
 
 Json languageButton(const std::string& language, const std::string& label, bool holdsMarker) {
     const std::string path = "Canvas/LanguagePopup/Buttons/" + language;
@@ -142,22 +34,15 @@ Json popup(const std::vector<std::string>& languages, const Json& labels, const 
             languageButton(language, labels.at(language).get<std::string>(), language == "english"));
     }
     const std::string control = "MainControl";
-    auto button = [&](const char* name, const std::string& key, Json anchorMin, Json anchorMax,
-                      Json onClick) {
-        return widget(name, std::move(anchorMin), std::move(anchorMax),
-                      {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}),
-                       component("Button", {{"onClick", std::move(onClick)}})},
-                      {keyedLabel("Label", key, ui[key], {0, 0}, {1, 1}, 18)});
-    };
     return inactive(
         widget("LanguagePopup", {0.2, 0.15}, {0.8, 0.85}, {component("Image", {{"color", {1, 1, 1, 0.95}}})},
                {keyedLabel("Title", "language_title", ui["language_title"], {0, 0.85}, {1, 1}, 24),
                 widget("Buttons", {0.05, 0.2}, {0.95, 0.85},
                        {component("GridLayoutGroup", {{"cellSize", {160, 48}}})}, std::move(buttons)),
-                button("Apply", "language_apply", {0.55, 0.02}, {0.95, 0.15},
-                       Json::array({call(control, "LangGenerator", "gantibahasa", "")})),
-                button("Close", "language_close", {0.05, 0.02}, {0.45, 0.15},
-                       Json::array({call(control, "LangGenerator", "closed")}))}));
+                keyedButton("Apply", "language_apply", ui["language_apply"], {0.55, 0.02}, {0.95, 0.15},
+                            Json::array({call(control, "LangGenerator", "gantibahasa", "")})),
+                keyedButton("Close", "language_close", ui["language_close"], {0.05, 0.02}, {0.45, 0.15},
+                            Json::array({call(control, "LangGenerator", "closed")}))}));
 }
 
 Json loadingOverlay(const InterfaceTexts& ui) {
@@ -216,14 +101,9 @@ void addLanguageParts(Json& objects, const Json& contentIndex, const Json& defin
     addChild(canvas, popup(languages, labels, ui));
     addChild(canvas, loadingOverlay(ui));
     Json& arPanel = objectAt(objects, "Canvas/ARPanel");
-    addChild(
-        arPanel,
-        widget("Language", {0.9, 0.55}, {1, 0.65},
-               {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}),
-                component("Button",
-                          {{"onClick", Json::array({call("MainControl", "LangGenerator", "actiPopup"),
-                                                    call("MainControl", "LangGenerator", "GetButton")})}})},
-               {keyedLabel("Label", "menu_language", ui["menu_language"], {0, 0}, {1, 1}, 18)}));
+    addChild(arPanel, keyedButton("Language", "menu_language", ui["menu_language"], {0.9, 0.55}, {1, 0.65},
+                                  Json::array({call("MainControl", "LangGenerator", "actiPopup"),
+                                               call("MainControl", "LangGenerator", "GetButton")})));
     for (const auto& [path, key] :
          {std::pair<const char*, const char*>{"Canvas/Library/Back/Label", "info_back"},
           {"Canvas/Library/Encyclopedia/Label", "info_read_more"},
@@ -235,16 +115,6 @@ void addLanguageParts(Json& objects, const Json& contentIndex, const Json& defin
     }
 
     objects.push_back({{"name", "GetTokenURL"}, {"components", Json::array({component("GetTokenURL")})}});
-    Json colours = Json::array();
-    const Json& palette = definition.at("listColours");
-    for (size_t i = 0; i < 26; ++i) colours.push_back(palette[i % palette.size()]);
-    objects.push_back(
-        {{"name", "menuControl"},
-         {"components",
-          Json::array({component("MenuAR", {{"MC", "MainControl"},
-                                            {"colorCon", std::move(colours)},
-                                            {"logo", "Canvas/logo"},
-                                            {"panerARObj", {"Canvas/ARPanel", "Canvas/Library"}}})})}});
 }
 
 }  // namespace brindle::scene_gen

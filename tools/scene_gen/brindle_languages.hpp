@@ -3,7 +3,6 @@
 //                    label as texTmp), the English descriptions and "english" as the scene's texts
 //                    until the first language load
 //   GetTokenURL      the signed-URL client
-//   menuControl      MenuAR (panels: 0 the AR panel, 1 the library), which starts the first load
 //   Canvas/ARPanel/Language          opens the popup
 //   Canvas/LanguagePopup             title, Buttons (one per language of the content index, named
 //                                    by the language, with buttonLang and one face child; the

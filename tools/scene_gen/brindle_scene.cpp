@@ -1,6 +1,7 @@
 #include "brindle_scene.hpp"
 
 #include "brindle_languages.hpp"
+#include "brindle_menu.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -348,6 +349,7 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
              cards(characters, in.definition), gallery(in.definition),
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
         addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        addMenuParts(objects, in.definition, in.streamingAssets);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -182,8 +182,10 @@ TEST_F(BrindleSceneTest, TheLanguagePopupHasAButtonPerLanguageAndEveryLabelKeyIs
         EXPECT_TRUE(keys.contains(label->key)) << label->key;
         EXPECT_NE(label->gameObject().getComponent<ui::Text>(), nullptr) << label->key;
     }
-    for (const char* key : {"menu_language", "language_title", "language_apply", "language_close",
-                            "language_loading", "info_back", "info_read_more", "info_listen"})
+    for (const char* key :
+         {"menu_language", "language_title", "language_apply", "language_close", "language_loading",
+          "info_back", "info_read_more", "info_listen", "menu_sound", "menu_instructions", "menu_get_cards",
+          "menu_colouring", "instruction_cards", "instruction_ok"})
         EXPECT_NE(std::find(used.begin(), used.end(), key), used.end()) << key;
 }
 
@@ -192,6 +194,9 @@ TEST_F(BrindleSceneTest, WithoutANetworkTheSceneFinishesItsFirstLoadInEnglish) {
     for (int i = 0; i < 300 && !MenuAR::startReady; ++i) engine.step(1.0 / 60);
     EXPECT_TRUE(MenuAR::startReady);
     MainControl* mc = findObjectOfType<MainControl>(true);
+    ASSERT_NE(MenuAR::current.get(), nullptr);
+    EXPECT_EQ(MenuAR::current->MC.get(), mc);
+    EXPECT_TRUE(MenuAR::current->gm && MenuAR::current->logo && MenuAR::current->listbarObj);
     EXPECT_EQ(mc->language, "english");
     EXPECT_EQ(engine.services().settings().getString("language"), "english");
     EXPECT_FALSE(GameObject::find("MainControl")->getComponent<LangGenerator>()->load->activeSelf());
