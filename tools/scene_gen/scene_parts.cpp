@@ -78,7 +78,8 @@ Json& objectAt(Json& objects, const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!at) {
             for (Json& o : objects)
                 if (o.value("name", "") == name) at = &o;

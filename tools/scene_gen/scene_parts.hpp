@@ -20,7 +20,8 @@ Json readJson(const std::filesystem::path& path);
 
 Json component(const char* type, Json fields = Json::object());
 // An interface object: a rect anchored inside its parent, with more components after it.
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {}, JsonList children = {});
+Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
+            JsonList children = {});
 Json text(const std::string& value, int size);
 // A label showing `english` until its ReplaceUI reads the text of `key` in the current language.
 Json keyedLabel(std::string name, const std::string& key, const std::string& english, Json anchorMin,
