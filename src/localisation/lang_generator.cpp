@@ -115,13 +115,15 @@ void LangGenerator::GetBtnLang() {
     }
     if (MC) MC->language = stored;
     if (!ParentDummyObjBtn || !roudedObj) return;
-    for (Transform* child : ParentDummyObjBtn->children()) {
-        if (child->gameObject().name() != stored) continue;
-        roudedObj->setParent(child);
-        roudedObj->setLocalPosition({0, 0, 0});
-        roudedObj->setLocalScale({1, 1, 1});
-        roudedObj->gameObject().setName(child->gameObject().name());
-    }
+    // Found first, moved after: the marker may itself be one of the children walked.
+    Transform* button = nullptr;
+    for (Transform* child : ParentDummyObjBtn->children())
+        if (child->gameObject().name() == stored) button = child;
+    if (!button) return;
+    roudedObj->setParent(button);
+    roudedObj->setLocalPosition({0, 0, 0});
+    roudedObj->setLocalScale({1, 1, 1});
+    roudedObj->gameObject().setName(button->gameObject().name());
 }
 
 void LangGenerator::GetButton() {

@@ -352,6 +352,44 @@ TEST_F(LangGeneratorTest, TheOverlayShowsThatSomethingHappensWhileThePackDownloa
     EXPECT_FALSE(fs::exists(data / "Resources/audiostory/vo/english_vo"));
 }
 
+TEST_F(LangGeneratorTest, GetButtonMarksTheStoredLanguageAndResetAndCheckdefaultApplyEnglish) {
+    start();
+    switchTo("persian");
+    const struct {
+        const char* stored;
+        const char* marked;
+    } cases[] = {{"hebrew", "hebrew"}, {"", "english"}, {"ko", "english"}, {"Klingon", "english"}};
+    for (const auto& c : cases) {
+        SettingsStore::current().setString("language", c.stored);
+        openPopup();
+        ar.mark("turki");
+        ar.lg->GetButton();
+        EXPECT_EQ(ar.marker(), c.marked) << c.stored;
+        EXPECT_EQ(ar.markerButton()->name(), c.marked) << c.stored;
+        ar.lg->closed();
+    }
+    SettingsStore::current().setString("language", "persian");
+    openPopup();
+    ar.mark("korean");
+    ar.lg->ResetLanguange();
+    EXPECT_TRUE(ar.lg->load->activeSelf());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(ar.mc->language, "english");
+    EXPECT_EQ(ar.markerButton()->name(), "english");
+    EXPECT_EQ(LangGenerator::pilihan, 1);
+
+    switchTo("japanese");
+    ar.lg->checkdefault();
+    EXPECT_FALSE(ar.lg->load->activeSelf());
+    for (int i = 0; i < 200; ++i) {
+        frames(1);
+        EXPECT_FALSE(ar.lg->load->activeSelf());
+    }
+    EXPECT_EQ(ar.mc->language, "english");
+    EXPECT_EQ(ar.mc->occupationList[0], "english name 0");
+    EXPECT_EQ(SettingsStore::current().getString("language"), "english");
+}
+
 TEST_F(LangGeneratorTest, InterfaceLabelsTakeTheValueOfTheirExactKeyInTheFirstUiList) {
     start();
     const fs::path file = app / "StreamingAssets/Resources/InfoData/brindle_english_ui.json";
