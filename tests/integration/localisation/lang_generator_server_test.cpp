@@ -181,7 +181,7 @@ TEST_F(LangGeneratorServerTest, WithTheServerStoppedAStoredPackLoadsAndAnUnstore
     EXPECT_FALSE(fs::exists(stored("korean")));
     EXPECT_EQ(ar.mc->occupationList[0], "korean name 0");
     EXPECT_EQ(ar.mc->DescList[2], "korean description 2");
-    // Every load asked the client, and the client tried twice each time.
+    // Every load still asked the client for its URL (the client logs one line per request).
     const auto asks = std::count_if(logLines.begin(), logLines.end(),
                                     [](const std::string& l) { return l.rfind("API ", 0) == 0; });
     EXPECT_EQ(asks, 3);
