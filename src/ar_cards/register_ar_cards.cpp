@@ -4,6 +4,7 @@
 #include "ar_cards/clip_holders.hpp"
 #include "ar_cards/image_tracker.hpp"
 #include "ar_cards/main_control.hpp"
+#include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
 #include "platform/class_registry.hpp"
@@ -15,6 +16,7 @@ void addArCardsClasses(ClassRegistry& registry) {
     registry.add<MainControl>("MainControl");
     registry.add<ImageTracker>("ImageTracker");
     registry.add<menuInfo>("menuInfo");
+    registry.add<MenuAR>("MenuAR");
     registry.add<AudioDesc>("AudioDesc");
     registry.add<AudioClipData>("AudioClipData");
     registry.add<Clips>("Clips");

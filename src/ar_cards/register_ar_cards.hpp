@@ -1,5 +1,5 @@
 // Registers the AR card scene's component classes with their field and method tables:
-// MainControl, ImageTracker, menuInfo, AudioDesc, the clip holders (AudioClipData, Clips,
+// MainControl, ImageTracker, menuInfo, MenuAR, AudioDesc, the clip holders (AudioClipData, Clips,
 // listSound, thisClip) and the page-capture component GetUVMeshFromMarker that ImageTracker
 // hands colouring pages to. Registering again into the same registry does nothing.
 #pragma once

@@ -1,13 +1,17 @@
 #include "localisation/register_localisation.hpp"
 
-#include "localisation/temporary_language_loader.hpp"
+#include "localisation/button_lang.hpp"
+#include "localisation/lang_generator.hpp"
+#include "localisation/replace_ui.hpp"
 #include "platform/class_registry.hpp"
 
 namespace brindle {
 
 namespace {
 void addLocalisationClasses(ClassRegistry& registry) {
-    registry.add<TemporaryLanguageLoader>("TemporaryLanguageLoader");
+    registry.add<LangGenerator>("LangGenerator");
+    registry.add<ReplaceUI>("ReplaceUI");
+    registry.add<buttonLang>("buttonLang");
 }
 }  // namespace
 

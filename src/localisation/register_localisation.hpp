@@ -1,6 +1,6 @@
-// Registers the localisation component classes (for now the AR scene's temporary language
-// loader; the language records are plain data read from the language files). Registering again
-// into the same registry does nothing.
+// Registers the localisation component classes: the AR scene's language manager LangGenerator,
+// the interface labels ReplaceUI and the language buttons buttonLang (the language records are
+// plain data read from the language files). Registering again into the same registry does nothing.
 #pragma once
 
 namespace brindle {

@@ -1,5 +1,8 @@
 #include "brindle_scene.hpp"
 
+#include "brindle_languages.hpp"
+#include "brindle_menu.hpp"
+
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -304,7 +307,7 @@ Json canvas(const std::vector<Character>& characters, const Json& def) {
     return c;
 }
 
-Json mainControl(const std::vector<Character>& characters, const Json& def) {
+Json mainControl(const std::vector<Character>& characters) {
     Json models = Json::array(), markers = Json::array(), info = Json::array(), names = Json::array();
     for (const Character& c : characters) {
         models.push_back(cardPath(c) + "/Upright/" + c.name);
@@ -324,8 +327,6 @@ Json mainControl(const std::vector<Character>& characters, const Json& def) {
                                              {"galeryParentList", "Gallery"},
                                              {"occupationList", std::move(names)},
                                              {"clicks", "MainControl"}}),
-                   component("TemporaryLanguageLoader",
-                             {{"MC", "MainControl"}, {"Fdefault", member(def, "fonts", "definition")}}),
                    component("AudioSource", {{"playOnAwake", false}}), component("AudioListener")});
 }
 
@@ -342,13 +343,15 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
                                                   {"AC", Json(std::vector<std::nullptr_t>(kCharacterCount))},
                                                   {"child", "Canvas/Library/NarrationButton/Muted"}})});
         Json objects = Json::array(
-            {mainControl(characters, in.definition), std::move(narration),
+            {mainControl(characters), std::move(narration),
              rig("LibraryRig", member(in.definition, "libraryCamera", "definition"), false),
              rig("ARRig", member(in.definition, "arCamera", "definition"), true),
              cards(characters, in.definition), gallery(in.definition),
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
+        addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        addMenuParts(objects, in.definition, in.streamingAssets);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
-    } catch (const Failure& f) {
+    } catch (const std::runtime_error& f) {
         return Error{f.what()};
     } catch (const Json::exception& e) {
         return Error{std::string("malformed input: ") + e.what()};

@@ -3,8 +3,9 @@
 // cameras, spacing, colours, fonts, the encyclopedia address).
 //
 // The scene, by top-level object:
-//   MainControl     MainControl (the character arrays below), TemporaryLanguageLoader, the
-//                   click sound and the listener
+//   MainControl     MainControl (the character arrays below), the click sound and the listener
+//                   (the language parts, brindle_languages.hpp, add the language manager; the
+//                   menu parts, brindle_menu.hpp, add the AR scene menu)
 //   Narration       AudioDesc with its narration source and one (empty) clip slot per character
 //   LibraryRig      myCamera[0], inactive; LibraryRig/Camera
 //   ARRig           myCamera[1]; ARRig/Camera tagged "MainCamera" with a CameraImageRenderer

@@ -4,19 +4,26 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "ar_cards/image_tracker.hpp"
 #include "ar_cards/main_control.hpp"
+#include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "ar_cards/register_ar_cards.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
+#include "localisation/button_lang.hpp"
+#include "localisation/lang_generator.hpp"
 #include "localisation/register_localisation.hpp"
+#include "localisation/replace_ui.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "platform/engine.hpp"
 #include "platform/image_target.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
+#include "remote/register_remote.hpp"
 
 namespace brindle {
 namespace {
@@ -47,6 +54,7 @@ class BrindleSceneTest : public ::testing::Test {
         });
         registerArCardsClasses(classes);
         registerLocalisationClasses(classes);
+        registerRemoteClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         player::registerAudioClipLoader(assets);
@@ -142,6 +150,60 @@ TEST_F(BrindleSceneTest, ARVRStartsHiddenOnAnIPadWhereverItSitsInTheFile) {
             EXPECT_EQ(arvr->activeSelf(), !device.hidden) << device.model << (reversed ? " reversed" : "");
         }
     }
+}
+
+TEST_F(BrindleSceneTest, TheLanguagePopupHasAButtonPerLanguageAndEveryLabelKeyIsAnInterfaceKey) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    LangGenerator* lg = GameObject::find("MainControl")->getComponent<LangGenerator>();
+    ASSERT_NE(lg, nullptr);
+    ASSERT_TRUE(lg->popup && lg->load && lg->roudedObj && lg->ParentDummyObjBtn && lg->MC && lg->cnvs);
+    const std::vector<std::string> languages{"english", "english_uk", "turki",   "japanese",
+                                             "korean",  "arabic",     "persian", "hebrew"};
+    ASSERT_EQ(lg->listBtnLang.size(), languages.size());
+    for (size_t i = 0; i < languages.size(); ++i) {
+        GameObject& button = *lg->listBtnLang[i];
+        EXPECT_EQ(button.name(), languages[i]);
+        EXPECT_EQ(&button.transform().parent()->gameObject(), &lg->ParentDummyObjBtn->gameObject());
+        EXPECT_NE(button.getComponent<buttonLang>(), nullptr);
+        EXPECT_EQ(button.transform().childCount(), i == 0 ? 2 : 1) << languages[i];
+        EXPECT_TRUE(lg->hasLanguageButton(languages[i]));
+    }
+    EXPECT_EQ(lg->roudedObj->gameObject().name(), "english");
+    EXPECT_EQ(lg->Fdefault.size(), 2u);
+
+    std::ifstream in(BRINDLE_UI_KEYS);
+    const nlohmann::json index = nlohmann::json::parse(in);
+    std::set<std::string> keys;
+    for (const auto& entry : index.at("keys")) keys.insert(entry.at("key").get<std::string>());
+    std::vector<std::string> used;
+    for (ReplaceUI* label : findObjectsOfType<ReplaceUI>(true)) {
+        used.push_back(label->key);
+        EXPECT_TRUE(keys.contains(label->key)) << label->key;
+        EXPECT_NE(label->gameObject().getComponent<ui::Text>(), nullptr) << label->key;
+    }
+    for (const char* key :
+         {"menu_language", "language_title", "language_apply", "language_close", "language_loading",
+          "info_back", "info_read_more", "info_listen", "menu_sound", "menu_instructions", "menu_get_cards",
+          "menu_colouring", "instruction_cards", "instruction_ok"})
+        EXPECT_NE(std::find(used.begin(), used.end(), key), used.end()) << key;
+}
+
+TEST_F(BrindleSceneTest, WithoutANetworkTheSceneFinishesItsFirstLoadInEnglish) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    for (int i = 0; i < 300 && !MenuAR::startReady; ++i) engine.step(1.0 / 60);
+    EXPECT_TRUE(MenuAR::startReady);
+    MainControl* mc = findObjectOfType<MainControl>(true);
+    ASSERT_NE(MenuAR::current.get(), nullptr);
+    EXPECT_EQ(MenuAR::current->MC.get(), mc);
+    EXPECT_TRUE(MenuAR::current->gm && MenuAR::current->logo && MenuAR::current->listbarObj);
+    EXPECT_EQ(mc->language, "english");
+    EXPECT_EQ(engine.services().settings().getString("language"), "english");
+    EXPECT_FALSE(GameObject::find("MainControl")->getComponent<LangGenerator>()->load->activeSelf());
+    EXPECT_EQ(mc->occupationList[0], "Astronaut");
+    // The built-in English voice stays when no pack can be had.
+    ASSERT_NE(mc->spokenName(0), nullptr);
+    EXPECT_NE(mc->spokenName(0)->clip(), nullptr);
 }
 
 }  // namespace

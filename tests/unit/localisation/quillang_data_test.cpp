@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "localisation/character_texts.hpp"
 #include "localisation/quillang_data.hpp"
-#include "localisation/temporary_language_loader.hpp"
 
 namespace brindle {
 namespace {
@@ -72,7 +72,7 @@ TEST(QuillangDataJSON, MalformedOrEmptyFilesAreHandled) {
     }
 }
 
-TEST(TemporaryLanguageLoader, FillsNamesAndDescriptionsByPositionAndIgnoresExtraLists) {
+TEST(CharacterTexts, FillsNamesAndDescriptionsByPositionAndIgnoresExtraLists) {
     MainControl controller;
     controller.occupationList = {"a", "b"};
     controller.language = "english";
@@ -80,7 +80,7 @@ TEST(TemporaryLanguageLoader, FillsNamesAndDescriptionsByPositionAndIgnoresExtra
         {"items": [{"value": "<b>Fire\nfighter</b>"}, {"value": "Puts out fires."}]},
         {"items": [{"value": "Cook"}, {"value": "<b>Cooks</b>."}]},
         {"items": [{"value": "Extra"}, {"value": "Ignored"}]}]})");
-    TemporaryLanguageLoader::applyDescriptions(controller, file.value());
+    applyDescriptions(controller, file.value(), false);
     EXPECT_EQ(controller.occupationList, (std::vector<std::string>{"Firefighter", "Cook"}));
     EXPECT_EQ(controller.DescList, (std::vector<std::string>{"Puts out fires.", "<b>Cooks</b>."}));
 }

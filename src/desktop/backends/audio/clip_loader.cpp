@@ -15,15 +15,20 @@ bool startsWith(std::span<const std::byte> bytes, const char (&magic)[5]) {
 
 }  // namespace
 
-Result<std::shared_ptr<const DecodedAudio>> loadClip(std::span<const std::byte> bytes,
-                                                     const std::string& name, const DecodeLimits& limits) {
+Result<DecodedAudio> decodeClip(std::span<const std::byte> bytes, const std::string& name,
+                                const DecodeLimits& limits) {
     const bool ogg = startsWith(bytes, "OggS");
     if (!ogg && !startsWith(bytes, "RIFF")) return Error{"clip '" + name + "': neither Ogg Vorbis nor WAV"};
     Result<DecodedAudio> decoded = ogg ? decodeOgg(bytes, name, limits) : decodeWav(bytes, name, limits);
+    if (!decoded || decoded.value().isMixFormat()) return decoded;
+    return convertToMixFormat(decoded.value());
+}
+
+Result<std::shared_ptr<const DecodedAudio>> loadClip(std::span<const std::byte> bytes,
+                                                     const std::string& name, const DecodeLimits& limits) {
+    Result<DecodedAudio> decoded = decodeClip(bytes, name, limits);
     if (!decoded) return decoded.error();
-    if (decoded.value().isMixFormat())
-        return std::make_shared<const DecodedAudio>(std::move(decoded).value());
-    return std::make_shared<const DecodedAudio>(convertToMixFormat(decoded.value()));
+    return std::make_shared<const DecodedAudio>(std::move(decoded).value());
 }
 
 }  // namespace brindle::audio

@@ -12,7 +12,12 @@
 
 namespace brindle::audio {
 
-// The clip in the mixer's format (never null), or what is wrong with the file.
+// The clip in the mixer's format, or what is wrong with the file; the caller owns the samples
+// (an engine clip takes them over without a copy).
+Result<DecodedAudio> decodeClip(std::span<const std::byte> bytes, const std::string& name,
+                                const DecodeLimits& limits = {});
+
+// The same, shared (never null).
 Result<std::shared_ptr<const DecodedAudio>> loadClip(std::span<const std::byte> bytes,
                                                      const std::string& name,
                                                      const DecodeLimits& limits = {});

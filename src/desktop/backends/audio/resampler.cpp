@@ -36,16 +36,33 @@ DecodedAudio convertToMixFormat(const DecodedAudio& source) {
     const std::uint64_t outFrames = (inFrames * std::uint64_t{kMixRate} + inRate / 2) / inRate;
     out.samples.resize(static_cast<std::size_t>(outFrames) * kMixChannels);
     const double step = static_cast<double>(source.sampleRate) / kMixRate;
+    const auto stride = static_cast<std::size_t>(source.channels);
+    const auto last = static_cast<std::int64_t>(inFrames) - 1;
     for (std::uint64_t i = 0; i < outFrames; ++i) {
         const double position = static_cast<double>(i) * step;
         const auto base = static_cast<std::int64_t>(position);
         const auto t = static_cast<float>(position - static_cast<double>(base));
+        // Away from the ends the four neighbours need no clamping.
+        const bool interior = base >= 1 && base + 2 <= last;
+        float* frame = &out.samples[static_cast<std::size_t>(i) * kMixChannels];
         for (int c = 0; c < kMixChannels; ++c) {
-            float value = source.sampleRate == kMixRate
-                              ? sampleAt(source, base, c)
-                              : catmullRom(sampleAt(source, base - 1, c), sampleAt(source, base, c),
-                                           sampleAt(source, base + 1, c), sampleAt(source, base + 2, c), t);
-            out.samples[static_cast<std::size_t>(i) * kMixChannels + static_cast<std::size_t>(c)] = value;
+            const int sourceChannel = std::min(c, source.channels - 1);
+            // An output channel fed by the same source channel as the one before is a copy of it
+            // (a mono source on both stereo channels): the same value without computing it twice.
+            if (c > 0 && sourceChannel == std::min(c - 1, source.channels - 1)) {
+                frame[c] = frame[c - 1];
+                continue;
+            }
+            if (source.sampleRate == kMixRate) {
+                frame[c] = sampleAt(source, base, c);
+            } else if (interior) {
+                const float* p = &source.samples[static_cast<std::size_t>(base - 1) * stride +
+                                                 static_cast<std::size_t>(sourceChannel)];
+                frame[c] = catmullRom(p[0], p[stride], p[2 * stride], p[3 * stride], t);
+            } else {
+                frame[c] = catmullRom(sampleAt(source, base - 1, c), sampleAt(source, base, c),
+                                      sampleAt(source, base + 1, c), sampleAt(source, base + 2, c), t);
+            }
         }
     }
     return out;

@@ -24,13 +24,13 @@ AssetResult loadAudioClip(const AssetRequest& request) {
     std::optional<std::vector<uint8_t>> bytes = request.source.readBytes(request.path);
     if (!bytes) return Error{"no audio file '" + request.path + "' in " + request.source.describe()};
     const std::string name = clipNameOf(request.path);
-    auto decoded = audio::loadClip(std::as_bytes(std::span(*bytes)), name);
+    auto decoded = audio::decodeClip(std::as_bytes(std::span(*bytes)), name);
     if (!decoded) return Error{"audio file '" + request.path + "': " + decoded.error().message};
-    const audio::DecodedAudio& audio = *decoded.value();
+    audio::DecodedAudio& audio = decoded.value();
     auto clip = makeAsset<AudioClip>();
     clip->setName(name);
     clip->setSourcePath(request.path);
-    clip->setSamples(audio.samples, audio.channels, audio.sampleRate);
+    clip->setSamples(std::move(audio.samples), audio.channels, audio.sampleRate);
     return clip;
 }
 

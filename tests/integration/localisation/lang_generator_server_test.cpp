@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "ar_cards/clip_holders.hpp"
+#include "content_server/content_server.hpp"
+#include "language_scene.hpp"
+#include "platform/settings.hpp"
+#include "remote/signed_url_settings.hpp"
+#include "remote_integration_fixture.hpp"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kLanguages;
+
+// Each language's clips have their own lengths, so a clip tells which pack it came from.
+int titleFrames(size_t language) {
+    return 800 + 80 * static_cast<int>(language);
+}
+
+bundle::BundleSource packSource(size_t language) {
+    const std::string name = kLanguages[language] + "_vo";
+    bundle::BundleSource source;
+    source.name = name;
+    std::string records;
+    for (int i = 0; i < testing::LanguageScene::kCharacters; ++i) {
+        const std::string title = "clips/" + std::to_string(i) + "_title.wav";
+        const std::string desc = "clips/" + std::to_string(i) + "_desc.wav";
+        source.files[title] = testing::wavBytes(titleFrames(language));
+        source.files[desc] = testing::wavBytes(2 * titleFrames(language));
+        records += (i ? "," : "") + std::string(R"({"Name":"c","Title":")") + title + R"(","Desc":")" + desc +
+                   R"("})";
+    }
+    const std::string prefab = R"({"format":"brindle-scene","version":1,"objects":[{"name":")" + name +
+                               R"(","components":[{"type":"AudioClipData","fields":{"VOData":[)" + records +
+                               "]}}]}]}";
+    source.objects.push_back({name, name + ".json"});
+    source.files[name + ".json"] = {prefab.begin(), prefab.end()};
+    return source;
+}
+
+class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
+  protected:
+    std::unique_ptr<content_server::ContentServer> server;
+    testing::LanguageScene ar;
+    fs::path contentRoot, data, app;
+    std::mutex requestsMutex;
+    std::vector<std::string> requestLines;
+
+    void SetUp() override {
+        RemoteIntegrationTest::SetUp();
+        classes.add<AudioClipData>("AudioClipData");
+        contentRoot = folder / "content";
+        data = folder / "data";
+        app = folder / "app";
+        fs::create_directories(contentRoot / "vo");
+        for (size_t i = 0; i < kLanguages.size(); ++i)
+            ASSERT_TRUE(bundle::writeBundleFile(packSource(i), contentRoot / "vo" / (kLanguages[i] + "_vo")));
+        testing::writeLanguageFiles(app, testing::LanguageScene::kCharacters);
+        engine.services().setFiles(std::make_unique<FileSystem>(
+            DataFolders{data.string(), (app / "StreamingAssets").string(), "", app.string()}));
+        startServer();
+        GetTokenURL::GetURLRunning.clear();
+        MenuAR::startReady = false;
+        LangGenerator::pilihan = 0;
+        setSignedUrlAccessKey(std::string(kDefaultSignedUrlAccessKey));
+        setContentServer(server->baseUrl());
+        build = [this](Scene& s) { ar.build(s); };
+    }
+    void TearDown() override {
+        closeWeb();
+        server.reset();
+        setSignedUrlServiceAddress("");
+        RemoteIntegrationTest::TearDown();
+    }
+    void startServer() {
+        content_server::ServerConfig config;
+        config.port = 0;
+        config.contentRoot = contentRoot;
+        config.signingSecret = "language-integration-secret";
+        config.threads = 2;
+        config.allowDefaultKey = true;
+        config.requestLog = [this](std::string_view line) {
+            std::lock_guard lock(requestsMutex);
+            requestLines.emplace_back(line);
+        };
+        server = std::make_unique<content_server::ContentServer>(config);
+        const Status<> started = server->start();
+        ASSERT_TRUE(started) << started.error().message;
+    }
+    int requestsFor(const std::string& part) {
+        std::lock_guard lock(requestsMutex);
+        return static_cast<int>(
+            std::count_if(requestLines.begin(), requestLines.end(),
+                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    int urlRequests() { return requestsFor("POST /api/v2/getFileSignedUrl"); }
+    int downloads(const std::string& language) { return requestsFor("GET /store/vo/" + language + "_vo "); }
+    fs::path stored(const std::string& language) {
+        return data / "Resources/audiostory/vo" / (language + "_vo");
+    }
+
+    void start() {
+        loadScene();
+        ASSERT_TRUE(pump([&] { return ar.settled(); }));
+    }
+    void switchTo(const std::string& language) {
+        ar.lg->actiPopup();
+        engine.step(1.0 / 60);
+        ar.mark(language);
+        ar.lg->gantibahasa("");
+        ASSERT_TRUE(pump([&] { return ar.settled(); })) << language;
+    }
+    // The language whose pack the spoken name of character 1 came from ("" for none).
+    std::string spokenPack() {
+        auto clip = ar.mc->spokenName(1)->clip();
+        if (!clip) return "";
+        for (size_t i = 0; i < kLanguages.size(); ++i)
+            if (std::abs(clip->length() - titleFrames(i) / 8000.0) < 1e-6) return kLanguages[i];
+        return "?";
+    }
+};
+
+TEST_F(LangGeneratorServerTest, FirstStartStoresAndAppliesEnglishAndFetchesItsPack) {
+    start();
+    EXPECT_EQ(SettingsStore::current().getString("language"), "english");
+    EXPECT_EQ(SettingsStore::current().getInt("starts"), 1);
+    EXPECT_TRUE(fs::exists(stored("english")));
+    EXPECT_EQ(downloads("english"), 1);
+    EXPECT_EQ(urlRequests(), 1);
+    EXPECT_EQ(spokenPack(), "english");
+    ASSERT_EQ(ar.narration->AC.size(), 3u);
+    ASSERT_TRUE(ar.narration->AC[2]);
+    EXPECT_NEAR(ar.narration->AC[2]->length(), 2 * titleFrames(0) / 8000.0, 1e-6);
+    EXPECT_EQ(ar.mc->occupationList,
+              (std::vector<std::string>{"english name 0", "english name 1", "english name 2"}));
+    EXPECT_EQ(ar.mc->DescList[1], "english description 1");
+    EXPECT_EQ(ar.listName->text(), "english name 1");
+    EXPECT_EQ(ar.label->text(), "english title");
+    EXPECT_FALSE(ar.lg->load->activeSelf());
+    EXPECT_EQ(ar.marker(), "english");
+}
+
+TEST_F(LangGeneratorServerTest, EachLanguageIsFetchedOnceAndThenLoadedFromItsStoredPack) {
+    start();
+    std::vector<std::string> order(kLanguages.begin() + 1, kLanguages.end());
+    order.push_back("english");
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& language : order) {
+            const int urlsBefore = urlRequests();
+            switchTo(language);
+            EXPECT_EQ(urlRequests(), urlsBefore + 1) << language << " round " << round;
+            EXPECT_EQ(downloads(language), 1) << language << " round " << round;
+            EXPECT_TRUE(fs::exists(stored(language))) << language;
+            EXPECT_EQ(spokenPack(), language) << "round " << round;
+            EXPECT_EQ(ar.mc->language, language);
+            EXPECT_EQ(SettingsStore::current().getString("language"), language);
+            // The refreshed label reads its file anew, a request of its own.
+            EXPECT_TRUE(pump([&] { return ar.label->text() == language + " title"; })) << ar.label->text();
+            EXPECT_EQ(ar.markerButton()->name(), language);
+        }
+    }
+}
+
+TEST_F(LangGeneratorServerTest, WithTheServerStoppedAStoredPackLoadsAndAnUnstoredOneFallsBackToEnglish) {
+    start();
+    switchTo("arabic");
+    closeWeb();
+    server.reset();
+    engine.services().setWeb(std::make_unique<DesktopWebService>(engine));
+    logLines.clear();
+
+    switchTo("english");
+    EXPECT_EQ(spokenPack(), "english");
+    switchTo("arabic");
+    EXPECT_EQ(spokenPack(), "arabic");
+    switchTo("korean");
+    EXPECT_EQ(spokenPack(), "english");
+    EXPECT_FALSE(fs::exists(stored("korean")));
+    EXPECT_EQ(ar.mc->occupationList[0], "korean name 0");
+    EXPECT_EQ(ar.mc->DescList[2], "korean description 2");
+    // Every load still asked the client for its URL (the client logs one line per request).
+    const auto asks = std::count_if(logLines.begin(), logLines.end(),
+                                    [](const std::string& l) { return l.rfind("API ", 0) == 0; });
+    EXPECT_EQ(asks, 3);
+}
+
+TEST_F(LangGeneratorServerTest, ADamagedOrWrongPackIsRefusedAndNothingStoredIsLost) {
+    start();
+    const auto english = FileSystem::readBytes(stored("english").string());
+    ASSERT_TRUE(english);
+    const auto packBytes = [&](const std::string& language) {
+        return *FileSystem::readBytes((contentRoot / "vo" / (language + "_vo")).string());
+    };
+    struct Case {
+        const char* language;
+        std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> damage;
+    } cases[] = {
+        {"turki",
+         [](std::vector<std::uint8_t> b) {
+             return std::vector<std::uint8_t>(b.begin(), b.begin() + b.size() / 2);
+         }},
+        {"persian",
+         [](std::vector<std::uint8_t> b) {
+             b[b.size() / 3] ^= 0x5a;
+             return b;
+         }},
+        {"hebrew", [&](std::vector<std::uint8_t>) { return packBytes("japanese"); }},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = c.damage(packBytes(c.language));
+        ASSERT_TRUE(
+            FileSystem::writeBytes((contentRoot / "vo" / (std::string(c.language) + "_vo")).string(), bytes));
+        logLines.clear();
+        switchTo(c.language);
+        EXPECT_EQ(downloads(c.language), 1) << c.language;
+        EXPECT_FALSE(fs::exists(stored(c.language))) << c.language;
+        EXPECT_EQ(spokenPack(), "english") << c.language;
+        EXPECT_EQ(ar.mc->occupationList[1], std::string(c.language) + " name 1");
+        const bool refused = std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+            return l.find("refused") != std::string::npos || l.find("is not the pack") != std::string::npos;
+        });
+        EXPECT_TRUE(refused) << c.language;
+    }
+    EXPECT_EQ(FileSystem::readBytes(stored("english").string()), english);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(data / "Resources/audiostory/vo"))
+        kept.push_back(entry.path().filename().string());
+    EXPECT_EQ(kept, std::vector<std::string>{"english_vo"});
+}
+
+}  // namespace
+}  // namespace brindle

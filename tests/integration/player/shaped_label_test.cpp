@@ -1,0 +1,87 @@
+// A right-to-left interface label as a child sees it: ReplaceUI reads the Hebrew text, the
+// desktop shaper puts it in display order, and the player draws exactly the glyphs of the
+// display-order text, not those of the stored (logical) order.
+#include "desktop/backends/text/font_library.hpp"
+#include "desktop/bindings/rtl/text_rtl_shaper.hpp"
+#include "localisation/replace_ui.hpp"
+#include "localisation/scene_languages.hpp"
+#include "platform/file_system.hpp"
+#include "platform/settings.hpp"
+#include "platform/testing/routed_web_service.hpp"
+#include "platform/ui_canvas.hpp"
+#include "platform/ui_rect_transform.hpp"
+#include "platform/ui_text.hpp"
+#include "player_test_support.hpp"
+
+namespace brindle::player::testing {
+namespace {
+
+// The scene offers Hebrew, as a scene with a Hebrew language button does.
+class HebrewOffered : public Component, public SceneLanguages {
+  public:
+    bool hasLanguageButton(std::string_view language) const override { return language == "hebrew"; }
+};
+
+constexpr const char* kLogical = "שלום עולם";
+constexpr const char* kDisplay = "םלוע םולש";
+
+class ShapedLabelTest : public PlayerTest {
+  protected:
+    std::unique_ptr<text::FontLibrary> fonts = text::FontLibrary::load().library;
+    ::brindle::testing::RoutedWebService* web = nullptr;
+
+    void SetUp() override {
+        PlayerTest::SetUp();
+        ASSERT_TRUE(fonts);
+        engine().services().setRtl(std::make_unique<TextRtlShaper>(*fonts));
+        auto routed = std::make_unique<::brindle::testing::RoutedWebService>(engine());
+        web = routed.get();
+        engine().services().setWeb(std::move(routed));
+        web->route("file:///app/StreamingAssets/Resources/InfoData/brindle_hebrew_ui.json",
+                   ::brindle::testing::RoutedWebService::ok(
+                       std::string(R"({"data": [{"item_name": "ui", "items": [{"key": "title", "value": ")") +
+                       kLogical + R"("}]}]})"));
+        engine().services().setFiles(std::make_unique<FileSystem>(DataFolders{"", "", "", "/app"}));
+        engine().services().settings().setString("language", "hebrew");
+    }
+    void TearDown() override {
+        engine().services().settings().setString("language", "");
+        engine().services().setWeb(makeOfflineWebService());
+        engine().services().setRtl(makePassThroughShaper());
+        PlayerTest::TearDown();
+    }
+    // The frame of a label holding `text`, or reading its text through ReplaceUI when `keyed`.
+    gl::Image drawLabel(const std::string& text, bool keyed, ui::Text** out = nullptr) {
+        loadScene([&](Scene& scene) {
+            scene.createObject("Languages").addComponent<HebrewOffered>();
+            GameObject& canvas = scene.createObject("Canvas");
+            canvas.addComponent<ui::RectTransform>();
+            canvas.addComponent<ui::Canvas>().setScaleMode(ui::CanvasScaleMode::ConstantPixelSize);
+            GameObject& object = scene.createObject("Label", &canvas.transform());
+            object.addComponent<ui::RectTransform>();
+            auto& label = object.addComponent<ui::Text>();
+            label.setText(text);
+            label.setFontSize(24);
+            label.setAlignment(ui::TextAnchor::MiddleCenter);
+            label.setColor(Color::white());
+            if (keyed) object.addComponent<ReplaceUI>().key = "title";
+            if (out) *out = &label;
+        });
+        frames(3);
+        return captureFrame();
+    }
+};
+
+TEST_F(ShapedLabelTest, AHebrewLabelIsDrawnInDisplayOrder) {
+    ui::Text* keyed = nullptr;
+    const gl::Image read = drawLabel("", true, &keyed);
+    EXPECT_EQ(keyed->text(), kDisplay);
+    const gl::Image display = drawLabel(kDisplay, false);
+    const gl::Image logical = drawLabel(kLogical, false);
+    EXPECT_EQ(player().lastFrame().missingGlyphs, 0u);
+    EXPECT_EQ(read.pixels, display.pixels);
+    EXPECT_NE(read.pixels, logical.pixels);
+}
+
+}  // namespace
+}  // namespace brindle::player::testing
