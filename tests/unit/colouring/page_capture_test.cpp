@@ -52,7 +52,8 @@ class PageCaptureTest : public ::testing::Test {
 
     void SetUp() override {
         data = fs::temp_directory_path() /
-               ("brindle_capture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("brindle_capture_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(data);
         fs::create_directories(data);
         engine.services().setFiles(std::make_unique<FileSystem>(DataFolders{data.string(), "", "", ""}));
@@ -104,7 +105,9 @@ class PageCaptureTest : public ::testing::Test {
     Transform& page() const { return target->transform(); }
     GameObject& pageChild(int i) { return page().child(i).gameObject(); }
     GameObject& buttons() { return *capture->ShowButtons; }
-    ui::Button& galleryButton() { return *buttons().transform().child(1).gameObject().getComponent<ui::Button>(); }
+    ui::Button& galleryButton() {
+        return *buttons().transform().child(1).gameObject().getComponent<ui::Button>();
+    }
     uint8_t galleryButtonAlpha() {
         return buttons().transform().child(1).gameObject().getComponent<ui::Image>()->color().toColor32().a;
     }
@@ -121,11 +124,13 @@ class PageCaptureTest : public ::testing::Test {
     Vec2 mappedUv(Vec2 uv) const {
         const Mat4 corners = material->getMatrix("_UvPints");
         auto lerp = [](Vec4 a, Vec4 b, float t) {
-            return Vec4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+            return Vec4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                        a.w + (b.w - a.w) * t};
         };
-        const Vec4 point = lerp(lerp(corners.row(1), corners.row(3), uv.x), lerp(corners.row(0), corners.row(2), uv.x), uv.y);
-        const Vec4 clip =
-            material->getMatrix("_RenderingProjectMatrix") * (material->getMatrix("_RenderingViewMatrix") * point);
+        const Vec4 point = lerp(lerp(corners.row(1), corners.row(3), uv.x),
+                                lerp(corners.row(0), corners.row(2), uv.x), uv.y);
+        const Vec4 clip = material->getMatrix("_RenderingProjectMatrix") *
+                          (material->getMatrix("_RenderingViewMatrix") * point);
         return {clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f};
     }
     Color32 sampled(Vec2 uv) const {
@@ -239,8 +244,8 @@ TEST_F(PageCaptureTest, TheColouringStaysWhenThePageTheCameraAndTheLivePictureCh
     std::vector<Color32> before;
     for (Vec2 p : points) {
         const Vec2 seen = seenAt(p);
-        const Color32 expected = pixelAt(static_cast<int>(seen.x * kPictureWidth),
-                                         static_cast<int>(seen.y * kPictureHeight), 40);
+        const Color32 expected =
+            pixelAt(static_cast<int>(seen.x * kPictureWidth), static_cast<int>(seen.y * kPictureHeight), 40);
         EXPECT_EQ(sampled(p), expected) << p.x << "," << p.y;
         before.push_back(sampled(p));
     }
@@ -273,7 +278,8 @@ TEST_F(PageCaptureTest, ACaptureGoesToTheTrackerTheStoreAndThePageSnapshotUnderT
     auto decoded = DesktopImageCodec().decode(*png, ImageBudget::texture());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded.value().width, kPictureWidth);
-    EXPECT_EQ((std::vector<uint8_t>(png->begin(), png->begin() + 4)), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+    EXPECT_EQ((std::vector<uint8_t>(png->begin(), png->begin() + 4)),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
 
     capture->SaveTexture();
     wait(0.3);
