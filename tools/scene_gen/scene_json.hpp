@@ -35,7 +35,8 @@ Json inactive(Json o);
 // An interface picture of one colour (the scenes ship no sprites for their panels).
 Json image(Json colour);
 // An interface object: a rect anchored inside its parent, with more components after it.
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {}, JsonList children = {});
+Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
+            JsonList children = {});
 Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size);
 // A persistent call: a method of a component on the object at `target`.
 Json call(std::string target, std::string componentType, std::string method, Json arg = nullptr);

@@ -27,7 +27,8 @@ class ColorMeSceneTest : public ::testing::Test {
     DesktopImageCodec codec;
     ClassRegistry classes;
     AssetDatabase assets;
-    std::shared_ptr<FolderAssetSource> source = std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
+    std::shared_ptr<FolderAssetSource> source =
+        std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
     std::string loadErrors;
     fs::path data = fs::temp_directory_path() / "brindle_colorme_scene_test";
 
