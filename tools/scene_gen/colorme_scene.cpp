@@ -52,11 +52,11 @@ Json pageTarget(const Page& p, const Json& layout) {
     Json holder = object("Model", {}, {std::move(model)});
     Json turned = object("Turned");
     turned["rotation"] = layout.value("turnedRotation", Json({-90, 0, 0}));
-    Json target = object(p.name,
-                         {component("ImageTargetBehaviour", {{"targetName", p.target}}),
-                          component("ImageTracker", {{"ColoringMaterial", p.material}})},
-                         {object("Picture"), std::move(holder), std::move(turned),
-                          inactive(object("CaptureIndicator"))});
+    Json target = object(
+        p.name,
+        {component("ImageTargetBehaviour", {{"targetName", p.target}}),
+         component("ImageTracker", {{"ColoringMaterial", p.material}})},
+        {object("Picture"), std::move(holder), std::move(turned), inactive(object("CaptureIndicator"))});
     const float spacing = layout.value("spacing", 0.4f);
     target["position"] = {(static_cast<float>(p.index % 13) - 6.0f) * spacing, 0,
                           5.0f + static_cast<float>(p.index / 13) * spacing};
@@ -72,9 +72,10 @@ Json galleryModels(const std::vector<Page>& pages, const Json& def) {
     Json holders = Json::array();
     for (const Page& p : pages) {
         Json h = object(p.name);
-        h["position"] = {origin[0].get<float>() + static_cast<float>(p.index % columns) * spacing[0].get<float>(),
-                         origin[1].get<float>() + static_cast<float>(p.index / columns) * spacing[1].get<float>(),
-                         origin[2].get<float>()};
+        h["position"] = {
+            origin[0].get<float>() + static_cast<float>(p.index % columns) * spacing[0].get<float>(),
+            origin[1].get<float>() + static_cast<float>(p.index / columns) * spacing[1].get<float>(),
+            origin[2].get<float>()};
         h["rotation"] = layout.value("rotation", Json({0, 0, 0}));
         h["scale"] = {scale, scale, scale};
         holders.push_back(std::move(h));
@@ -91,23 +92,33 @@ Json captureComponent(const Page& first) {
                                                                 {"TextureName", first.name}})});
 }
 
+// The capture component colours this button's picture white, opaque when there is something to
+// save and faint when not, so the picture is white and the label dark.
+Json saveButton(const std::string& capture) {
+    Json save =
+        button("Save", "Save", {0, 0}, {1, 0.45}, {call(capture, "GetUVMeshFromMarker", "SaveTexture")});
+    save["components"][1] = image({1, 1, 1, 1});
+    save["children"][0]["components"][1]["fields"]["color"] = {0.15, 0.25, 0.45, 1};
+    return save;
+}
+
 Json arInterface() {
     const std::string capture = "Capture";
-    Json buttons = widget("CaptureButtons", {0.88, 0.3}, {0.99, 0.6}, {},
-                          {button("Capture", "Capture", {0, 0.55}, {1, 1},
-                                  {call(capture, "GetUVMeshFromMarker", "GantiMaps")}),
-                           button("Save", "Save", {0, 0}, {1, 0.45},
-                                  {call(capture, "GetUVMeshFromMarker", "SaveTexture")})});
+    Json buttons = widget(
+        "CaptureButtons", {0.88, 0.3}, {0.99, 0.6}, {},
+        {button("Capture", "Capture", {0, 0.55}, {1, 1}, {call(capture, "GetUVMeshFromMarker", "GantiMaps")}),
+         saveButton(capture)});
     Json saved = inactive(widget("Saved", {0.35, 0.85}, {0.65, 0.95}, {image({0.2, 0.6, 0.3, 0.85})},
                                  {label("Label", "Saved in the gallery", {0, 0}, {1, 1}, 22)}));
     Json mute = button("Mute", "Music", {0.01, 0.76}, {0.09, 0.86}, {});
     mute["children"].push_back(inactive(widget("Muted", {0, 0}, {1, 1}, {image({0.85, 0.25, 0.2, 0.6})})));
-    return widget("AR", {0, 0}, {1, 1}, {},
-                  {label("Title", "Colour a page, show it to the camera, then capture it", {0.1, 0.9}, {0.9, 1}, 22),
-                   std::move(buttons), std::move(saved),
-                   button("OpenGallery", "Gallery", {0.88, 0.15}, {0.99, 0.25}, {}),
-                   button("Back", "Back", {0.01, 0.88}, {0.09, 0.98}, {}), std::move(mute),
-                   button("Rotate", "Rotate", {0.88, 0.65}, {0.99, 0.75}, {})});
+    return widget(
+        "AR", {0, 0}, {1, 1}, {},
+        {label("Title", "Colour a page, show it to the camera, then capture it", {0.1, 0.9}, {0.9, 1}, 22),
+         std::move(buttons), std::move(saved),
+         button("OpenGallery", "Gallery", {0.88, 0.15}, {0.99, 0.25}, {}),
+         button("Back", "Back", {0.01, 0.88}, {0.09, 0.98}, {}), std::move(mute),
+         button("Rotate", "Rotate", {0.88, 0.65}, {0.99, 0.75}, {})});
 }
 
 Json panels(const Json& def) {
@@ -124,27 +135,30 @@ Json panels(const Json& def) {
 
 Json galleryView() {
     Json entry = inactive(widget("Entry", {0, 0}, {0, 0}, {image({1, 1, 1, 1}), component("Button")}));
-    Json list = widget("List", {0, 0.12}, {1, 0.88}, {image({0, 0, 0, 0.35})},
-                       {widget("Content", {0.02, 0.02}, {0.98, 0.98},
-                               {component("GridLayoutGroup", {{"cellSize", {160, 120}}, {"spacing", {8, 8}}})}),
-                        std::move(entry)});
+    Json list =
+        widget("List", {0, 0.12}, {1, 0.88}, {image({0, 0, 0, 0.35})},
+               {widget("Content", {0.02, 0.02}, {0.98, 0.98},
+                       {component("GridLayoutGroup", {{"cellSize", {160, 120}}, {"spacing", {8, 8}}})}),
+                std::move(entry)});
     Json viewer = inactive(widget("Viewer", {0, 0}, {1, 1}, {}));
     Json listButtons = widget("ListButtons", {0, 0}, {1, 0.12}, {},
                               {button("Close", "Close", {0.01, 0.1}, {0.15, 0.9}, {}),
                                button("Delete", "Delete", {0.85, 0.1}, {0.99, 0.9}, {})});
-    Json viewerButtons =
-        inactive(widget("ViewerButtons", {0, 0}, {1, 0.12}, {}, {button("BackToList", "Back", {0.01, 0.1}, {0.15, 0.9}, {})}));
-    return inactive(widget("GalleryView", {0, 0}, {1, 1}, {},
-                           {std::move(list), std::move(viewer), std::move(listButtons), std::move(viewerButtons)}));
+    Json viewerButtons = inactive(widget("ViewerButtons", {0, 0}, {1, 0.12}, {},
+                                         {button("BackToList", "Back", {0.01, 0.1}, {0.15, 0.9}, {})}));
+    return inactive(
+        widget("GalleryView", {0, 0}, {1, 1}, {},
+               {std::move(list), std::move(viewer), std::move(listButtons), std::move(viewerButtons)}));
 }
 
 Json canvas(const Json& def) {
     const Json& canvasDef = member(def, "canvas", "definition");
-    Json c = widget("Canvas", {0, 0}, {1, 1},
-                    {component("Canvas",
-                               {{"referenceResolution", canvasDef.value("referenceResolution", Json({1280, 720}))},
-                                {"matchWidthOrHeight", canvasDef.value("matchWidthOrHeight", 0.5)}})},
-                    {arInterface(), panels(def), galleryView()});
+    Json c =
+        widget("Canvas", {0, 0}, {1, 1},
+               {component("Canvas",
+                          {{"referenceResolution", canvasDef.value("referenceResolution", Json({1280, 720}))},
+                           {"matchWidthOrHeight", canvasDef.value("matchWidthOrHeight", 0.5)}})},
+               {arInterface(), panels(def), galleryView()});
     c["components"][0] = component("RectTransform");
     return c;
 }
@@ -163,14 +177,15 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         for (const Page& p : pages) targets.push_back(pageTarget(p, layout));
         Json arRig = rig("ARRig", member(in.definition, "arCamera", "definition"), true);
         arRig["children"][0]["components"].push_back(component("AudioListener"));
-        Json music = object("menuControl", {component("AudioSource", {{"playOnAwake", true}, {"loop", true}})},
-                            {object("Click", {component("AudioSource", {{"playOnAwake", false}})})});
-        Json objects = Json::array({std::move(arRig),
-                                    rig("GalleryRig", member(in.definition, "galleryCamera", "definition"), false),
-                                    captureComponent(pages.front()), object("Pages", {}, std::move(targets)),
-                                    galleryModels(pages, in.definition), std::move(music), object("Main"),
-                                    canvas(in.definition)});
-        GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}}, {}};
+        Json music =
+            object("menuControl", {component("AudioSource", {{"playOnAwake", true}, {"loop", true}})},
+                   {object("Click", {component("AudioSource", {{"playOnAwake", false}})})});
+        Json objects = Json::array(
+            {std::move(arRig), rig("GalleryRig", member(in.definition, "galleryCamera", "definition"), false),
+             captureComponent(pages.front()), object("Pages", {}, std::move(targets)),
+             galleryModels(pages, in.definition), std::move(music), object("Main"), canvas(in.definition)});
+        GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
+                           {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p));
         return out;
     } catch (const Failure& f) {
