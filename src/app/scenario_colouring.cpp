@@ -18,8 +18,8 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kUniformRadius = 4;        // page pixels around a probe that must share its colour
-constexpr int kUniformSpread = 12;       // largest channel difference inside that neighbourhood
+constexpr int kUniformRadius = 4;          // page pixels around a probe that must share its colour
+constexpr int kUniformSpread = 12;         // largest channel difference inside that neighbourhood
 constexpr int kColouredAgainstPrint = 60;  // a probe's colour must differ this much from the print
 
 struct Rgb {
@@ -44,8 +44,9 @@ int differenceAtSameBrightness(Rgb seen, Rgb expected) {
 
 Rgb pixel(const Image& image, int x, int y) {
     const auto channels = static_cast<size_t>(image.channels);
-    const uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                              static_cast<size_t>(x)) * channels;
+    const uint8_t* p =
+        image.pixels.data() +
+        (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * channels;
     return {p[0], p[1], p[2]};
 }
 
@@ -131,7 +132,8 @@ bool expectColouring(ScenarioContext& c, const json& x, std::string& error) {
     // that the print does not have, so a model still wearing the print fails.
     const Mesh& mesh = *filter->mesh();
     std::vector<Probe> candidates;
-    for (size_t i = 0; i < mesh.positions().size() && i < mesh.uv().size() && i < mesh.normals().size(); ++i) {
+    for (size_t i = 0; i < mesh.positions().size() && i < mesh.uv().size() && i < mesh.normals().size();
+         ++i) {
         if (mesh.normals()[i].z > -0.7f) continue;
         const auto colour = uniformColour(coloured.value(), mesh.uv()[i]);
         const auto print = uniformColour(printed.value(), mesh.uv()[i]);
@@ -139,7 +141,8 @@ bool expectColouring(ScenarioContext& c, const json& x, std::string& error) {
         candidates.push_back({mesh.positions()[i], mesh.uv()[i], *colour});
     }
     const std::vector<Probe> probes = spread(std::move(candidates), x.value("points", 12u));
-    if (probes.size() < 4) return (error = "fewer than 4 points of the model show a flat colour of the page", false);
+    if (probes.size() < 4)
+        return (error = "fewer than 4 points of the model show a flat colour of the page", false);
 
     player->requestScreenCapture();
     c.app.step();
@@ -166,10 +169,10 @@ bool expectColouring(ScenarioContext& c, const json& x, std::string& error) {
         const int d = differenceAtSameBrightness(seen, p.expected);
         if (d > largest) {
             largest = d;
-            worst = "at page point (" + std::to_string(p.uv.x) + ", " + std::to_string(p.uv.y) + ") the model shows (" +
-                    std::to_string(seen.r) + ", " + std::to_string(seen.g) + ", " + std::to_string(seen.b) +
-                    ") where the page has (" + std::to_string(p.expected.r) + ", " + std::to_string(p.expected.g) +
-                    ", " + std::to_string(p.expected.b) + ")";
+            worst = "at page point (" + std::to_string(p.uv.x) + ", " + std::to_string(p.uv.y) +
+                    ") the model shows (" + std::to_string(seen.r) + ", " + std::to_string(seen.g) + ", " +
+                    std::to_string(seen.b) + ") where the page has (" + std::to_string(p.expected.r) + ", " +
+                    std::to_string(p.expected.g) + ", " + std::to_string(p.expected.b) + ")";
         }
     }
     logInfo("colouring of '" + path + "': " + std::to_string(probes.size()) + " points, largest difference " +

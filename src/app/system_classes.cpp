@@ -1,6 +1,7 @@
 #include "app/system_classes.hpp"
 
 #include "ar_cards/register_ar_cards.hpp"
+#include "colouring/register_colouring.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
 #include "platform/builtin_asset_loaders.hpp"
@@ -30,6 +31,7 @@ void registerSystemClasses(ClassRegistry& registry) {
     tracking::registerTrackingClasses(registry);
     registerShellClasses(registry);
     registerLocalisationClasses(registry);
+    registerColouringClasses(registry);
     registerArCardsClasses(registry);
     registerRemoteClasses(registry);
 }
