@@ -40,7 +40,8 @@ void RenderTextureCamera::MakeScreen() {
     StartRenderingToTexture();
     if (screensPath.empty()) {
         screensPath = FileSystem::current().folders().temporaryCache;
-        if (!FileSystem::createDirectory(screensPath)) logError("cannot create the folder '" + screensPath + "'");
+        if (!FileSystem::createDirectory(screensPath))
+            logError("cannot create the folder '" + screensPath + "'");
     }
     startRoutine(TakeScreen());
 }
@@ -51,7 +52,8 @@ Routine RenderTextureCamera::TakeScreen() {
     if (!output) co_return;
     auto picture = makeAsset<Texture2D>(output->width(), output->height(), TextureFormat::RGBA32);
     RenderTexture::setActive(output);
-    picture->readPixels({0, 0, static_cast<float>(output->width()), static_cast<float>(output->height())}, 0, 0);
+    picture->readPixels({0, 0, static_cast<float>(output->width()), static_cast<float>(output->height())}, 0,
+                        0);
     RenderTexture::setActive(nullptr);
     picture->apply();
     saveImg(picture->encodeToPng(ImageCodec::current()));
@@ -59,8 +61,8 @@ Routine RenderTextureCamera::TakeScreen() {
 
 std::string RenderTextureCamera::snapshotName(const std::tm& t) {
     char name[40];
-    std::snprintf(name, sizeof name, "screen_%02d_%02d_%02d_%02d_%02d.png", t.tm_mday, t.tm_mon + 1, t.tm_hour,
-                  t.tm_min, t.tm_sec);
+    std::snprintf(name, sizeof name, "screen_%02d_%02d_%02d_%02d_%02d.png", t.tm_mday, t.tm_mon + 1,
+                  t.tm_hour, t.tm_min, t.tm_sec);
     return name;
 }
 

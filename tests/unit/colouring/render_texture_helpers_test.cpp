@@ -73,7 +73,8 @@ TEST(RenderTextureCameraNames, FollowTheLocalTimeTwoDigitsEach) {
     const struct {
         int day, month, hour, minute, second;
         const char* name;
-    } cases[] = {{5, 3, 14, 7, 9, "screen_05_03_14_07_09.png"}, {31, 12, 23, 59, 59, "screen_31_12_23_59_59.png"},
+    } cases[] = {{5, 3, 14, 7, 9, "screen_05_03_14_07_09.png"},
+                 {31, 12, 23, 59, 59, "screen_31_12_23_59_59.png"},
                  {1, 1, 0, 0, 0, "screen_01_01_00_00_00.png"}};
     for (const auto& c : cases) {
         std::tm t{};
@@ -110,7 +111,8 @@ TEST_F(RenderTextureHelpersTest, ASnapshotRemakesTheOutputAndWritesItAsAPngInThe
     std::vector<fs::path> written;
     for (const auto& entry : fs::directory_iterator(cache)) written.push_back(entry.path());
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_TRUE(std::regex_match(written[0].filename().string(), std::regex(R"(screen_\d\d_\d\d_\d\d_\d\d_\d\d\.png)")));
+    EXPECT_TRUE(std::regex_match(written[0].filename().string(),
+                                 std::regex(R"(screen_\d\d_\d\d_\d\d_\d\d_\d\d\.png)")));
     auto bytes = FileSystem::readBytes(written[0].string());
     ASSERT_TRUE(bytes);
     auto picture = DesktopImageCodec().decode(*bytes, ImageBudget::texture());
@@ -128,7 +130,8 @@ struct ApplyCase {
     bool applied;
 };
 
-class CameraTextureOnModelsTest : public RenderTextureHelpersTest, public ::testing::WithParamInterface<ApplyCase> {
+class CameraTextureOnModelsTest : public RenderTextureHelpersTest,
+                                  public ::testing::WithParamInterface<ApplyCase> {
   protected:
     Camera* camera = nullptr;
     Renderer* renderer = nullptr;
@@ -141,8 +144,9 @@ class CameraTextureOnModelsTest : public RenderTextureHelpersTest, public ::test
             GameObject& cameraObject = s.createObject("RenderCamera");
             camera = &cameraObject.addComponent<Camera>();
             GameObject& root = s.createObject("Models");
-            helper = c.everyMaterial ? static_cast<CameraTextureOnModels*>(&root.addComponent<Get_CaptureOnTexture>())
-                                     : &root.addComponent<GetTextureCustomHandle>();
+            helper = c.everyMaterial
+                         ? static_cast<CameraTextureOnModels*>(&root.addComponent<Get_CaptureOnTexture>())
+                         : &root.addComponent<GetTextureCustomHandle>();
             helper->RenderCamera = camera;
             helper->FreezeEnable = freeze;
             GameObject& model = s.createObject("Model", &root.transform());
