@@ -119,8 +119,8 @@ Timings measure(Engine& engine, Bench& b, int captures, Finish finish) {
 void report(const char* device, const Timings& t) {
     const double base = median(t.frozen);
     std::printf("%s\n  frame with the model hidden, frozen: %.3f ms median\n", device, base);
-    std::printf("  live mapping: %.1f us median frame, %+.1f us against a frozen one\n", 1000 * median(t.mapping),
-                1000 * (median(t.mapping) - base));
+    std::printf("  live mapping: %.1f us median frame, %+.1f us against a frozen one\n",
+                1000 * median(t.mapping), 1000 * (median(t.mapping) - base));
     std::printf("  freeze step: %.2f ms median frame, %.2f ms over a frozen one\n", median(t.freeze),
                 median(t.freeze) - base);
     std::printf("  page snapshot write: %.2f ms median frame, %.2f ms over a frozen one\n", median(t.write),
@@ -185,7 +185,8 @@ int main(int argc, char** argv) {
     });
     if (!engine.scenes().loadNow("bench")) return 1;
     player->cameraBackgrounds().set(*b.camera, cameraImage(b));
-    report(("desktop player on " + player->rendererName()).c_str(), measure(engine, b, captures, [] { glFinish(); }));
+    report(("desktop player on " + player->rendererName()).c_str(),
+           measure(engine, b, captures, [] { glFinish(); }));
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/scenario_colouring.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -38,7 +39,7 @@ int differenceAtSameBrightness(Rgb seen, Rgb expected) {
     if (seenSum == 0 || expectedSum == 0) return seenSum == expectedSum ? 0 : 255;
     const double scale = static_cast<double>(expectedSum) / seenSum;
     if (scale < 0.5 || scale > 2.0) return 255;
-    auto scaled = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+    auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     return difference({scaled(seen.r), scaled(seen.g), scaled(seen.b)}, expected);
 }
 
@@ -105,11 +106,11 @@ std::vector<Probe> spread(std::vector<Probe> candidates, size_t count) {
 
 }  // namespace
 
-bool expectColouring(ScenarioContext& c, const json& x, std::string& error) {
-    if (!x["colouring"].is_string() || !x.contains("page") || !x["page"].is_number_unsigned() ||
-        !x.contains("within") || !x["within"].is_number_unsigned())
-        return (error = "needs \"colouring\": model path, \"page\": index, \"within\": difference", false);
-    const std::string path = x["colouring"].get<std::string>();
+bool checkColouring(ScenarioContext& c, const json& x, std::string& error) {
+    if (!x.is_object() || !x.contains("model") || !x["model"].is_string() || !x.contains("page") ||
+        !x["page"].is_number_unsigned() || !x.contains("within") || !x["within"].is_number_unsigned())
+        return (error = "\"checkColouring\" takes {model, page, within}", false);
+    const std::string path = x["model"].get<std::string>();
     GameObject* model = c.findPath(path);
     auto* filter = model ? model->getComponent<MeshFilter>() : nullptr;
     if (!filter || !filter->mesh()) return (error = "no mesh at '" + path + "'", false);

@@ -1,6 +1,6 @@
-// The colouring expectation of scenario scripts: {"expect": {"colouring": model path, "page": i,
-// "within": d}} draws one frame and compares the model on screen with the coloured page of
-// character i in the content index. The points come from the model itself: vertices of its upper
+// The colouring check of scenario scripts: {"checkColouring": {"model": path, "page": i,
+// "within": d}} draws one frame and stops the run unless the model on screen matches the coloured
+// page of character i in the content index. The points come from the model itself: vertices of its upper
 // face whose texture coordinates fall in a flat area of the coloured page that differs from the
 // printed page, spread over the page ("points", 12 by default). Each is projected with the main
 // camera, its screen colour (3 x 3 pixels) read back, brought to the brightness of the page's
@@ -15,6 +15,6 @@
 
 namespace brindle {
 
-bool expectColouring(ScenarioContext& context, const nlohmann::json& expectation, std::string& error);
+bool checkColouring(ScenarioContext& context, const nlohmann::json& value, std::string& error);
 
 }  // namespace brindle

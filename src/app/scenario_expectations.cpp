@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <variant>
 
-#include "app/scenario_colouring.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/ui_text.hpp"
 
@@ -117,10 +116,9 @@ bool expectFile(ScenarioContext& c, const json& x, std::string& error) {
 
 // An expectation is the kind of the first of these members it has, so with both "exists" and
 // "active" it checks existence.
-constexpr NamedHandler kinds[] = {{"scene", expectScene},   {"exists", expectExists},
-                                  {"active", expectActive}, {"playing", expectPlaying},
-                                  {"text", expectText},     {"setting", expectSetting},
-                                  {"file", expectFile},     {"colouring", expectColouring}};
+constexpr NamedHandler kinds[] = {
+    {"scene", expectScene}, {"exists", expectExists},   {"active", expectActive}, {"playing", expectPlaying},
+    {"text", expectText},   {"setting", expectSetting}, {"file", expectFile}};
 
 }  // namespace
 
