@@ -30,7 +30,10 @@ class ColorMeSceneTest : public ::testing::Test {
     std::shared_ptr<FolderAssetSource> source =
         std::make_shared<FolderAssetSource>(BRINDLE_STREAMING_ASSETS_DIR);
     std::string loadErrors;
-    fs::path data = fs::temp_directory_path() / "brindle_colorme_scene_test";
+    // One folder per test: the tests of this suite run side by side.
+    fs::path data =
+        fs::temp_directory_path() /
+        ("brindle_colorme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     void SetUp() override {
         fs::remove_all(data);
