@@ -1,5 +1,7 @@
 #include "colorme_scene.hpp"
 
+#include <cstdio>
+
 #include "scene_json.hpp"
 
 namespace brindle::scene_gen {
@@ -45,18 +47,49 @@ std::vector<Page> readPages(const SceneInputs& in) {
     return out;
 }
 
-Json pageTarget(const Page& p, const Json& layout) {
+// A frame around the page, a little above the paper (the page's local units: x from -0.5 to 0.5,
+// y from -h to h, the relief rising towards -z), as an OBJ of four bars.
+std::string captureFrameObj(double h) {
+    constexpr double kBar = 0.025, kLift = -0.003;
+    const double bars[4][4] = {{-0.5, h - kBar, 0.5, h},
+                               {-0.5, -h, 0.5, -h + kBar},
+                               {-0.5, -h, -0.5 + kBar, h},
+                               {0.5 - kBar, -h, 0.5, h}};
+    std::string obj = "# the capture indicator of a colouring page\nvn 0 0 -1\nvt 0 0\n";
+    char line[96];
+    for (const auto& b : bars)
+        for (const auto& corner : {std::pair{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}}) {
+            std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\n", corner.first, corner.second, kLift);
+            obj += line;
+        }
+    for (int i = 0; i < 4; ++i) {
+        const int a = 4 * i + 1;
+        std::snprintf(line, sizeof line, "f %d/1/1 %d/1/1 %d/1/1\nf %d/1/1 %d/1/1 %d/1/1\n", a, a + 1, a + 2,
+                      a, a + 2, a + 3);
+        obj += line;
+    }
+    return obj;
+}
+
+Json captureIndicator(const std::string& mesh) {
+    const Json material = {{"shader", "dobelSided"}, {"colors", {{"_Color", {0.2, 0.85, 0.35, 1}}}}};
+    return inactive(
+        object("CaptureIndicator", {component("MeshFilter", {{"mesh", mesh}}),
+                                    component("MeshRenderer", {{"materials", Json::array({material})}})}));
+}
+
+Json pageTarget(const Page& p, const Json& layout, const std::string& frameMesh) {
     Json model = object(p.name, {component("MeshFilter", {{"mesh", p.model}}),
                                  component("MeshRenderer", {{"materials", Json::array({p.material})}}),
                                  component("AudioSource", {{"playOnAwake", false}})});
     Json holder = object("Model", {}, {std::move(model)});
     Json turned = object("Turned");
     turned["rotation"] = layout.value("turnedRotation", Json({-90, 0, 0}));
-    Json target = object(
-        p.name,
-        {component("ImageTargetBehaviour", {{"targetName", p.target}}),
-         component("ImageTracker", {{"ColoringMaterial", p.material}})},
-        {object("Picture"), std::move(holder), std::move(turned), inactive(object("CaptureIndicator"))});
+    Json target =
+        object(p.name,
+               {component("ImageTargetBehaviour", {{"targetName", p.target}}),
+                component("ImageTracker", {{"ColoringMaterial", p.material}})},
+               {object("Picture"), std::move(holder), std::move(turned), captureIndicator(frameMesh)});
     const float spacing = layout.value("spacing", 0.4f);
     target["position"] = {(static_cast<float>(p.index % 13) - 6.0f) * spacing, 0,
                           5.0f + static_cast<float>(p.index / 13) * spacing};
@@ -173,8 +206,10 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
     try {
         const std::vector<Page> pages = readPages(in);
         const Json& layout = member(in.definition, "pages", "definition");
+        const std::string frameMesh =
+            stringMember(in.definition, "materialsFolder", "definition") + "/capture_frame.obj";
         Json targets = Json::array();
-        for (const Page& p : pages) targets.push_back(pageTarget(p, layout));
+        for (const Page& p : pages) targets.push_back(pageTarget(p, layout, frameMesh));
         Json arRig = rig("ARRig", member(in.definition, "arCamera", "definition"), true);
         arRig["children"][0]["components"].push_back(component("AudioListener"));
         Json music =
@@ -186,7 +221,9 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
              galleryModels(pages, in.definition), std::move(music), object("Main"), canvas(in.definition)});
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
-        for (const Page& p : pages) out.files.emplace_back(p.material, material(p));
+        for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");
+        // Every page is A4 portrait.
+        out.files.emplace_back(frameMesh, captureFrameObj(0.5 * 297.0 / 210.0));
         return out;
     } catch (const Failure& f) {
         return Error{f.what()};

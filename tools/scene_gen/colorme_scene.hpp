@@ -11,7 +11,8 @@
 //                   ImageTargetBehaviour (targetName "Page_<Name>"), ImageTracker (the page's own
 //                   material); child 0 "Picture", child 1 "Model" holding the relief model with its
 //                   sound, child 2 "Turned" (the holder turned by 90 degrees, empty), child 3
-//                   "CaptureIndicator" (inactive)
+//                   "CaptureIndicator" (inactive; a green frame around the page, shown while a
+//                   capture maps the live picture)
 //   GalleryModels   child k is the gallery holder of model k, named by its page
 //   menuControl     the background music source; menuControl/Click the click sound
 //   Main            the scene's panel controller object
@@ -21,7 +22,7 @@
 //                   ListButtons, ViewerButtons)
 // Each page's model and its ImageTracker share one material file (materialsFolder/NN_key.mat.json,
 // "dobelSided" on the printed page), written beside the scene, so that a capture recolours the
-// model the tracker shows.
+// model the tracker shows; the indicator's frame is materialsFolder/capture_frame.obj.
 #pragma once
 
 #include <string>
@@ -35,8 +36,8 @@ namespace brindle::scene_gen {
 
 struct GeneratedScene {
     nlohmann::json scene;
-    // Files the scene refers to, by path under StreamingAssets.
-    std::vector<std::pair<std::string, nlohmann::json>> files;
+    // Files the scene refers to, by path under StreamingAssets, with their text.
+    std::vector<std::pair<std::string, std::string>> files;
 };
 
 Result<GeneratedScene> buildColorMeScene(const SceneInputs& inputs);

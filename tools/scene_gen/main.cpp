@@ -13,13 +13,13 @@
 
 namespace {
 
-bool writeJson(const std::filesystem::path& out, const nlohmann::json& value) {
+bool writeText(const std::filesystem::path& out, const std::string& text) {
     namespace fs = std::filesystem;
     fs::create_directories(out.parent_path());
     const fs::path temporary = out.string() + ".tmp";
     {
         std::ofstream file(temporary);
-        file << value.dump(1) << '\n';
+        file << text;
         if (!file) {
             std::fprintf(stderr, "brindle-scene-gen: cannot write %s\n", temporary.c_str());
             return false;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brindle-scene-gen: the definition names no scene this tool builds\n");
         return 1;
     }
-    for (const auto& [path, value] : generated.files)
-        if (!writeJson(inputs.streamingAssets / path, value)) return 1;
-    return writeJson(argv[3], generated.scene) ? 0 : 1;
+    for (const auto& [path, text] : generated.files)
+        if (!writeText(inputs.streamingAssets / path, text)) return 1;
+    return writeText(argv[3], generated.scene.dump(1) + "\n") ? 0 : 1;
 }
