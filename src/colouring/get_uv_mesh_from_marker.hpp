@@ -60,10 +60,6 @@ class GetUVMeshFromMarker : public Component {
     std::string thumbTexPath;
     int dataCount = 0;
 
-    // The camera image texture as last handed over, and the frozen copy of the last capture.
-    const std::shared_ptr<RenderTexture>& renderTexture() const { return renderTexture_; }
-    const std::shared_ptr<RenderTexture>& freezedTexture() const { return freezedTexture_; }
-
     void GantiMaps();
     void SaveTexture();
     // Copies the matrices into _uvPints, _renderingViewMatrix and _renderingProjectMatrix and
@@ -101,8 +97,8 @@ class GetUVMeshFromMarker : public Component {
     void setGalleryButton(bool enabled);
     SavedTextureMeta currentMeta() const;
 
-    std::shared_ptr<RenderTexture> renderTexture_;
-    std::shared_ptr<RenderTexture> freezedTexture_;
+    std::shared_ptr<RenderTexture> renderTexture_;   // the camera image texture as last handed over
+    std::shared_ptr<RenderTexture> freezedTexture_;  // the frozen copy of the last capture
     bool _freezed = true;
     bool capturing_ = false;
     Mat4 _uvPints;
