@@ -47,38 +47,18 @@ std::vector<Page> readPages(const SceneInputs& in) {
     return out;
 }
 
-// A frame around the page, a little above the paper (the page's local units: x from -0.5 to 0.5,
-// y from -h to h, the relief rising towards -z), as an OBJ of four bars.
-std::string captureFrameObj(double h) {
-    constexpr double kBar = 0.025, kLift = -0.003;
-    const double bars[4][4] = {{-0.5, h - kBar, 0.5, h},
-                               {-0.5, -h, 0.5, -h + kBar},
-                               {-0.5, -h, -0.5 + kBar, h},
-                               {0.5 - kBar, -h, 0.5, h}};
-    std::string obj = "# the capture indicator of a colouring page\nvn 0 0 -1\nvt 0 0\n";
-    char line[96];
-    for (const auto& b : bars)
-        for (const auto& corner : {std::pair{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}}) {
-            std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\n", corner.first, corner.second, kLift);
-            obj += line;
-        }
-    for (int i = 0; i < 4; ++i) {
-        const int a = 4 * i + 1;
-        std::snprintf(line, sizeof line, "f %d/1/1 %d/1/1 %d/1/1\nf %d/1/1 %d/1/1 %d/1/1\n", a, a + 1, a + 2,
-                      a, a + 2, a + 3);
-        obj += line;
-    }
-    return obj;
-}
-
+// The figure's relief in one flat green, a little larger than the model, shown in the model's
+// place while a capture maps the live picture.
 Json captureIndicator(const std::string& mesh) {
     const Json material = {{"shader", "dobelSided"}, {"colors", {{"_Color", {0.2, 0.85, 0.35, 1}}}}};
-    return inactive(
+    Json indicator =
         object("CaptureIndicator", {component("MeshFilter", {{"mesh", mesh}}),
-                                    component("MeshRenderer", {{"materials", Json::array({material})}})}));
+                                    component("MeshRenderer", {{"materials", Json::array({material})}})});
+    indicator["scale"] = {1.04, 1.04, 1.1};
+    return inactive(std::move(indicator));
 }
 
-Json pageTarget(const Page& p, const Json& layout, const std::string& frameMesh) {
+Json pageTarget(const Page& p, const Json& layout) {
     Json model = object(p.name, {component("MeshFilter", {{"mesh", p.model}}),
                                  component("MeshRenderer", {{"materials", Json::array({p.material})}}),
                                  component("AudioSource", {{"playOnAwake", false}})});
@@ -89,7 +69,7 @@ Json pageTarget(const Page& p, const Json& layout, const std::string& frameMesh)
         object(p.name,
                {component("ImageTargetBehaviour", {{"targetName", p.target}}),
                 component("ImageTracker", {{"ColoringMaterial", p.material}})},
-               {object("Picture"), std::move(holder), std::move(turned), captureIndicator(frameMesh)});
+               {object("Picture"), std::move(holder), std::move(turned), captureIndicator(p.model)});
     const float spacing = layout.value("spacing", 0.4f);
     target["position"] = {(static_cast<float>(p.index % 13) - 6.0f) * spacing, 0,
                           5.0f + static_cast<float>(p.index / 13) * spacing};
@@ -206,10 +186,8 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
     try {
         const std::vector<Page> pages = readPages(in);
         const Json& layout = member(in.definition, "pages", "definition");
-        const std::string frameMesh =
-            stringMember(in.definition, "materialsFolder", "definition") + "/capture_frame.obj";
         Json targets = Json::array();
-        for (const Page& p : pages) targets.push_back(pageTarget(p, layout, frameMesh));
+        for (const Page& p : pages) targets.push_back(pageTarget(p, layout));
         Json arRig = rig("ARRig", member(in.definition, "arCamera", "definition"), true);
         arRig["children"][0]["components"].push_back(component("AudioListener"));
         Json music =
@@ -222,8 +200,6 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");
-        // Every page is A4 portrait.
-        out.files.emplace_back(frameMesh, captureFrameObj(0.5 * 297.0 / 210.0));
         return out;
     } catch (const Failure& f) {
         return Error{f.what()};

@@ -11,8 +11,8 @@
 //                   ImageTargetBehaviour (targetName "Page_<Name>"), ImageTracker (the page's own
 //                   material); child 0 "Picture", child 1 "Model" holding the relief model with its
 //                   sound, child 2 "Turned" (the holder turned by 90 degrees, empty), child 3
-//                   "CaptureIndicator" (inactive; a green frame around the page, shown while a
-//                   capture maps the live picture)
+//                   "CaptureIndicator" (inactive; the relief in green, shown in the model's
+//                   place while a capture maps the live picture)
 //   GalleryModels   child k is the gallery holder of model k, named by its page
 //   menuControl     the background music source; menuControl/Click the click sound
 //   Main            the scene's panel controller object
@@ -22,7 +22,7 @@
 //                   ListButtons, ViewerButtons)
 // Each page's model and its ImageTracker share one material file (materialsFolder/NN_key.mat.json,
 // "dobelSided" on the printed page), written beside the scene, so that a capture recolours the
-// model the tracker shows; the indicator's frame is materialsFolder/capture_frame.obj.
+// model the tracker shows.
 #pragma once
 
 #include <string>
