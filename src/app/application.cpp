@@ -178,6 +178,7 @@ void Application::installServices() {
         logError("no fonts for right-to-left text: " + fonts.error);
     }
 
+    s.setImages(std::make_unique<DesktopImageCodec>());
     auto web = std::make_unique<DesktopWebService>(engine_);
     web->setImageCodec(&imageCodec_);
     s.setWeb(std::move(web));

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/scenario_colouring.hpp"
 #include "app/scenario_expectations.hpp"
 #include "base/json/json_parse.hpp"
 #include "base/json/json_write.hpp"
@@ -224,13 +225,24 @@ bool screenshot(ScenarioContext& c, const json& v, std::string& error) {
     return true;
 }
 
-constexpr NamedHandler commands[] = {
-    {"load", loadScene},        {"wait", waitSeconds},  {"frames", stepFrames},
-    {"press", pressButton},     {"touch", touchTap},    {"touchDown", touchDown},
-    {"touchMove", touchMove},   {"touchUp", touchUp},   {"key", pressKey},
-    {"target", reportTarget},   {"device", setDevice},  {"setSetting", setSetting},
-    {"writeFile", writeFile},   {"dump", dumpObject},   {"dumpSettings", dumpSettings},
-    {"screenshot", screenshot}, {"expect", expectState}};
+constexpr NamedHandler commands[] = {{"load", loadScene},
+                                     {"wait", waitSeconds},
+                                     {"frames", stepFrames},
+                                     {"press", pressButton},
+                                     {"touch", touchTap},
+                                     {"touchDown", touchDown},
+                                     {"touchMove", touchMove},
+                                     {"touchUp", touchUp},
+                                     {"key", pressKey},
+                                     {"target", reportTarget},
+                                     {"device", setDevice},
+                                     {"setSetting", setSetting},
+                                     {"writeFile", writeFile},
+                                     {"dump", dumpObject},
+                                     {"dumpSettings", dumpSettings},
+                                     {"screenshot", screenshot},
+                                     {"checkColouring", checkColouring},
+                                     {"expect", expectState}};
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 
 #include "ar_cards/main_control.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
+#include "colouring/kept_colouring_holder.hpp"
 #include "colouring/saved_texture_meta.hpp"
 #include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
@@ -30,7 +31,7 @@
 
 namespace brindle {
 
-class ImageTracker : public Component {
+class ImageTracker : public Component, public KeptColouringHolder {
   public:
     std::shared_ptr<Material> ColoringMaterial;
     int positionObj = 0;
@@ -40,11 +41,13 @@ class ImageTracker : public Component {
     Ref<GetUVMeshFromMarker> getUVMeshFromMarker;
 
     const std::optional<SavedTextureMeta>& coloringTextureMeta() const { return _coloringTextureMeta; }
-    void setColoringTextureMeta(std::optional<SavedTextureMeta> meta) {
+    void setColoringTextureMeta(std::optional<SavedTextureMeta> meta) override {
         _coloringTextureMeta = std::move(meta);
     }
     const std::shared_ptr<Texture2D>& coloringTexture2D() const { return _coloringTexture2D; }
-    void setColoringTexture2D(std::shared_ptr<Texture2D> texture) { _coloringTexture2D = std::move(texture); }
+    void setColoringTexture2D(std::shared_ptr<Texture2D> texture) override {
+        _coloringTexture2D = std::move(texture);
+    }
 
     void OnTracked();
     void OnUntracked();

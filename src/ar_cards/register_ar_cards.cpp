@@ -6,7 +6,7 @@
 #include "ar_cards/main_control.hpp"
 #include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
-#include "colouring/get_uv_mesh_from_marker.hpp"
+#include "colouring/register_colouring.hpp"
 #include "platform/class_registry.hpp"
 
 namespace brindle {
@@ -22,11 +22,12 @@ void addArCardsClasses(ClassRegistry& registry) {
     registry.add<Clips>("Clips");
     registry.add<listSound>("listSound");
     registry.add<thisClip>("thisClip");
-    registry.add<GetUVMeshFromMarker>("GetUVMeshFromMarker");
 }
 }  // namespace
 
 void registerArCardsClasses(ClassRegistry& registry) {
+    // The page targets hand colouring pages to the page-capture component.
+    registerColouringClasses(registry);
     registry.addGroup(addArCardsClasses);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace brindle {
 
@@ -16,6 +17,13 @@ inline std::string pageNameOf(std::string targetName) {
     const std::string unlock = "_Unlock";
     for (size_t at; (at = targetName.find(unlock)) != std::string::npos;) targetName.erase(at, unlock.size());
     return targetName;
+}
+
+// Whether a name (a target's, a page's, a listed file's) stays one file inside its folder when it
+// becomes part of a path: not empty, not "." or "..", no separator of any platform, no NUL.
+inline bool staysInFolder(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 inline std::string texDataFolder(const std::string& persistent) {

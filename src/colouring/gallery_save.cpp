@@ -132,17 +132,8 @@ void GallerySave::addEntry(const std::string& name, const std::shared_ptr<Textur
 
 void GallerySave::CheckListData() {
     playClick();
-    Transform* holder = getUVMeshFromMarker && getUVMeshFromMarker->ShowButtons
-                            ? childOf(&getUVMeshFromMarker->ShowButtons->transform(), 1)
-                            : nullptr;
-    if (!holder) {
+    if (!getUVMeshFromMarker || !getUVMeshFromMarker->setGalleryButton(!nameObject.empty()))
         logWarning("GallerySave: no gallery button (child 1 of the capture buttons) to update");
-        return;
-    }
-    const bool any = !nameObject.empty();
-    if (auto* button = holder->gameObject().getComponent<ui::Button>()) button->setEnabled(any);
-    if (auto* image = holder->gameObject().getComponent<ui::Image>())
-        image->setColor(Color::fromColor32({255, 255, 255, static_cast<uint8_t>(any ? 255 : 100)}));
 }
 
 void GallerySave::checkDelObject(ui::Button* btn) {

@@ -1,6 +1,8 @@
-// Registers the colouring scene's menu and gallery classes with their field and method tables:
-// GallerySave, ColoringMenu, ARColoringMenu and OpenGallery. Registering again into the same
-// registry does nothing.
+// Registers the colouring subsystem's component classes with their field and method tables: the
+// page-capture component GetUVMeshFromMarker, the render-texture helpers GetTextureCustomHandle,
+// Get_CaptureOnTexture and RenderTextureCamera, and the scene's menu and galleries GallerySave,
+// ColoringMenu, ARColoringMenu and OpenGallery. Registering again into the same registry does
+// nothing.
 #pragma once
 
 namespace brindle {

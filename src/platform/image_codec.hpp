@@ -1,7 +1,13 @@
 // Image decoding and encoding (PNG, JPEG), as a service with a backend.
+//
+// What is installed: the images slot of the current engine's Services, which current() reads (the
+// desktop's libpng/libjpeg codec in the application); a fresh engine has a codec that decodes
+// nothing and encodes to no bytes, each with a log line, so a component that writes pictures
+// learns it has nothing to write.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/image_budget.hpp"
@@ -25,6 +31,12 @@ class ImageCodec {
     virtual Result<Image> decode(const std::vector<uint8_t>& bytes, const ImageBudget& budget) = 0;
     virtual std::vector<uint8_t> encodePng(const Image& image) = 0;
     virtual std::vector<uint8_t> encodeJpeg(const Image& image, int quality = 75) = 0;
+
+    // The current engine's codec (Services::images()).
+    static ImageCodec& current();
 };
+
+// The default of a fresh engine: refuses every picture.
+std::unique_ptr<ImageCodec> makeRefusingImageCodec();
 
 }  // namespace brindle

@@ -3,6 +3,7 @@
 #include "platform/bundles.hpp"
 #include "platform/clock_audio_device.hpp"
 #include "platform/cpu_graphics_device.hpp"
+#include "platform/image_codec.hpp"
 #include "platform/rtl_shaper.hpp"
 #include "platform/web.hpp"
 
@@ -30,7 +31,8 @@ Services::Services()
       bundles_(makeRefusingBundleService),
       rtl_(makePassThroughShaper),
       audio_(make<AudioDevice, ClockAudioDevice>),
-      graphics_(make<GraphicsDevice, CpuGraphicsDevice>) {}
+      graphics_(make<GraphicsDevice, CpuGraphicsDevice>),
+      images_(makeRefusingImageCodec) {}
 
 Services::~Services() = default;
 
@@ -60,6 +62,10 @@ std::unique_ptr<AudioDevice> Services::setAudio(std::unique_ptr<AudioDevice> aud
 }
 std::unique_ptr<GraphicsDevice> Services::setGraphics(std::unique_ptr<GraphicsDevice> graphics) {
     return graphics_.set(std::move(graphics));
+}
+
+std::unique_ptr<ImageCodec> Services::setImages(std::unique_ptr<ImageCodec> images) {
+    return images_.set(std::move(images));
 }
 
 void Services::advanceClockAudio(double unscaledSeconds) {

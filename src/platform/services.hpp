@@ -30,6 +30,7 @@
 //   rtl          the right-to-left shaper hands text back unchanged (and logs that once)
 //   audio        ClockAudioDevice, advanced on the frame clock by the engine (Render phase)
 //   graphics     CpuGraphicsDevice
+//   images       a codec that refuses every picture (image_codec.hpp)
 #pragma once
 
 #include <memory>
@@ -44,6 +45,7 @@ namespace brindle {
 class AudioDevice;
 class BundleService;
 class GraphicsDevice;
+class ImageCodec;
 class RtlShaper;
 class WebService;
 
@@ -64,6 +66,7 @@ class Services {
     RtlShaper& rtl() { return rtl_.get(); }
     AudioDevice& audio() { return audio_.get(); }
     GraphicsDevice& graphics() { return graphics_.get(); }
+    ImageCodec& images() { return images_.get(); }
 
     std::unique_ptr<SettingsStore> setSettings(std::unique_ptr<SettingsStore> settings);
     std::unique_ptr<FileSystem> setFiles(std::unique_ptr<FileSystem> files);
@@ -74,6 +77,7 @@ class Services {
     std::unique_ptr<RtlShaper> setRtl(std::unique_ptr<RtlShaper> rtl);
     std::unique_ptr<AudioDevice> setAudio(std::unique_ptr<AudioDevice> audio);
     std::unique_ptr<GraphicsDevice> setGraphics(std::unique_ptr<GraphicsDevice> graphics);
+    std::unique_ptr<ImageCodec> setImages(std::unique_ptr<ImageCodec> images);
 
     // The defaults' own frame work, which the engine calls: while the default clock device is in
     // the audio slot, its voices play on by the frame's unscaled time.
@@ -111,6 +115,7 @@ class Services {
     Slot<RtlShaper> rtl_;
     Slot<AudioDevice> audio_;
     Slot<GraphicsDevice> graphics_;
+    Slot<ImageCodec> images_;
 };
 
 }  // namespace brindle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "content_gen/cairo_handles.hpp"
@@ -94,9 +95,99 @@ Grid rasteriseSilhouette(const Figure& figure) {
     return grid;
 }
 
+// Where the parts of the relief that the page does not show (the flat back and the side walls)
+// take their colours: the nearest page point inside a flat area of the drawing's fills, found on
+// the figure painted coloured. Lines (outlines, details) and the borders between fills are not
+// flat, so a wall standing on the outline takes the colour of the area just inside it, and the
+// back takes the area it lies under, without the line art drawn there.
+class FlatAreas {
+  public:
+    static constexpr int kStep = 3;    // page pixels per sample
+    static constexpr int kRadius = 4;  // samples around a flat one that share its colour
+    static constexpr int kReach = 80;  // samples searched around a point (about 2 cm)
+    static constexpr int kInk = 12;    // the lines are black; the darkest fills are well above
+
+    explicit FlatAreas(const Figure& figure) {
+        const FigurePlacement placement = pageFigurePlacement(figure);
+        const auto b = figure.frontBounds();
+        const double margin = 2 * kCellPixels;
+        originX_ = static_cast<int>(placement.originX + placement.scale * b[0] - margin);
+        originY_ = static_cast<int>(placement.originY - placement.scale * b[3] - margin);
+        width_ = static_cast<int>((placement.scale * (b[2] - b[0]) + 2 * margin) / kStep) + 1;
+        height_ = static_cast<int>((placement.scale * (b[3] - b[1]) + 2 * margin) / kStep) + 1;
+        SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+        {
+            ContextHandle cr(cairo_create(surface.get()));
+            cairo_scale(cr.get(), 1.0 / kStep, 1.0 / kStep);
+            cairo_translate(cr.get(), -originX_, -originY_);
+            paintFigure(cr.get(), figure, placement, FigureStyle::Coloured, 9.0);
+        }
+        cairo_surface_flush(surface.get());
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        auto at = [&](int x, int y) {
+            std::uint32_t v;
+            std::memcpy(&v, data + y * stride + x * 4, 4);
+            return v;
+        };
+        flat_.assign(static_cast<std::size_t>(width_ * height_), 0);
+        for (int y = kRadius; y < height_ - kRadius; ++y)
+            for (int x = kRadius; x < width_ - kRadius; ++x) flat_[index(x, y)] = isFlat(at, x, y) ? 1 : 0;
+    }
+
+    // The page pixel of the flat sample nearest to `pixel`, or `pixel` when none is within reach.
+    Vec2 nearest(const Vec2& pixel) const {
+        const int cx = static_cast<int>((pixel[0] - originX_) / kStep);
+        const int cy = static_cast<int>((pixel[1] - originY_) / kStep);
+        int best = -1;
+        long bestDistance = 0;
+        for (int ring = 0; ring <= kReach && best < 0; ++ring) {
+            // Each ring is searched whole, so the nearest of it wins, not the first.
+            for (int y = cy - ring; y <= cy + ring; ++y)
+                for (int x = cx - ring; x <= cx + ring; ++x) {
+                    if (std::max(std::abs(x - cx), std::abs(y - cy)) != ring) continue;
+                    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !flat_[index(x, y)]) continue;
+                    const long d =
+                        static_cast<long>(x - cx) * (x - cx) + static_cast<long>(y - cy) * (y - cy);
+                    if (best < 0 || d < bestDistance) {
+                        best = static_cast<int>(index(x, y));
+                        bestDistance = d;
+                    }
+                }
+        }
+        if (best < 0) return pixel;
+        return {originX_ + (best % width_ + 0.5) * kStep, originY_ + (best / width_ + 0.5) * kStep};
+    }
+
+  private:
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+
+    // Opaque (inside the figure), not the lines' black ink, and the same colour all around.
+    template <class At>
+    static bool isFlat(const At& at, int x, int y) {
+        const std::uint32_t centre = at(x, y);
+        if ((centre >> 24) != 0xff) return false;
+        const int r = (centre >> 16) & 0xff, g = (centre >> 8) & 0xff, b = centre & 0xff;
+        if (std::max({r, g, b}) <= kInk) return false;
+        for (int dy = -kRadius; dy <= kRadius; ++dy)
+            for (int dx = -kRadius; dx <= kRadius; ++dx) {
+                const std::uint32_t v = at(x + dx, y + dy);
+                if ((v >> 24) != 0xff) return false;
+                const int dr = std::abs(static_cast<int>((v >> 16) & 0xff) - r);
+                const int dg = std::abs(static_cast<int>((v >> 8) & 0xff) - g);
+                const int db = std::abs(static_cast<int>(v & 0xff) - b);
+                if (std::max({dr, dg, db}) > 8) return false;
+            }
+        return true;
+    }
+
+    int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> flat_;
+};
+
 class ReliefBuilder {
   public:
-    explicit ReliefBuilder(const Grid& grid) : grid_(grid) {}
+    ReliefBuilder(const Grid& grid, const FlatAreas& flat) : grid_(grid), flat_(flat) {}
 
     Mesh build() {
         for (int r = 0; r < grid_.rows; ++r) {
@@ -141,14 +232,16 @@ class ReliefBuilder {
         return kEdgeThickness + kBulge * sum / 4;
     }
 
-    std::uint32_t front(int c, int r) { return node(frontNodes_, c, r, -nodeHeight(c, r)); }
-    std::uint32_t back(int c, int r) { return node(backNodes_, c, r, 0.0); }
+    std::uint32_t front(int c, int r) { return node(frontNodes_, c, r, -nodeHeight(c, r), false); }
+    std::uint32_t back(int c, int r) { return node(backNodes_, c, r, 0.0, true); }
 
-    std::uint32_t node(std::map<std::pair<int, int>, std::uint32_t>& nodes, int c, int r, double z) {
+    std::uint32_t node(std::map<std::pair<int, int>, std::uint32_t>& nodes, int c, int r, double z,
+                       bool hidden) {
         const auto [it, added] = nodes.try_emplace({c, r}, 0u);
         if (added) {
             const Vec2 pixel = pagePixel(c, r);
-            it->second = mesh_.addVertex(local(pixel, z), {0, 0, 0}, uv(pixel));
+            it->second =
+                mesh_.addVertex(local(pixel, z), {0, 0, 0}, uv(hidden ? flat_.nearest(pixel) : pixel));
         }
         return it->second;
     }
@@ -167,10 +260,14 @@ class ReliefBuilder {
     void addWall(int c0, int r0, int c1, int r1, Vec2 outward) {
         const Vec2 p = pagePixel(c0, r0), q = pagePixel(c1, r1);
         const Vec3 normal{outward[0], outward[1], 0};
-        const std::uint32_t pf = mesh_.addVertex(local(p, -nodeHeight(c0, r0)), normal, uv(p));
-        const std::uint32_t qf = mesh_.addVertex(local(q, -nodeHeight(c1, r1)), normal, uv(q));
-        const std::uint32_t qb = mesh_.addVertex(local(q, 0), normal, uv(q));
-        const std::uint32_t pb = mesh_.addVertex(local(p, 0), normal, uv(p));
+        // The wall takes the colour just inside the outline it stands on (page pixels grow down).
+        const Vec2 inward{-outward[0] * kCellPixels / 2, outward[1] * kCellPixels / 2};
+        const Vec2 pu = uv(flat_.nearest({p[0] + inward[0], p[1] + inward[1]}));
+        const Vec2 qu = uv(flat_.nearest({q[0] + inward[0], q[1] + inward[1]}));
+        const std::uint32_t pf = mesh_.addVertex(local(p, -nodeHeight(c0, r0)), normal, pu);
+        const std::uint32_t qf = mesh_.addVertex(local(q, -nodeHeight(c1, r1)), normal, qu);
+        const std::uint32_t qb = mesh_.addVertex(local(q, 0), normal, qu);
+        const std::uint32_t pb = mesh_.addVertex(local(p, 0), normal, pu);
         const Vec3 n = cross(subtract(mesh_.positions[qf], mesh_.positions[pf]),
                              subtract(mesh_.positions[qb], mesh_.positions[pf]));
         if (n[0] * outward[0] + n[1] * outward[1] >= 0) {
@@ -183,6 +280,7 @@ class ReliefBuilder {
     }
 
     const Grid& grid_;
+    const FlatAreas& flat_;
     Mesh mesh_;
     std::map<std::pair<int, int>, std::uint32_t> frontNodes_, backNodes_;
 };
@@ -194,8 +292,10 @@ std::string pageModelPath(const CharacterDefinition& character) {
 }
 
 Mesh buildPageRelief(const CharacterDefinition& character) {
-    const Grid grid = rasteriseSilhouette(buildFigure(character));
-    return ReliefBuilder(grid).build();
+    const Figure figure = buildFigure(character);
+    const Grid grid = rasteriseSilhouette(figure);
+    const FlatAreas flat(figure);
+    return ReliefBuilder(grid, flat).build();
 }
 
 Status<> writePageRelief(const CharacterDefinition& character, const std::filesystem::path& streamingAssets) {

@@ -5,9 +5,11 @@
 // -0.5 * (297 / 210) to +0.5 * (297 / 210) (one unit = the page's width, +y = top of the page),
 // the paper is the plane z = 0 and the relief rises towards -z (towards a camera looking at the
 // printed side). Texture coordinates: u = 0 at the page's left edge to 1 at its right, v = 0 at
-// the bottom edge to 1 at the top. The front takes the page position of each vertex; the flat
-// back (on z = 0) takes the same page position, so seen from behind the drawing is mirrored; the
-// side walls take the position of the outline they stand on.
+// the bottom edge to 1 at the top. The front takes the page position of each vertex. The parts
+// the page does not show take the nearest page position inside a flat area of the drawing's fills
+// (a lookup the build makes on the figure painted coloured): the flat back (on z = 0) the area it
+// lies under, without the line art drawn there, and the side walls the area just inside the
+// outline they stand on, so they wear the colour of their part instead of the outline's ink.
 #pragma once
 
 #include <filesystem>

@@ -4,21 +4,15 @@
 #include "brindle_menu.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
 #include <vector>
+
+#include "scene_json.hpp"
 
 namespace brindle::scene_gen {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr int kCharacterCount = 26;
-
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Character {
     int index = 0;
@@ -27,91 +21,6 @@ struct Character {
     std::string cardTarget;
     Json model;
 };
-
-const Json& member(const Json& object, const char* name, const std::string& where) {
-    if (!object.is_object() || !object.contains(name)) throw Failure(where + ": missing \"" + name + "\"");
-    return object.at(name);
-}
-
-std::string stringMember(const Json& object, const char* name, const std::string& where) {
-    const Json& v = member(object, name, where);
-    if (!v.is_string()) throw Failure(where + ": \"" + name + "\" is not a string");
-    return v.get<std::string>();
-}
-
-Json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw Failure("cannot read " + path.string());
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw Failure(path.string() + ": not valid JSON");
-    return j;
-}
-
-std::string objectName(std::string name) {
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
-// Lists are std::vector<Json>, not Json: a one-element braced list given to a Json parameter
-// is an array under one compiler and a copy of the element under another.
-using JsonList = std::vector<Json>;
-
-Json object(std::string name, JsonList components = {}, JsonList children = {}) {
-    Json o = {{"name", std::move(name)}};
-    if (!components.empty()) o["components"] = Json(std::move(components));
-    if (!children.empty()) o["children"] = Json(std::move(children));
-    return o;
-}
-
-Json component(const char* type, Json fields = Json::object()) {
-    Json c = {{"type", type}};
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    return c;
-}
-
-// An interface picture of one colour (the scene ships no sprites for its panels).
-Json image(Json colour) {
-    return component("Image", {{"color", std::move(colour)}});
-}
-
-Json inactive(Json o) {
-    o["active"] = false;
-    return o;
-}
-
-// An interface object: a rect anchored inside its parent, with more components after it.
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
-            JsonList children = {}) {
-    JsonList all{component(
-        "RectTransform",
-        {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})};
-    for (auto& c : components) all.push_back(std::move(c));
-    Json o = object(std::move(name), std::move(all), std::move(children));
-    o["layer"] = 5;
-    return o;
-}
-
-Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size) {
-    return widget(
-        std::move(name), std::move(anchorMin), std::move(anchorMax),
-        {component("Text", {{"text", std::move(text)}, {"fontSize", size}, {"alignment", "MiddleCenter"}})});
-}
-
-Json call(std::string target, std::string componentType, std::string method, Json arg = nullptr) {
-    Json b = {{"target", std::move(target)},
-              {"component", std::move(componentType)},
-              {"method", std::move(method)}};
-    if (!arg.is_null()) b["arg"] = std::move(arg);
-    return b;
-}
-
-Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick) {
-    return widget(
-        std::move(name), std::move(anchorMin), std::move(anchorMax),
-        {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", Json(std::move(onClick))}})},
-        {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
-}
 
 Json modelNode(const Json& node, const Json& material, const std::string& where) {
     Json components = Json::array();
@@ -211,19 +120,6 @@ Json gallery(const Json& def) {
         slots.push_back(std::move(s));
     }
     return object("Gallery", Json::array(), std::move(slots));
-}
-
-Json rig(const char* name, const Json& camera, bool ar) {
-    Json components =
-        Json::array({component("Camera", {{"fieldOfView", camera.value("fieldOfView", 60.0f)},
-                                          {"nearClipPlane", camera.value("nearClipPlane", 0.3f)},
-                                          {"farClipPlane", camera.value("farClipPlane", 1000.0f)}})});
-    if (ar) components.push_back(component("CameraImageRenderer"));
-    Json cam = object("Camera", std::move(components));
-    cam["position"] = camera.value("position", Json({0, 0, 0}));
-    if (ar) cam["tag"] = "MainCamera";
-    Json r = object(name, Json::array(), Json::array({std::move(cam)}));
-    return ar ? r : inactive(std::move(r));
 }
 
 Json characterButtons(const std::vector<Character>& characters, const Json& def, bool library) {

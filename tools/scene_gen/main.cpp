@@ -1,12 +1,37 @@
-// brindle-scene-gen CONTENT_INDEX DEFINITION OUTPUT: writes the "Brindle" scene file built from
-// the content index (StreamingAssets/content.json, whose folder holds the models it names) and
-// the scene's compact definition. Exits non-zero with a message when an input is missing or
+// brindle-scene-gen CONTENT_INDEX DEFINITION OUTPUT: writes the scene file that the definition's
+// "scene" names ("Brindle" or "ColorMe"), built from the content index (StreamingAssets/content.json,
+// whose folder holds the models it names) and the scene's compact definition; files the scene
+// refers to (the colouring scene's materials) go under that folder. Every file is written to a
+// temporary name and renamed into place. Exits non-zero with a message when an input is missing or
 // malformed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "brindle_scene.hpp"
+#include "colorme_scene.hpp"
+
+namespace {
+
+bool writeText(const std::filesystem::path& out, const std::string& text) {
+    namespace fs = std::filesystem;
+    fs::create_directories(out.parent_path());
+    const fs::path temporary = out.string() + ".tmp";
+    {
+        std::ofstream file(temporary);
+        file << text;
+        if (!file) {
+            std::fprintf(stderr, "brindle-scene-gen: cannot write %s\n", temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, out, error);
+    if (error) std::fprintf(stderr, "brindle-scene-gen: cannot write %s\n", out.c_str());
+    return !error;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -27,22 +52,27 @@ int main(int argc, char** argv) {
     brindle::scene_gen::SceneInputs inputs;
     if (!read(argv[1], inputs.contentIndex) || !read(argv[2], inputs.definition)) return 1;
     inputs.streamingAssets = fs::path(argv[1]).parent_path();
-    const auto result = brindle::scene_gen::buildBrindleScene(inputs);
-    if (!result) {
-        std::fprintf(stderr, "brindle-scene-gen: %s\n", result.error().message.c_str());
-        return 1;
-    }
-    const fs::path out(argv[3]);
-    fs::create_directories(out.parent_path());
-    const fs::path temporary = out.string() + ".tmp";
-    {
-        std::ofstream file(temporary);
-        file << result.value().dump(1) << '\n';
-        if (!file) {
-            std::fprintf(stderr, "brindle-scene-gen: cannot write %s\n", temporary.c_str());
+    brindle::scene_gen::GeneratedScene generated;
+    const std::string scene = inputs.definition.value("scene", "");
+    if (scene == "ColorMe") {
+        auto result = brindle::scene_gen::buildColorMeScene(inputs);
+        if (!result) {
+            std::fprintf(stderr, "brindle-scene-gen: %s\n", result.error().message.c_str());
             return 1;
         }
+        generated = std::move(result).value();
+    } else if (scene == "Brindle") {
+        auto result = brindle::scene_gen::buildBrindleScene(inputs);
+        if (!result) {
+            std::fprintf(stderr, "brindle-scene-gen: %s\n", result.error().message.c_str());
+            return 1;
+        }
+        generated.scene = std::move(result).value();
+    } else {
+        std::fprintf(stderr, "brindle-scene-gen: the definition names no scene this tool builds\n");
+        return 1;
     }
-    fs::rename(temporary, out);
-    return 0;
+    for (const auto& [path, text] : generated.files)
+        if (!writeText(inputs.streamingAssets / path, text)) return 1;
+    return writeText(argv[3], generated.scene.dump(1) + "\n") ? 0 : 1;
 }

@@ -18,30 +18,7 @@ Json* childNamed(Json& parent, const std::string& name) {
 }  // namespace
 
 void fail(const std::string& what) {
-    throw std::runtime_error(what);
-}
-
-Json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    Json j = Json::parse(in, nullptr, false);
-    if (!in || j.is_discarded()) fail("cannot read JSON from " + path.string());
-    return j;
-}
-
-Json component(const char* type, Json fields) {
-    Json c = {{"type", type}};
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    return c;
-}
-
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components, JsonList children) {
-    JsonList all{component(
-        "RectTransform",
-        {{"anchorMin", std::move(anchorMin)}, {"anchorMax", std::move(anchorMax)}, {"sizeDelta", {0, 0}}})};
-    for (auto& c : components) all.push_back(std::move(c));
-    Json o = {{"name", std::move(name)}, {"layer", 5}, {"components", Json(std::move(all))}};
-    if (!children.empty()) o["children"] = Json(std::move(children));
-    return o;
+    throw Failure(what);
 }
 
 Json text(const std::string& value, int size) {
@@ -54,22 +31,10 @@ Json keyedLabel(std::string name, const std::string& key, const std::string& eng
                   {text(english, size), component("ReplaceUI", {{"key", key}})});
 }
 
-Json call(const std::string& target, const char* type, const char* method, Json arg) {
-    Json b = {{"target", target}, {"component", type}, {"method", method}};
-    if (!arg.is_null()) b["arg"] = std::move(arg);
-    return b;
-}
-
-Json inactive(Json o) {
-    o["active"] = false;
-    return o;
-}
-
 Json keyedButton(const char* name, const std::string& key, const std::string& english, Json anchorMin,
                  Json anchorMax, Json onClick) {
     return widget(name, std::move(anchorMin), std::move(anchorMax),
-                  {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}),
-                   component("Button", {{"onClick", std::move(onClick)}})},
+                  {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", std::move(onClick)}})},
                   {keyedLabel("Label", key, english, {0, 0}, {1, 1}, 18)});
 }
 

@@ -1,7 +1,6 @@
-// Building blocks for the generated scenes' interface parts, on the scene file's JSON: objects,
-// components, interface widgets and labels (a label with a text key carries ReplaceUI), button
-// bindings, lookups of objects by path, and the English interface texts by key. Each throws
-// std::runtime_error naming what is missing.
+// Building blocks for the generated scenes' translated interface parts, on top of scene_json.hpp:
+// labels with a text key (they carry ReplaceUI), buttons with such a label, lookups of objects by
+// path, and the English interface texts by key. Each throws Failure naming what is missing.
 #pragma once
 
 #include <filesystem>
@@ -10,24 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "scene_json.hpp"
+
 namespace brindle::scene_gen::parts {
 
-using Json = nlohmann::json;
-using JsonList = std::vector<Json>;
+using scene_gen::call;
+using scene_gen::component;
+using scene_gen::inactive;
+using scene_gen::Json;
+using scene_gen::JsonList;
+using scene_gen::readJson;
+using scene_gen::widget;
 
 [[noreturn]] void fail(const std::string& what);
-Json readJson(const std::filesystem::path& path);
 
-Json component(const char* type, Json fields = Json::object());
-// An interface object: a rect anchored inside its parent, with more components after it.
-Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
-            JsonList children = {});
 Json text(const std::string& value, int size);
 // A label showing `english` until its ReplaceUI reads the text of `key` in the current language.
 Json keyedLabel(std::string name, const std::string& key, const std::string& english, Json anchorMin,
                 Json anchorMax, int size);
-Json call(const std::string& target, const char* type, const char* method, Json arg = nullptr);
-Json inactive(Json o);
 // A button with a keyed label.
 Json keyedButton(const char* name, const std::string& key, const std::string& english, Json anchorMin,
                  Json anchorMax, Json onClick);

@@ -100,6 +100,7 @@ TEST_F(ScenarioDispatchTest, EachCommandAndExpectationReachesItsHandler) {
         {R"({"writeFile": {"path": "a.txt"}})", R"("writeFile" takes {path, text})"},
         {R"({"dump": 1})", R"("dump" takes an object path)"},
         {R"({"screenshot": ""})", R"("screenshot" takes a PNG file path)"},
+        {R"({"checkColouring": {"model": "Pages/Cat"}})", R"("checkColouring" takes {model, page, within})"},
         {R"({"expect": []})", R"("expect" takes an object)"},
         {R"({"expect": {"is": true}})",
          "nothing to expect (give one of scene, exists, active, playing, text, setting, file)"},

@@ -51,6 +51,9 @@ TEST_F(GallerySaveTest, TheGalleryButtonIsUsableOnlyWhileTheListHoldsAnEntry) {
         std::filesystem::remove_all(data + "/TexData");
         for (int n = 0; n < c.saves; ++n) saveToGallery(n, "Cat");
         load();
+        // The capture component sets the same button from its own rule 0.1 s after the start; a
+        // child opens the gallery later than that.
+        frames(12);
         galleryButton->getComponent<ui::Button>()->setEnabled(!c.enabled);
         audio->starts.clear();
         openGallery();

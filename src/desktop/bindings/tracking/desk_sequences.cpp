@@ -11,6 +11,7 @@ using vision::TargetKey;
 constexpr double kSlotSeconds = 4.5;
 constexpr double kFramesPerSecond = 30.0;
 constexpr double kParkedMetres = 3.0;  // beyond the desk's edge, far out of view
+constexpr double kColouredJourneySeconds = 13.5;
 
 const std::array<std::pair<DeskSequence, const char*>, 5> kNames{
     {{DeskSequence::Tour, "tour"},
@@ -85,6 +86,27 @@ vision::VirtualDeskConfig handOver(const vision::PrintedTarget& card, cv::Size f
     return desk;
 }
 
+// The colouring journey: the coloured page slides in and rests long enough for a capture (which
+// maps the live picture for 5.5 s), then turns and shifts within the view so a watcher sees the
+// colouring stay on the model, then slides out.
+vision::VirtualDeskConfig colouredPageJourney(const vision::PrintedTarget& page, cv::Size frameSize) {
+    vision::VirtualDeskConfig desk;
+    desk.frameSize = frameSize;
+    desk.framesPerSecond = kFramesPerSecond;
+    desk.seed = 13;
+    const double side = offstage(page);
+    const double shift = 0.15 * page.widthMetres;
+    desk.frameCount = static_cast<int>(kColouredJourneySeconds * kFramesPerSecond);
+    desk.targets = {page};
+    desk.targetPaths.emplace_back();
+    desk.targetPaths[0].keys = {
+        {0.5, {-side, 0.0}, 0.0, 0.0, 0.0},     {1.5, {0.0, 0.0}, 0.0, 0.0, 0.0},
+        {9.0, {0.0, 0.0}, 0.0, 0.0, 0.0},       {10.5, {shift, shift}, 20.0, 0.0, 0.0},
+        {12.0, {-shift, 0.0}, -15.0, 0.0, 0.0}, {13.0, {side, 0.0}, -15.0, 0.0, 0.0}};
+    desk.camera.keys = {cameraKey(0.0, hoverDistance(page))};
+    return desk;
+}
+
 }  // namespace
 
 bool deskSequenceFromName(std::string_view name, DeskSequence& sequence) {
@@ -123,12 +145,15 @@ Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const 
             return sequence == DeskSequence::Card ? tourOf({card.value()}, frameSize)
                                                   : handOver(*card.value(), frameSize);
         }
-        case DeskSequence::Page:
-        case DeskSequence::ColouredPage: {
-            auto page = sequence == DeskSequence::Page ? firstOf(content.pages, "colouring page")
-                                                       : firstOf(content.colouredPages, "coloured page");
+        case DeskSequence::Page: {
+            auto page = firstOf(content.pages, "colouring page");
             if (!page) return page.error();
             return tourOf({page.value()}, frameSize);
+        }
+        case DeskSequence::ColouredPage: {
+            auto page = firstOf(content.colouredPages, "coloured page");
+            if (!page) return page.error();
+            return colouredPageJourney(*page.value(), frameSize);
         }
     }
     return Error{"unknown virtual-desk sequence"};

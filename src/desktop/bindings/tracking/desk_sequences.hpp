@@ -6,7 +6,9 @@
 //   hand            the first card in view from the start, the camera a little closer, a hand
 //                   covering the card whole for 0.2 s, then it slides out (3 s)
 //   page            the first colouring page as printed, the same way as a card (5 s)
-//   coloured-page   the first page coloured in (the database holds it as printed)
+//   coloured-page   the first page coloured in (the database holds it as printed): in view from
+//                   1.5 s to 9 s, long enough for a capture, then it turns and shifts within the
+//                   view until 12 s and slides out (13.5 s)
 //
 // A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
 // of the view, 1 s sliding out to the right; the camera hovers at 2.6 times the picture's height
