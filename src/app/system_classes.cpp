@@ -1,6 +1,7 @@
 #include "app/system_classes.hpp"
 
 #include "ar_cards/register_ar_cards.hpp"
+#include "capture/register_capture.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
 #include "platform/builtin_asset_loaders.hpp"
@@ -32,6 +33,7 @@ void registerSystemClasses(ClassRegistry& registry) {
     registerLocalisationClasses(registry);
     registerArCardsClasses(registry);
     registerRemoteClasses(registry);
+    registerCaptureClasses(registry);
 }
 
 void registerSystemAssetLoaders(AssetDatabase& assets, ImageCodec& codec) {

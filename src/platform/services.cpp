@@ -3,7 +3,9 @@
 #include "platform/bundles.hpp"
 #include "platform/clock_audio_device.hpp"
 #include "platform/cpu_graphics_device.hpp"
+#include "platform/gallery.hpp"
 #include "platform/rtl_shaper.hpp"
+#include "platform/screen_recorder.hpp"
 #include "platform/web.hpp"
 
 namespace brindle {
@@ -30,7 +32,9 @@ Services::Services()
       bundles_(makeRefusingBundleService),
       rtl_(makePassThroughShaper),
       audio_(make<AudioDevice, ClockAudioDevice>),
-      graphics_(make<GraphicsDevice, CpuGraphicsDevice>) {}
+      graphics_(make<GraphicsDevice, CpuGraphicsDevice>),
+      gallery_(make<Gallery, RecordingGallery>),
+      recorder_(make<ScreenRecorder, UnavailableScreenRecorder>) {}
 
 Services::~Services() = default;
 
@@ -60,6 +64,13 @@ std::unique_ptr<AudioDevice> Services::setAudio(std::unique_ptr<AudioDevice> aud
 }
 std::unique_ptr<GraphicsDevice> Services::setGraphics(std::unique_ptr<GraphicsDevice> graphics) {
     return graphics_.set(std::move(graphics));
+}
+
+std::unique_ptr<Gallery> Services::setGallery(std::unique_ptr<Gallery> gallery) {
+    return gallery_.set(std::move(gallery));
+}
+std::unique_ptr<ScreenRecorder> Services::setRecorder(std::unique_ptr<ScreenRecorder> recorder) {
+    return recorder_.set(std::move(recorder));
 }
 
 void Services::advanceClockAudio(double unscaledSeconds) {

@@ -30,6 +30,8 @@
 //   rtl          the right-to-left shaper hands text back unchanged (and logs that once)
 //   audio        ClockAudioDevice, advanced on the frame clock by the engine (Render phase)
 //   graphics     CpuGraphicsDevice
+//   gallery      RecordingGallery: committed items are kept in memory and answered as saved
+//   recorder     UnavailableScreenRecorder: every recording is refused
 #pragma once
 
 #include <memory>
@@ -43,8 +45,10 @@ namespace brindle {
 
 class AudioDevice;
 class BundleService;
+class Gallery;
 class GraphicsDevice;
 class RtlShaper;
+class ScreenRecorder;
 class WebService;
 
 class Services {
@@ -64,6 +68,8 @@ class Services {
     RtlShaper& rtl() { return rtl_.get(); }
     AudioDevice& audio() { return audio_.get(); }
     GraphicsDevice& graphics() { return graphics_.get(); }
+    Gallery& gallery() { return gallery_.get(); }
+    ScreenRecorder& recorder() { return recorder_.get(); }
 
     std::unique_ptr<SettingsStore> setSettings(std::unique_ptr<SettingsStore> settings);
     std::unique_ptr<FileSystem> setFiles(std::unique_ptr<FileSystem> files);
@@ -74,6 +80,8 @@ class Services {
     std::unique_ptr<RtlShaper> setRtl(std::unique_ptr<RtlShaper> rtl);
     std::unique_ptr<AudioDevice> setAudio(std::unique_ptr<AudioDevice> audio);
     std::unique_ptr<GraphicsDevice> setGraphics(std::unique_ptr<GraphicsDevice> graphics);
+    std::unique_ptr<Gallery> setGallery(std::unique_ptr<Gallery> gallery);
+    std::unique_ptr<ScreenRecorder> setRecorder(std::unique_ptr<ScreenRecorder> recorder);
 
     // The defaults' own frame work, which the engine calls: while the default clock device is in
     // the audio slot, its voices play on by the frame's unscaled time.
@@ -111,6 +119,8 @@ class Services {
     Slot<RtlShaper> rtl_;
     Slot<AudioDevice> audio_;
     Slot<GraphicsDevice> graphics_;
+    Slot<Gallery> gallery_;
+    Slot<ScreenRecorder> recorder_;
 };
 
 }  // namespace brindle

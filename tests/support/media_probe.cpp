@@ -34,7 +34,8 @@ std::optional<std::string> runProgram(std::vector<std::string> args, int fd) {
     std::string out;
     if (spawned == 0) {
         char buffer[4096];
-        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<size_t>(n));
     }
     close(pipeEnds[0]);
     if (spawned != 0) return std::nullopt;
@@ -47,11 +48,11 @@ std::optional<std::string> runProgram(std::vector<std::string> args, int fd) {
 }  // namespace
 
 std::optional<ProbedMedia> probeMedia(const std::filesystem::path& file) {
-    std::optional<std::string> json = runProgram(
-        {"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-         "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,sample_rate,channels:format=duration",
-         "-of", "json", file.string()},
-        1);
+    std::optional<std::string> json = runProgram({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                                  "stream=codec_type,codec_name,width,height,r_frame_rate,nb_"
+                                                  "read_frames,sample_rate,channels:format=duration",
+                                                  "-of", "json", file.string()},
+                                                 1);
     if (!json) return std::nullopt;
     const nlohmann::json parsed = nlohmann::json::parse(*json, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -23,7 +24,8 @@ std::filesystem::path scratch(const std::string& name) {
 
 // A picture whose colour moves with its stamp, so repeated and encoded frames differ.
 RecordedPicture picture(int width, int height, double seconds) {
-    RecordedPicture p{.rgba = std::vector<std::uint8_t>(static_cast<size_t>(width * height * 4)), .seconds = seconds};
+    RecordedPicture p{.rgba = std::vector<std::uint8_t>(static_cast<size_t>(width * height * 4)),
+                      .seconds = seconds};
     const auto shade = static_cast<std::uint8_t>(static_cast<int>(seconds * 200) % 256);
     for (size_t i = 0; i < p.rgba.size(); i += 4) {
         p.rgba[i] = shade;
@@ -65,7 +67,9 @@ TEST_P(RecorderRhythm, WritesThirtyFramesASecondOfH264AndAac) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> late(0, c.jitterSeconds);
     constexpr double kSeconds = 2.0;
-    for (double t = 0; t < kSeconds; t += 1 / c.picturesPerSecond) recorder.commitFrame(picture(320, 240, t + late(random)));
+    // Stamps stay before the end, as they do when the frame loop stamps them before it stops.
+    for (double t = 0; t < kSeconds; t += 1 / c.picturesPerSecond)
+        recorder.commitFrame(picture(320, 240, std::min(t + late(random), kSeconds - 0.001)));
     commitTone(recorder, kSeconds);
     const Result<std::filesystem::path> done = recorder.finish(kSeconds).get();
     ASSERT_TRUE(done) << done.error().message;
@@ -106,7 +110,8 @@ TEST(Mp4Recorder, KeepsThePortraitFrameSizeAndFillsSilenceWhenNoSoundCame) {
 
 TEST(Mp4Recorder, RefusesWhatCannotBeRecorded) {
     EXPECT_FALSE(Mp4Recorder::create({.width = 321, .height = 240, .path = scratch("odd.mp4")}));
-    EXPECT_FALSE(Mp4Recorder::create({.width = 320, .height = 240, .channelCount = 3, .path = scratch("c.mp4")}));
+    EXPECT_FALSE(
+        Mp4Recorder::create({.width = 320, .height = 240, .channelCount = 3, .path = scratch("c.mp4")}));
     EXPECT_FALSE(Mp4Recorder::create({.width = 320, .height = 240, .path = scratch("no/such/folder/a.mp4")}));
 
     // Nothing recorded at all: no file is kept.

@@ -1,6 +1,11 @@
 #include "desktop/backends/video/mp4_recorder.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "base/log.hpp"
@@ -153,15 +158,7 @@ Status<> Mp4Recorder::Encoder::openAudio() {
 }
 
 Status<> Mp4Recorder::Encoder::open() {
-    const Mp4Settings& s = settings;
-    if (s.width <= 0 || s.height <= 0 || s.width % 2 || s.height % 2)
-        return Error{"a recording needs an even, positive frame size, not " + std::to_string(s.width) + "x" +
-                     std::to_string(s.height)};
-    if (s.frameRate <= 0 || s.sampleRate <= 0 || (s.channelCount != 1 && s.channelCount != 2) ||
-        s.keyFrameIntervalSeconds <= 0 || s.videoBitRate <= 0)
-        return Error{"a recording needs a positive frame rate, sample rate, bit rate and key-frame interval "
-                     "and one or two channels"};
-    const std::string path = s.path.string();
+    const std::string path = settings.path.string();
     if (int e = avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()); e < 0)
         return Error{"cannot make an MP4 writer: " + avMessage(e)};
     if (Status<> v = openVideo(); !v) return v;
@@ -215,17 +212,20 @@ void Mp4Recorder::Encoder::repeatPicture(int copies, RecorderCounts& counts) {
 }
 
 void Mp4Recorder::Encoder::appendSilence(std::int64_t frames) {
-    for (std::vector<float>& channel : pending) channel.insert(channel.end(), static_cast<size_t>(frames), 0.0f);
+    for (std::vector<float>& channel : pending)
+        channel.insert(channel.end(), static_cast<size_t>(frames), 0.0f);
 }
 
 void Mp4Recorder::Encoder::addSamples(const std::vector<float>& interleaved, double seconds,
                                       RecorderCounts& counts) {
+    if (!failure.empty()) return;
     const auto channels = static_cast<size_t>(settings.channelCount);
     const auto frames = static_cast<std::int64_t>(interleaved.size() / channels);
     const SamplePlacement place = placer.place(seconds, frames);
     appendSilence(place.silenceBefore);
     for (std::int64_t f = place.skip; f < place.skip + place.keep; ++f)
-        for (size_t c = 0; c < channels; ++c) pending[c].push_back(interleaved[static_cast<size_t>(f) * channels + c]);
+        for (size_t c = 0; c < channels; ++c)
+            pending[c].push_back(interleaved[static_cast<size_t>(f) * channels + c]);
     encodeSound(false, counts);
 }
 
@@ -251,6 +251,13 @@ void Mp4Recorder::Encoder::encodeSound(bool flushPartial, RecorderCounts& counts
 }
 
 Result<std::filesystem::path> Mp4Recorder::Encoder::close(double endSeconds, RecorderCounts& counts) {
+    std::error_code ignored;
+    if (!headerWritten) {
+        if (fileOpen) avio_closep(&format->pb);
+        fileOpen = false;
+        std::filesystem::remove(settings.path, ignored);
+        return Error{"the recording '" + settings.path.string() + "' could not start: " + failure};
+    }
     repeatPicture(pacer.copiesToEnd(endSeconds), counts);
     appendSilence(placer.silenceTo(endSeconds));
     encodeSound(true, counts);
@@ -260,13 +267,12 @@ Result<std::filesystem::path> Mp4Recorder::Encoder::close(double endSeconds, Rec
     const int trailer = av_write_trailer(format);
     const int closed = avio_closep(&format->pb);
     fileOpen = false;
-    std::error_code ignored;
     if (trailer < 0 || closed < 0 || counts.framesWritten == 0) {
         std::filesystem::remove(settings.path, ignored);
-        std::string why = !failure.empty()   ? failure
-                          : trailer < 0      ? "cannot finish the MP4 file: " + avMessage(trailer)
-                          : closed < 0       ? "cannot close the MP4 file: " + avMessage(closed)
-                                             : std::string("no picture was recorded");
+        std::string why = !failure.empty() ? failure
+                          : trailer < 0    ? "cannot finish the MP4 file: " + avMessage(trailer)
+                          : closed < 0     ? "cannot close the MP4 file: " + avMessage(closed)
+                                           : std::string("no picture was recorded");
         return Error{"the recording '" + settings.path.string() + "' was not kept: " + why};
     }
     if (!failure.empty())
@@ -274,20 +280,23 @@ Result<std::filesystem::path> Mp4Recorder::Encoder::close(double endSeconds, Rec
     return settings.path;
 }
 
-Result<std::unique_ptr<Mp4Recorder>> Mp4Recorder::create(const Mp4Settings& settings) {
+Result<std::unique_ptr<Mp4Recorder>> Mp4Recorder::create(const Mp4Settings& s) {
+    if (s.width <= 0 || s.height <= 0 || s.width % 2 || s.height % 2)
+        return Error{"a recording needs an even, positive frame size, not " + std::to_string(s.width) + "x" +
+                     std::to_string(s.height)};
+    if (s.frameRate <= 0 || s.sampleRate <= 0 || (s.channelCount != 1 && s.channelCount != 2) ||
+        s.keyFrameIntervalSeconds <= 0 || s.videoBitRate <= 0)
+        return Error{
+            "a recording needs a positive frame rate, sample rate, bit rate and key-frame interval "
+            "and one or two channels"};
+    // The file is made here, so a folder that cannot take it fails at once; the encoders are
+    // opened on the recorder's thread, since opening H.264 takes long enough to stall a frame.
+    const int fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Error{"cannot write '" + s.path.string() + "': " + std::strerror(errno)};
+    ::close(fd);
     // The encoders' statistics would fill the terminal; their errors reach us as return codes.
     av_log_set_level(AV_LOG_ERROR);
-    auto encoder = std::make_unique<Encoder>(settings);
-    if (Status<> opened = encoder->open(); !opened) {
-        if (encoder->fileOpen) {
-            avio_closep(&encoder->format->pb);
-            encoder->fileOpen = false;
-            std::error_code ignored;
-            std::filesystem::remove(settings.path, ignored);
-        }
-        return opened.error();
-    }
-    return std::unique_ptr<Mp4Recorder>(new Mp4Recorder(settings, std::move(encoder)));
+    return std::unique_ptr<Mp4Recorder>(new Mp4Recorder(s, std::make_unique<Encoder>(s)));
 }
 
 Mp4Recorder::Mp4Recorder(const Mp4Settings& settings, std::unique_ptr<Encoder> encoder)
@@ -342,6 +351,7 @@ RecorderCounts Mp4Recorder::counts() const {
 }
 
 void Mp4Recorder::run() {
+    if (Status<> opened = encoder_->open(); !opened) encoder_->failure = opened.error().message;
     RecorderCounts counts;  // the thread's own, published after each job
     while (true) {
         Job job;

@@ -7,8 +7,9 @@
 // pictures are repeated or dropped by their stamps (FramePacer), sound is laid on a gapless
 // timeline (SamplePlacer) and both are brought to the end time given to finish().
 //
-// Failures: a file that cannot be opened fails create(). When writing fails later (a full disk,
-// an encoder error) the recorder stops encoding, keeps accepting commits (and drops them), and
+// Failures: settings it cannot record and a file that cannot be made fail create(). When the
+// encoders cannot be opened (on the recorder's thread) or writing fails later (a full disk, an
+// encoder error) the recorder stops encoding, keeps accepting commits (and drops them), and
 // finish() closes the file: its answer is the path when the file could be completed and plays up
 // to the failure, or an error (and no file is left behind) when it could not.
 //
@@ -52,9 +53,9 @@ struct RecordedPicture {
 };
 
 struct RecorderCounts {
-    std::int64_t framesWritten = 0;   // output frames, repeats included
+    std::int64_t framesWritten = 0;    // output frames, repeats included
     std::int64_t picturesDropped = 0;  // committed pictures left out (queue full or too early)
-    std::int64_t samplesWritten = 0;  // sound frames (one sample per channel)
+    std::int64_t samplesWritten = 0;   // sound frames (one sample per channel)
 };
 
 class Mp4Recorder {

@@ -19,7 +19,8 @@ struct SamplePlacement {
 
 class SamplePlacer {
   public:
-    SamplePlacer(int sampleRate, std::int64_t toleranceFrames) : rate_(sampleRate), tolerance_(toleranceFrames) {}
+    SamplePlacer(int sampleRate, std::int64_t toleranceFrames)
+        : rate_(sampleRate), tolerance_(toleranceFrames) {}
 
     SamplePlacement place(double seconds, std::int64_t frames);
     // Frames written so far: the timeline's end.
