@@ -10,8 +10,6 @@
 
 namespace brindle {
 
-
-
 Routine showNotice(Ref<GameObject> panel, Ref<ui::Text> label, std::string text, double seconds);
 
 }  // namespace brindle

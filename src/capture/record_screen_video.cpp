@@ -54,26 +54,32 @@ void RecordScreenVideo::StartRecording() {
     channelCount = output.channelCount;
 
     ScreenRecorder& recorder = ScreenRecorder::current();
-    Result<std::shared_ptr<Mp4Recording>> made = recorder.createMp4Recorder(
-        {.width = width,
-         .height = height,
-         .frameRate = kFrameRate,
-         .sampleRate = sampleRate,
-         .channelCount = channelCount,
-         .videoBitRate = kVideoBitRate,
-         .keyFrameInterval = kKeyFrameInterval});
+    Result<std::shared_ptr<Mp4Recording>> made =
+        recorder.createMp4Recorder({.width = width,
+                                    .height = height,
+                                    .frameRate = kFrameRate,
+                                    .sampleRate = sampleRate,
+                                    .channelCount = channelCount,
+                                    .videoBitRate = kVideoBitRate,
+                                    .keyFrameInterval = kKeyFrameInterval});
     if (!made) {
         logError("RecordScreenVideo: no recording: " + made.error().message);
         return;
     }
     videoRecorder = std::move(made).value();
     auto clock = std::make_shared<const RealtimeClock>();
-    Result<std::unique_ptr<RecordingInput>> pictures = recorder.createCameraInput(videoRecorder, clock, {_Camera});
-    Result<std::unique_ptr<RecordingInput>> sound = recorder.createAudioInput(videoRecorder, clock, _Listener);
-    if (pictures) cameraInput = std::move(pictures).value();
-    else logError("RecordScreenVideo: the video records no picture: " + pictures.error().message);
-    if (sound) audioInput = std::move(sound).value();
-    else logError("RecordScreenVideo: the video records no sound: " + sound.error().message);
+    Result<std::unique_ptr<RecordingInput>> pictures =
+        recorder.createCameraInput(videoRecorder, clock, {_Camera});
+    Result<std::unique_ptr<RecordingInput>> sound =
+        recorder.createAudioInput(videoRecorder, clock, _Listener);
+    if (pictures)
+        cameraInput = std::move(pictures).value();
+    else
+        logError("RecordScreenVideo: the video records no picture: " + pictures.error().message);
+    if (sound)
+        audioInput = std::move(sound).value();
+    else
+        logError("RecordScreenVideo: the video records no sound: " + sound.error().message);
 }
 
 void RecordScreenVideo::StopRecording() {
@@ -92,7 +98,8 @@ Routine RecordScreenVideo::finishRecording(std::shared_ptr<Mp4Recording> recorde
         co_return;
     }
     videoFilePath = finished.value();
-    startRoutine(SaveVideoPrompt());
+    // At once, before another finish can overwrite the path: each finish saves its own file.
+    co_await SaveVideoPrompt();
 }
 
 Routine RecordScreenVideo::SaveVideoPrompt() {

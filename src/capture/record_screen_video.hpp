@@ -21,15 +21,12 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/routine.hpp"
-#include "platform/ui_text.hpp"
 #include "platform/screen_recorder.hpp"
+#include "platform/ui_text.hpp"
 
 namespace brindle {
 
 class Animator;
-
-
-
 
 class RecordScreenVideo : public Component {
   public:

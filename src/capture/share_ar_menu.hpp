@@ -11,8 +11,6 @@
 
 namespace brindle {
 
-
-
 class ShareARmenu : public Component {
   public:
     static constexpr double kNoticeSeconds = 2.0;

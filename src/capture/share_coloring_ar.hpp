@@ -12,7 +12,6 @@ namespace brindle {
 
 class AudioSource;
 
-
 class ShareColoringAR : public Component {
   public:
     static constexpr double kNoticeSeconds = 2.0;

@@ -15,7 +15,8 @@ void GallerySaveRequest::addImage(const Texture2D& texture) {
 }
 
 Async<bool> GallerySaveRequest::commit() {
-    if (!BRINDLE_CHECK(!committed_, "a gallery save request is committed once")) return Async<bool>::ready(false);
+    if (!BRINDLE_CHECK(!committed_, "a gallery save request is committed once"))
+        return Async<bool>::ready(false);
     committed_ = true;
     return Gallery::current().commit(std::move(items_));
 }

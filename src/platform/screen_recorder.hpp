@@ -75,13 +75,13 @@ class ScreenRecorder {
     virtual ~ScreenRecorder() = default;
     virtual Result<std::shared_ptr<Mp4Recording>> createMp4Recorder(const Mp4RecorderSettings& settings) = 0;
     // Commits one picture of what `cameras` draw per rendered frame.
-    virtual Result<std::unique_ptr<RecordingInput>> createCameraInput(std::shared_ptr<Mp4Recording> recorder,
-                                                                      std::shared_ptr<const RealtimeClock> clock,
-                                                                      std::vector<Ref<Camera>> cameras) = 0;
+    virtual Result<std::unique_ptr<RecordingInput>> createCameraInput(
+        std::shared_ptr<Mp4Recording> recorder, std::shared_ptr<const RealtimeClock> clock,
+        std::vector<Ref<Camera>> cameras) = 0;
     // Commits the sound `listener` hears: the application's mixed output.
-    virtual Result<std::unique_ptr<RecordingInput>> createAudioInput(std::shared_ptr<Mp4Recording> recorder,
-                                                                     std::shared_ptr<const RealtimeClock> clock,
-                                                                     Ref<AudioListener> listener) = 0;
+    virtual Result<std::unique_ptr<RecordingInput>> createAudioInput(
+        std::shared_ptr<Mp4Recording> recorder, std::shared_ptr<const RealtimeClock> clock,
+        Ref<AudioListener> listener) = 0;
 
     // The current engine's recorder (Services::recorder()).
     static ScreenRecorder& current();

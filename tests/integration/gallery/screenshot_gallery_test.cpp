@@ -54,7 +54,7 @@ Shared& shared() {
 struct Button {
     const char* name;
     std::function<void(GameObject&, GameObject&)> add;  // puts the component on the object
-    std::function<void(GameObject&)> press;  // presses its button
+    std::function<void(GameObject&)> press;             // presses its button
     std::function<bool(GameObject&)> noticeUp;
     std::function<std::string(GameObject&)> noticeText;
 };
@@ -135,13 +135,15 @@ TEST_P(ScreenshotGallery, APressKeepsAJpegOfTheWholeScreenAndSaysSo) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].extension(), ".jpg");
     std::ifstream file(saved[0], std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
     Result<Image> image = codec.decode(bytes, ImageBudget::texture());
     ASSERT_TRUE(image) << image.error().message;
     EXPECT_EQ(image.value().width, kWidth);
     EXPECT_EQ(image.value().height, kHeight);
-    const uint8_t* centre = &image.value().pixels[static_cast<size_t>(
-        ((kHeight / 2) * kWidth + kWidth / 2) * image.value().channels)];
+    const uint8_t* centre =
+        &image.value()
+             .pixels[static_cast<size_t>(((kHeight / 2) * kWidth + kWidth / 2) * image.value().channels)];
     EXPECT_GT(centre[0], 230) << "the screen was red";
     EXPECT_LT(centre[1], 30);
     EXPECT_LT(centre[2], 30);

@@ -85,11 +85,11 @@ RunResult recordInChild(const std::string& name, int width, int height, std::vec
         // normally never reaches.
         AppOptions options;
         std::vector<std::string> rest;
-        const Status<> parsed = parseAppOptions(
-            {"--data", (home / "data").string(), "--cache", (home / "cache").string(), "--memory-settings",
-             "--headless", "--scene", "Brindle", "--seconds", "60", "--size",
-             std::to_string(width) + "x" + std::to_string(height)},
-            options, rest);
+        const Status<> parsed =
+            parseAppOptions({"--data", (home / "data").string(), "--cache", (home / "cache").string(),
+                             "--memory-settings", "--headless", "--scene", "Brindle", "--seconds", "60",
+                             "--size", std::to_string(width) + "x" + std::to_string(height)},
+                            options, rest);
         if (!parsed) _exit(9);
         Application app(options);
         if (!app.start()) _exit(10);
@@ -99,7 +99,8 @@ RunResult recordInChild(const std::string& name, int width, int height, std::vec
         auto tone = makeAsset<AudioClip>();
         std::vector<float> samples(48000);
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * double(i) / 48000));
+            samples[i] =
+                0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * double(i) / 48000));
         tone->setSamples(std::move(samples), 1, 48000);
         auto& speaker = object.addComponent<AudioSource>();
         speaker.setClip(tone);
@@ -124,7 +125,8 @@ RunResult recordInChild(const std::string& name, int width, int height, std::vec
     waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(videos, error)) result.videos.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(videos, error))
+        result.videos.push_back(entry.path());
     std::sort(result.videos.begin(), result.videos.end());
     return result;
 }

@@ -49,10 +49,11 @@ void AsyncScreenReader::collect(const std::function<void(const ScreenPixels&)>& 
         glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
         const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, slot.capacity, GL_MAP_READ_BIT);
         if (mapped) {
-            deliver({.rgba = {static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(slot.capacity)},
-                     .width = slot.width,
-                     .height = slot.height,
-                     .stamp = slot.stamp});
+            deliver(
+                {.rgba = {static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(slot.capacity)},
+                 .width = slot.width,
+                 .height = slot.height,
+                 .stamp = slot.stamp});
             glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);

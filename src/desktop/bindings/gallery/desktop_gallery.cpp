@@ -112,10 +112,15 @@ bool DesktopGallery::store(const GalleryItems& items) {
         Status<> stored = makeFolder(folder);
         if (stored) {
             std::ifstream in(media, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof()) stored = Error{"cannot read '" + media + "'"};
-            else if (!std::filesystem::is_regular_file(media)) stored = Error{"no file '" + media + "'"};
-            else stored = bundle::writeFileAtomically(freeName(folder, std::filesystem::path(media).extension()), bytes);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof())
+                stored = Error{"cannot read '" + media + "'"};
+            else if (!std::filesystem::is_regular_file(media))
+                stored = Error{"no file '" + media + "'"};
+            else
+                stored = bundle::writeFileAtomically(
+                    freeName(folder, std::filesystem::path(media).extension()), bytes);
         }
         if (!stored) logWarning("gallery: '" + media + "' was not saved: " + stored.error().message);
         all = all && stored.ok();

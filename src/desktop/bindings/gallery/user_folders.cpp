@@ -46,7 +46,8 @@ std::string folderFor(std::string_view text, std::string_view key, const std::st
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         // The last entry wins, as the shell that sources the file would have it.
-        if (std::optional<std::string> value = entryValue(text.substr(start, end - start), key, home)) found = value;
+        if (std::optional<std::string> value = entryValue(text.substr(start, end - start), key, home))
+            found = value;
         start = end + 1;
     }
     return found.value_or(home + "/" + fallback);

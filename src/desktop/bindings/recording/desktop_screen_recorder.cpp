@@ -28,8 +28,8 @@ class DesktopMp4Recording final : public Mp4Recording {
         if (asked_) return answer_;
         asked_ = true;
         const video::Mp4Settings& s = recorder_->settings();
-        const double end = clock_ ? clock_->seconds()
-                                  : static_cast<double>(recorder_->counts().framesWritten) / s.frameRate;
+        const double end =
+            clock_ ? clock_->seconds() : static_cast<double>(recorder_->counts().framesWritten) / s.frameRate;
         future_ = recorder_->finish(end);
         poll_ = engine_.addHook(FramePhase::Events, [this] { poll(); });
         return answer_;
@@ -75,9 +75,10 @@ class CameraInput final : public RecordingInput {
         sink_ = link_->player->addCameraFrameSink([&recording, this](const gl::ScreenPixels& pixels) {
             const video::Mp4Settings& s = recording.encoder().settings();
             if (pixels.width < s.width || pixels.height < s.height) return;  // the window shrank
-            video::RecordedPicture picture{.rgba = std::vector<std::uint8_t>(
-                                               static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4),
-                                           .seconds = clock_->secondsAt(pixels.stamp)};
+            video::RecordedPicture picture{
+                .rgba = std::vector<std::uint8_t>(static_cast<size_t>(s.width) *
+                                                  static_cast<size_t>(s.height) * 4),
+                .seconds = clock_->secondsAt(pixels.stamp)};
             const size_t row = static_cast<size_t>(s.width) * 4;
             const size_t stride = static_cast<size_t>(pixels.width) * 4;
             for (int y = 0; y < s.height; ++y)
@@ -133,7 +134,8 @@ class AudioInput final : public RecordingInput {
                 encoder.commitSamples(std::span<const float>(buffer_.data(), read.frames * 2), stamp);
             } else {
                 std::vector<float> mono(read.frames);
-                for (size_t i = 0; i < read.frames; ++i) mono[i] = 0.5f * (buffer_[2 * i] + buffer_[2 * i + 1]);
+                for (size_t i = 0; i < read.frames; ++i)
+                    mono[i] = 0.5f * (buffer_[2 * i] + buffer_[2 * i + 1]);
                 encoder.commitSamples(mono, stamp);
             }
         }
@@ -161,7 +163,8 @@ std::string timeName(int sequence) {
 
 Result<std::shared_ptr<Mp4Recording>> DesktopScreenRecorder::createMp4Recorder(const Mp4RecorderSettings& s) {
     const std::string folder = FileSystem::current().folders().temporaryCache + "/recordings";
-    if (!FileSystem::createDirectory(folder)) return Error{"cannot make the recordings folder '" + folder + "'"};
+    if (!FileSystem::createDirectory(folder))
+        return Error{"cannot make the recordings folder '" + folder + "'"};
     // Names by the second, numbered within one second, so recordings back to back never meet.
     const long long second = static_cast<long long>(std::time(nullptr));
     madeThisSecond_ = second == lastSecond_ ? madeThisSecond_ + 1 : 0;
@@ -176,11 +179,13 @@ Result<std::shared_ptr<Mp4Recording>> DesktopScreenRecorder::createMp4Recorder(c
                                     .keyFrameIntervalSeconds = s.keyFrameInterval,
                                     .path = folder + "/" + timeName(madeThisSecond_)});
     if (!recorder) return recorder.error();
-    return std::shared_ptr<Mp4Recording>(std::make_shared<DesktopMp4Recording>(engine_, std::move(recorder).value()));
+    return std::shared_ptr<Mp4Recording>(
+        std::make_shared<DesktopMp4Recording>(engine_, std::move(recorder).value()));
 }
 
 Result<std::unique_ptr<RecordingInput>> DesktopScreenRecorder::createCameraInput(
-    std::shared_ptr<Mp4Recording> recorder, std::shared_ptr<const RealtimeClock> clock, std::vector<Ref<Camera>>) {
+    std::shared_ptr<Mp4Recording> recorder, std::shared_ptr<const RealtimeClock> clock,
+    std::vector<Ref<Camera>>) {
     DesktopMp4Recording* recording = desktopRecording(recorder);
     if (!recording || !clock) return Error{"a camera input needs a recorder made here and a clock"};
     recording->useClock(clock);
