@@ -18,7 +18,8 @@ class LoggedInput final : public RecordingInput {
 
 }  // namespace
 
-Result<std::shared_ptr<Mp4Recording>> FakeScreenRecorder::createMp4Recorder(const Mp4RecorderSettings& settings) {
+Result<std::shared_ptr<Mp4Recording>> FakeScreenRecorder::createMp4Recorder(
+    const Mp4RecorderSettings& settings) {
     log.push_back("recorder");
     recordings.push_back(std::make_shared<Recording>(settings, log));
     return std::shared_ptr<Mp4Recording>(recordings.back());

@@ -88,9 +88,9 @@ TEST_F(RecordScreenVideoTest, TheButtonStartsWithTheScreenAndStopsSoundFirst) {
     EXPECT_FALSE(animator->getBool("rec"));
     EXPECT_EQ(component->width, 1080);
     frames(1);
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"recorder", "camera input", "audio input",
-                                                       "audio input disposed", "camera input disposed",
-                                                       "finish"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"recorder", "camera input", "audio input", "audio input disposed",
+                                        "camera input disposed", "finish"}));
 }
 
 TEST_F(RecordScreenVideoTest, AFinishedVideoIsSavedAndTheNoticeShowsForTwoSeconds) {
@@ -129,8 +129,10 @@ TEST_F(RecordScreenVideoTest, WhatEndsWithTheFailureNotice) {
         SCOPED_TRACE(c.name);
         auto refusing = std::make_unique<RefusingGallery>();
         RefusingGallery* gallery = refusing.get();
-        if (c.galleryRefuses) engine.services().setGallery(std::move(refusing));
-        else engine.services().setGallery(nullptr);
+        if (c.galleryRefuses)
+            engine.services().setGallery(std::move(refusing));
+        else
+            engine.services().setGallery(nullptr);
         component->videoFilePath.clear();
         component->recordVideo(animator);
         component->recordVideo(animator);

@@ -92,8 +92,8 @@ TEST_F(ScreenshotTest, EachButtonHandsTheWholeScreenOverAndTellsTheAnswer) {
         {"AR menu", [](ScreenshotTest& t) { t.ar->sharescreenshootfcn(); }, false, nullptr, nullptr},
         {"colouring, with click", [](ScreenshotTest& t) { t.colouring->screenShootFunction(t.click); }, true,
          "SHOW SAVED", "SHOW FAILED"},
-        {"colouring, silent", [](ScreenshotTest& t) { t.colouring->screenshootcoloring(); }, false, "SHOW SAVED",
-         "SHOW FAILED"},
+        {"colouring, silent", [](ScreenshotTest& t) { t.colouring->screenshootcoloring(); }, false,
+         "SHOW SAVED", "SHOW FAILED"},
     };
     for (const Press& p : presses) {
         for (bool answer : {true, false}) {
@@ -106,13 +106,15 @@ TEST_F(ScreenshotTest, EachButtonHandsTheWholeScreenOverAndTellsTheAnswer) {
             ASSERT_EQ(gallery.committed.size(), 1u) << "handed over within the press";
             ASSERT_EQ(gallery.committed[0].images.size(), 1u);
             const Image& picture = gallery.committed[0].images[0];
-            EXPECT_EQ(std::tie(picture.width, picture.height, picture.channels), std::make_tuple(1080, 1920, 3));
+            EXPECT_EQ(std::tie(picture.width, picture.height, picture.channels),
+                      std::make_tuple(1080, 1920, 3));
             EXPECT_TRUE(gallery.committed[0].album.empty());
             frames(1);
             EXPECT_TRUE(noticeUp());
             EXPECT_EQ(text->text(), answer ? "Image has been saved" : "Image has fail to saved");
             const char* line = answer ? p.logSaved : p.logFailed;
-            EXPECT_EQ(std::count(logged.begin(), logged.end(), line ? line : "SHOW SAVED") > 0, line != nullptr);
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), line ? line : "SHOW SAVED") > 0,
+                      line != nullptr);
             frames(125);
             EXPECT_FALSE(noticeUp());
         }

@@ -113,8 +113,9 @@ Status<> Mp4Recorder::Encoder::openVideo() {
     c.bit_rate = settings.videoBitRate;
     c.gop_size = settings.keyFrameIntervalSeconds * settings.frameRate;
     c.max_b_frames = 0;
-    // A few threads of its own: the encoder must keep up in real time beside the frame loop.
-    c.thread_count = 4;
+    // Two threads of its own: enough to keep up with 30 frames a second of 720p at this preset,
+    // and few enough to leave the frame loop its cores.
+    c.thread_count = 2;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(c.priv_data, "preset", "veryfast", 0);
     if (int e = avcodec_open2(&c, codec, nullptr); e < 0)
@@ -322,6 +323,19 @@ void Mp4Recorder::commitFrame(RecordedPicture picture) {
     wake_.notify_one();
 }
 
+std::vector<std::uint8_t> Mp4Recorder::takeBuffer() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!spareBuffers_.empty()) {
+            std::vector<std::uint8_t> buffer = std::move(spareBuffers_.back());
+            spareBuffers_.pop_back();
+            return buffer;
+        }
+    }
+    return std::vector<std::uint8_t>(static_cast<size_t>(settings_.width) *
+                                     static_cast<size_t>(settings_.height) * 4);
+}
+
 void Mp4Recorder::commitSamples(std::span<const float> interleaved, double seconds) {
     if (interleaved.empty()) return;
     std::lock_guard lock(mutex_);
@@ -377,6 +391,8 @@ void Mp4Recorder::run() {
         {
             std::lock_guard lock(mutex_);
             counts_ = counts;
+            if (job.kind == Job::Kind::Picture && spareBuffers_.size() < kMaxQueuedPictures)
+                spareBuffers_.push_back(std::move(job.picture.rgba));
         }
         if (job.kind == Job::Kind::End) {
             answer_.set_value(std::move(answer));

@@ -69,6 +69,9 @@ class Mp4Recorder {
 
     // Any thread. `picture.rgba` must hold width * height * 4 bytes; other sizes are dropped.
     void commitFrame(RecordedPicture picture);
+    // Any thread. A picture buffer of the right size, one the encoder is done with when it has one
+    // (so the frame loop does not pay for fresh pages of memory each frame).
+    std::vector<std::uint8_t> takeBuffer();
     // Any thread. Interleaved float samples, channelCount per frame, at the sample rate.
     void commitSamples(std::span<const float> interleaved, double seconds);
     // Ends the recording at `endSeconds`; later commits are ignored. The answer arrives when the
@@ -96,6 +99,7 @@ class Mp4Recorder {
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     int queuedPictures_ = 0;
+    std::vector<std::vector<std::uint8_t>> spareBuffers_;
     bool ended_ = false;
     RecorderCounts counts_;             // the encoder thread's, as of its last job
     std::int64_t droppedAtCommit_ = 0;  // pictures refused before they reached the thread

@@ -109,12 +109,16 @@ void DesktopPlayer::render() {
     frame_.items.clear();
     frame_.ui.clear();
     frame_.readbacks.clear();
+    frame_.cameraReader = nullptr;
     if (!cameraSinks_.empty()) {
         cameraReader_->collect([this](const gl::ScreenPixels& pixels) {
-            for (auto& [id, sink] : cameraSinks_) sink(pixels);
+            for (auto& [id, sink] : cameraSinks_) sink.deliver(pixels);
         });
+        const auto now = std::chrono::steady_clock::now();
+        bool wanted = false;
+        for (auto& [id, sink] : cameraSinks_) wanted = sink.wants(now) || wanted;
+        if (wanted) frame_.cameraReader = cameraReader_.get();
     }
-    frame_.cameraReader = cameraSinks_.empty() ? nullptr : cameraReader_.get();
     frame_.screenWidth = width;
     frame_.screenHeight = height;
     scene_->addScene(frame_);

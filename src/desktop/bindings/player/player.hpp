@@ -28,6 +28,7 @@
 // shown (swap) and GPU copies of released assets are freed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,8 +96,14 @@ class DesktopPlayer {
     const ScreenNotice& notice() const { return notice_; }
 
     // Pictures of the cameras' drawing, RGBA with the bottom row first, stamped with the time the
-    // frame was drawn; called in the Render phase of a later frame. Sinks are removed by their id.
-    using CameraFrameSink = std::function<void(const gl::ScreenPixels&)>;
+    // frame was drawn; delivered in the Render phase of a later frame. A frame is read back only
+    // when a sink wants it (asked with the frame's time before it is drawn), so a recording at a
+    // lower rate than the frame loop's does not pay for pictures it would drop. Sinks are removed
+    // by their id.
+    struct CameraFrameSink {
+        std::function<bool(std::chrono::steady_clock::time_point)> wants;
+        std::function<void(const gl::ScreenPixels&)> deliver;
+    };
     std::uint64_t addCameraFrameSink(CameraFrameSink sink);
     void removeCameraFrameSink(std::uint64_t id);
 

@@ -1,6 +1,7 @@
 #include "desktop/bindings/recording/desktop_screen_recorder.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <future>
@@ -72,20 +73,35 @@ class CameraInput final : public RecordingInput {
                 std::shared_ptr<const RealtimeClock> clock)
         : link_(std::move(link)), recorder_(std::move(recorder)), clock_(std::move(clock)) {
         DesktopMp4Recording& recording = *desktopRecording(recorder_);
-        sink_ = link_->player->addCameraFrameSink([&recording, this](const gl::ScreenPixels& pixels) {
-            const video::Mp4Settings& s = recording.encoder().settings();
-            if (pixels.width < s.width || pixels.height < s.height) return;  // the window shrank
-            video::RecordedPicture picture{
-                .rgba = std::vector<std::uint8_t>(static_cast<size_t>(s.width) *
-                                                  static_cast<size_t>(s.height) * 4),
-                .seconds = clock_->secondsAt(pixels.stamp)};
-            const size_t row = static_cast<size_t>(s.width) * 4;
-            const size_t stride = static_cast<size_t>(pixels.width) * 4;
-            for (int y = 0; y < s.height; ++y)
-                std::memcpy(picture.rgba.data() + row * static_cast<size_t>(y),
-                            pixels.rgba.data() + stride * static_cast<size_t>(y), row);
-            recording.encoder().commitFrame(std::move(picture));
-        });
+        sink_ = link_->player->addCameraFrameSink(
+            {.wants =
+                 [this, &recording](std::chrono::steady_clock::time_point now) {
+                     // One picture per frame of the video: the others would be dropped by its pacing.
+                     const int rate = recording.encoder().settings().frameRate;
+                     const auto slot = static_cast<std::int64_t>(std::floor(clock_->secondsAt(now) * rate));
+                     if (slot <= lastSlot_) return false;
+                     lastSlot_ = slot;
+                     return true;
+                 },
+             .deliver =
+                 [this, &recording](const gl::ScreenPixels& pixels) {
+                     video::Mp4Recorder& encoder = recording.encoder();
+                     const video::Mp4Settings& s = encoder.settings();
+                     if (pixels.width < s.width || pixels.height < s.height) return;  // the window shrank
+                     video::RecordedPicture picture{.rgba = encoder.takeBuffer(),
+                                                    .seconds = clock_->secondsAt(pixels.stamp)};
+                     const size_t row = static_cast<size_t>(s.width) * 4;
+                     const size_t stride = static_cast<size_t>(pixels.width) * 4;
+                     if (stride == row) {
+                         std::memcpy(picture.rgba.data(), pixels.rgba.data(),
+                                     row * static_cast<size_t>(s.height));
+                     } else {
+                         for (int y = 0; y < s.height; ++y)
+                             std::memcpy(picture.rgba.data() + row * static_cast<size_t>(y),
+                                         pixels.rgba.data() + stride * static_cast<size_t>(y), row);
+                     }
+                     encoder.commitFrame(std::move(picture));
+                 }});
     }
     ~CameraInput() override {
         if (link_->player) link_->player->removeCameraFrameSink(sink_);
@@ -96,6 +112,7 @@ class CameraInput final : public RecordingInput {
     std::shared_ptr<Mp4Recording> recorder_;
     std::shared_ptr<const RealtimeClock> clock_;
     std::uint64_t sink_ = 0;
+    std::int64_t lastSlot_ = -1;
 };
 
 // The mixer's output, read from its tap after each frame's mixing, stamped on the recording's
