@@ -53,6 +53,9 @@ void RecordScreenVideo::StartRecording() {
     sampleRate = output.sampleRate;
     channelCount = output.channelCount;
 
+    // The last recording (perhaps still finishing) is its finish routine's from here on: a start
+    // that fails must not leave it here for the next stop to save a second time.
+    videoRecorder.reset();
     ScreenRecorder& recorder = ScreenRecorder::current();
     Result<std::shared_ptr<Mp4Recording>> made =
         recorder.createMp4Recorder({.width = width,

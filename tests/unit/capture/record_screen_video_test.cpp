@@ -182,14 +182,20 @@ TEST_F(RecordScreenVideoTest, OverlappingRecordingsSaveOneVideoEach) {
     EXPECT_EQ(gallery().committed[1].mediaFiles[0], "/cache/a.mp4");
 }
 
+// After one saved video the recorder goes: the next start fails, and its stop saves nothing again.
 TEST_F(RecordScreenVideoTest, AStartWithoutARecorderIsLoggedAndStopsQuietly) {
-    engine.services().setRecorder(nullptr);
+    component->recordVideo(animator);
+    component->recordVideo(animator);
+    recorder->recordings[0]->answer.complete(std::string("/cache/a.mp4"));
+    frames(130);
+    ASSERT_EQ(gallery().committed.size(), 1u);
+    const std::unique_ptr<ScreenRecorder> gone = engine.services().setRecorder(nullptr);  // kept for its log
     component->recordVideo(animator);
     EXPECT_TRUE(animator->getBool("rec"));
     component->recordVideo(animator);
     frames(130);
     EXPECT_FALSE(noticeUp());
-    EXPECT_TRUE(gallery().committed.empty());
+    EXPECT_EQ(gallery().committed.size(), 1u);
 }
 
 }  // namespace
