@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -29,13 +31,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Presses the record button at given wall-clock times (seconds since its first frame), and ends
-// the run once `expectedVideos` videos are in the gallery and the last notice is up.
+// the run once `expectedVideos` videos are in the gallery and the last notice is up. The presses
+// land on frames, so it keeps the times they really happened at: a loaded machine's slow frames
+// move them by a frame or so.
 class RecordPresser : public Component {
   public:
     std::vector<double> pressAt;
     std::filesystem::path videos;
     size_t expectedVideos = 0;
     RecordScreenVideo* recorder = nullptr;
+    std::vector<double> pressedAt;
 
   protected:
     void update() override {
@@ -46,6 +51,7 @@ class RecordPresser : public Component {
         const double now = std::chrono::duration<double>(Clock::now() - first_).count();
         if (next_ < pressAt.size() && now >= pressAt[next_]) {
             recorder->recordVideo(nullptr);
+            pressedAt.push_back(now);
             ++next_;
         }
         if (next_ == pressAt.size() && recorder->notif->activeSelf() && countVideos() == expectedVideos)
@@ -67,6 +73,7 @@ class RecordPresser : public Component {
 
 struct RunResult {
     std::vector<std::filesystem::path> videos;  // by name, that is by time
+    std::vector<double> pressedAt;              // when the presses happened, as the run saw them
     int exitCode = -1;
 };
 
@@ -118,6 +125,11 @@ RunResult recordInChild(const std::string& name, int width, int height, std::vec
         presser.expectedVideos = expected;
         presser.recorder = &recorder;
         app.runHeadless();
+        std::ofstream(home / "presses") << [&] {
+            std::string line;
+            for (double t : presser.pressedAt) line += std::to_string(t) + " ";
+            return line;
+        }();
         _exit(text.text() == RecordScreenVideo::kSavedText && notice.activeSelf() ? 0 : 11);
     }
     RunResult result;
@@ -128,6 +140,8 @@ RunResult recordInChild(const std::string& name, int width, int height, std::vec
     for (const auto& entry : std::filesystem::directory_iterator(videos, error))
         result.videos.push_back(entry.path());
     std::sort(result.videos.begin(), result.videos.end());
+    std::ifstream presses(home / "presses");
+    for (double t; presses >> t;) result.pressedAt.push_back(t);
     return result;
 }
 
@@ -139,7 +153,8 @@ void expectVideo(const std::filesystem::path& file, int width, int height, doubl
     EXPECT_EQ(media->video->width, width);
     EXPECT_EQ(media->video->height, height);
     EXPECT_EQ(media->video->frameRate, "30/1");
-    EXPECT_NEAR(static_cast<double>(media->video->frames), seconds * 30, seconds * 30 * 0.02);
+    // Within 2 %, and never tighter than one frame either side.
+    EXPECT_NEAR(static_cast<double>(media->video->frames), seconds * 30, std::max(1.0, seconds * 30 * 0.02));
     EXPECT_EQ(media->audio->codec, "aac");
     EXPECT_EQ(media->audio->sampleRate, 48000);
     EXPECT_EQ(media->audio->channels, 2);
@@ -152,15 +167,17 @@ TEST(HeadlessRecording, TenSecondsThenOneMoreGiveTwoPlayableVideos) {
     const RunResult run = recordInChild("landscape", 1280, 720, {0.5, 10.5, 10.6, 13.6});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.videos.size(), 2u);
+    ASSERT_EQ(run.pressedAt.size(), 4u);
     expectVideo(run.videos[0], 1280, 720, 10.0);
-    expectVideo(run.videos[1], 1280, 720, 3.0);
+    expectVideo(run.videos[1], 1280, 720, run.pressedAt[3] - run.pressedAt[2]);
 }
 
 TEST(HeadlessRecording, APortraitWindowRecordsAPortraitVideo) {
     const RunResult run = recordInChild("portrait", 720, 1280, {0.5, 2.5});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.videos.size(), 1u);
-    expectVideo(run.videos[0], 720, 1280, 2.0);
+    ASSERT_EQ(run.pressedAt.size(), 2u);
+    expectVideo(run.videos[0], 720, 1280, run.pressedAt[1] - run.pressedAt[0]);
 }
 
 }  // namespace
