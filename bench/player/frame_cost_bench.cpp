@@ -2,6 +2,11 @@
 // (the generated characters from StreamingAssets/models when built, else generated spheres), an
 // AR camera background and a full interface, drawn headless (Mesa's software renderer there).
 //
+// Then the same frames again while the screen recorder records them (camera read-back through
+// pixel-buffer objects, the mixer's tap, H.264 and AAC on the recorder's thread), paced at 60
+// frames a second as a running application is, so the encoder has the time between frames as it
+// would: what is measured is the main thread's time in each frame, with and without recording.
+//
 //   brindle_player_frame_bench [frames]
 #include <epoxy/gl.h>
 
@@ -12,14 +17,19 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "desktop/bindings/player/player.hpp"
+#include "desktop/bindings/recording/desktop_screen_recorder.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/camera.hpp"
+#include "platform/file_system.hpp"
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
 #include "platform/renderer.hpp"
+#include "platform/screen_recorder.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui_canvas.hpp"
 #include "platform/ui_image.hpp"
@@ -138,6 +148,35 @@ void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, 
     }
 }
 
+struct PacedFrames {
+    double stepMs = 0;      // engine.step alone: the main thread's own work
+    double finishedMs = 0;  // with glFinish after it: until the GPU has drawn the frame too
+    double worstMs = 0;
+};
+
+// `frames` frames at 60 a second; the time of each is measured from its start, and the rest of its
+// 1/60 s is slept.
+PacedFrames pacedFrames(Engine& engine, int frames) {
+    using Clock = std::chrono::steady_clock;
+    PacedFrames result;
+    Clock::time_point next = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        const Clock::time_point start = Clock::now();
+        engine.step(1.0 / 60);
+        const Clock::time_point stepped = Clock::now();
+        glFinish();
+        const Clock::time_point finished = Clock::now();
+        const double stepMs = std::chrono::duration<double, std::milli>(stepped - start).count();
+        const double finishedMs = std::chrono::duration<double, std::milli>(finished - start).count();
+        result.stepMs += stepMs / frames;
+        result.finishedMs += finishedMs / frames;
+        result.worstMs = std::max(result.worstMs, finishedMs);
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,5 +215,42 @@ int main(int argc, char** argv) {
         "frame: %.2f ms average over %d frames at 1280x720\n",
         player->rendererName().c_str(), generated ? "generated spheres" : "generated characters", triangles,
         player->lastFrame().interfaceQuads, player->lastFrame().drawCalls, ms / frames, frames);
+
+    // Recording, in the same run: the recordings go to a scratch cache folder, removed after.
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "brindle-frame-bench";
+    engine.services().setFiles(std::make_unique<FileSystem>(DataFolders{"", "", cache.string(), ""}));
+    engine.services().setRecorder(std::make_unique<recording::DesktopScreenRecorder>(engine, *player));
+    ScreenRecorder& recorder = ScreenRecorder::current();
+    const PacedFrames plain = pacedFrames(engine, frames);
+    auto recording = recorder.createMp4Recorder({.width = 1280,
+                                                 .height = 720,
+                                                 .sampleRate = 48000,
+                                                 .channelCount = 2,
+                                                 .videoBitRate = 5909760,
+                                                 .keyFrameInterval = 3});
+    if (!recording) {
+        std::fprintf(stderr, "no recorder: %s\n", recording.error().message.c_str());
+        return 1;
+    }
+    auto clock = std::make_shared<const RealtimeClock>();
+    auto pictures = recorder.createCameraInput(recording.value(), clock, {});
+    auto sound = recorder.createAudioInput(recording.value(), clock, {});
+    if (!pictures || !sound) return 1;
+    const PacedFrames recorded = pacedFrames(engine, frames);
+    sound.value().reset();
+    pictures.value().reset();
+    Async<Result<std::string>> finished = recording.value()->finishWriting();
+    while (!finished.isDone()) engine.step(1.0 / 60);
+    std::printf(
+        "paced at 60 fps, %d frames each, main thread per frame (step / step + glFinish / worst):\n"
+        "  not recording: %.2f / %.2f / %.2f ms\n"
+        "  recording:     %.2f / %.2f / %.2f ms (%s)\n"
+        "  added:         %.2f / %.2f ms\n",
+        frames, plain.stepMs, plain.finishedMs, plain.worstMs, recorded.stepMs, recorded.finishedMs,
+        recorded.worstMs,
+        finished.value() ? finished.value().value().c_str() : finished.value().error().message.c_str(),
+        recorded.stepMs - plain.stepMs, recorded.finishedMs - plain.finishedMs);
+    engine.services().setRecorder(nullptr);
+    std::filesystem::remove_all(cache);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -14,13 +15,17 @@
 #include "base/log.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
+#include "desktop/bindings/gallery/desktop_gallery.hpp"
 #include "desktop/bindings/player/audio_clip_loader.hpp"
+#include "desktop/bindings/recording/desktop_screen_recorder.hpp"
 #include "desktop/bindings/rtl/text_rtl_shaper.hpp"
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "desktop/bindings/web_service/desktop_web_service.hpp"
 #include "localisation/quillang_data.hpp"
+#include "platform/gallery.hpp"
 #include "platform/rtl_shaper.hpp"
+#include "platform/screen_recorder.hpp"
 #include "remote/signed_url_settings.hpp"
 
 #ifndef BRINDLE_DEFAULT_DATA_PATH
@@ -51,6 +56,7 @@ std::string appOptionsHelp() {
            "  --scene NAME           first scene (default: build position 0)\n"
            "  --seconds S            headless: stop after S seconds of scene time\n"
            "  --memory-settings      keep settings in memory only\n"
+           "  --size WxH             the window's (or headless screen's) size (default 1280x720)\n"
            "  --window               open a window (default: when a display exists)\n"
            "  --headless             draw offscreen, on the virtual 1/60 s clock\n";
 }
@@ -84,6 +90,17 @@ Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
                 if (end == v.c_str() || *end || s < 0)
                     return Error{"--seconds takes a number of seconds, not '" + v + "'"};
                 o.runSeconds = s;
+            }
+        } else if (a == "--size") {
+            given = value(v);
+            if (given) {
+                int w = 0, h = 0;
+                char trailing = 0;
+                if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &trailing) != 2 || w < 16 || h < 16 ||
+                    w > 8192 || h > 8192)
+                    return Error{"--size takes WIDTHxHEIGHT in pixels (16 to 8192 each), not '" + v + "'"};
+                o.width = w;
+                o.height = h;
             }
         } else if (a == "--camera") {
             given = value(o.camera);
@@ -183,11 +200,18 @@ void Application::installServices() {
     web->setImageCodec(&imageCodec_);
     s.setWeb(std::move(web));
     s.setBundles(std::make_unique<DesktopBundleService>(assets_, classes_));
+    s.setGallery(
+        std::make_unique<gallery::DesktopGallery>(engine_, imageCodec_, gallery::currentUserFolders()));
 
     setContentServer(options_.contentServer);
     if (const char* key = std::getenv("BRINDLE_ACCESS_KEY"); key && *key) setSignedUrlAccessKey(key);
 }
-Application::~Application() = default;
+Application::~Application() {
+    // The gallery stores what is still waiting, and the recorder lets go of the player, while
+    // the engine and the player are whole.
+    engine_.services().setGallery(nullptr);
+    engine_.services().setRecorder(nullptr);
+}
 
 bool Application::start() {
     Services& s = engine_.services();
@@ -219,10 +243,13 @@ bool Application::start() {
     installServices();
 
     // Before the first scene loads: its components talk to the graphics and audio devices.
-    if (auto made = player::DesktopPlayer::create(engine_, {.window = options_.display}))
+    if (auto made = player::DesktopPlayer::create(
+            engine_, {.window = options_.display, .width = options_.width, .height = options_.height})) {
         player_ = std::move(made).value();
-    else
+        s.setRecorder(std::make_unique<recording::DesktopScreenRecorder>(engine_, *player_));
+    } else {
         logError("nothing will be drawn or heard: " + made.error().message);
+    }
     startTracking();
     if (settingsProblem_) showSettingsNotice();
     content_ = std::make_shared<FolderAssetSource>(streamingAssets());

@@ -36,6 +36,9 @@ struct AppOptions {
     bool trackingLockstep = false;
     // Automatic: a window when $DISPLAY or $WAYLAND_DISPLAY is set, else headless (offscreen).
     gl::WindowMode display = gl::WindowMode::Automatic;
+    // The window's size when it opens (headless: the screen's size for the whole run).
+    int width = 1280;
+    int height = 720;
 };
 
 // Reads the command line after the subcommand into `options`, the arguments that are not options

@@ -1,6 +1,7 @@
 #include "app/system_classes.hpp"
 
 #include "ar_cards/register_ar_cards.hpp"
+#include "capture/register_capture.hpp"
 #include "colouring/register_colouring.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "localisation/register_localisation.hpp"
@@ -34,6 +35,7 @@ void registerSystemClasses(ClassRegistry& registry) {
     registerColouringClasses(registry);
     registerArCardsClasses(registry);
     registerRemoteClasses(registry);
+    registerCaptureClasses(registry);
 }
 
 void registerSystemAssetLoaders(AssetDatabase& assets, ImageCodec& codec) {

@@ -36,6 +36,13 @@ struct AudibleClip {
     float volume = 1.0f;
 };
 
+// The format sound leaves the device in: the output sample rate and the speaker mode as a
+// channel count (1 mono, 2 stereo).
+struct AudioOutputFormat {
+    int sampleRate = 48000;
+    int channelCount = 2;
+};
+
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
@@ -58,6 +65,10 @@ class AudioDevice {
     virtual bool listenerPaused() const = 0;
 
     virtual std::vector<AudibleClip> audibleClips() const = 0;
+
+    // The desktop mixer's 48 kHz stereo unless a device says otherwise; the clock device, which
+    // has no output, reports that too, so recordings in tests are made as on the desktop.
+    virtual AudioOutputFormat outputFormat() const { return {}; }
 
     // The current engine's device (Services::audio()).
     static AudioDevice& current();

@@ -3,8 +3,10 @@
 #include "platform/bundles.hpp"
 #include "platform/clock_audio_device.hpp"
 #include "platform/cpu_graphics_device.hpp"
+#include "platform/gallery.hpp"
 #include "platform/image_codec.hpp"
 #include "platform/rtl_shaper.hpp"
+#include "platform/screen_recorder.hpp"
 #include "platform/web.hpp"
 
 namespace brindle {
@@ -32,7 +34,9 @@ Services::Services()
       rtl_(makePassThroughShaper),
       audio_(make<AudioDevice, ClockAudioDevice>),
       graphics_(make<GraphicsDevice, CpuGraphicsDevice>),
-      images_(makeRefusingImageCodec) {}
+      images_(makeRefusingImageCodec),
+      gallery_(make<Gallery, RecordingGallery>),
+      recorder_(make<ScreenRecorder, UnavailableScreenRecorder>) {}
 
 Services::~Services() = default;
 
@@ -66,6 +70,12 @@ std::unique_ptr<GraphicsDevice> Services::setGraphics(std::unique_ptr<GraphicsDe
 
 std::unique_ptr<ImageCodec> Services::setImages(std::unique_ptr<ImageCodec> images) {
     return images_.set(std::move(images));
+}
+std::unique_ptr<Gallery> Services::setGallery(std::unique_ptr<Gallery> gallery) {
+    return gallery_.set(std::move(gallery));
+}
+std::unique_ptr<ScreenRecorder> Services::setRecorder(std::unique_ptr<ScreenRecorder> recorder) {
+    return recorder_.set(std::move(recorder));
 }
 
 void Services::advanceClockAudio(double unscaledSeconds) {

@@ -31,6 +31,8 @@
 //   audio        ClockAudioDevice, advanced on the frame clock by the engine (Render phase)
 //   graphics     CpuGraphicsDevice
 //   images       a codec that refuses every picture (image_codec.hpp)
+//   gallery      RecordingGallery: committed items are kept in memory and answered as saved
+//   recorder     UnavailableScreenRecorder: every recording is refused
 #pragma once
 
 #include <memory>
@@ -44,9 +46,11 @@ namespace brindle {
 
 class AudioDevice;
 class BundleService;
+class Gallery;
 class GraphicsDevice;
 class ImageCodec;
 class RtlShaper;
+class ScreenRecorder;
 class WebService;
 
 class Services {
@@ -67,6 +71,8 @@ class Services {
     AudioDevice& audio() { return audio_.get(); }
     GraphicsDevice& graphics() { return graphics_.get(); }
     ImageCodec& images() { return images_.get(); }
+    Gallery& gallery() { return gallery_.get(); }
+    ScreenRecorder& recorder() { return recorder_.get(); }
 
     std::unique_ptr<SettingsStore> setSettings(std::unique_ptr<SettingsStore> settings);
     std::unique_ptr<FileSystem> setFiles(std::unique_ptr<FileSystem> files);
@@ -78,6 +84,8 @@ class Services {
     std::unique_ptr<AudioDevice> setAudio(std::unique_ptr<AudioDevice> audio);
     std::unique_ptr<GraphicsDevice> setGraphics(std::unique_ptr<GraphicsDevice> graphics);
     std::unique_ptr<ImageCodec> setImages(std::unique_ptr<ImageCodec> images);
+    std::unique_ptr<Gallery> setGallery(std::unique_ptr<Gallery> gallery);
+    std::unique_ptr<ScreenRecorder> setRecorder(std::unique_ptr<ScreenRecorder> recorder);
 
     // The defaults' own frame work, which the engine calls: while the default clock device is in
     // the audio slot, its voices play on by the frame's unscaled time.
@@ -116,6 +124,8 @@ class Services {
     Slot<AudioDevice> audio_;
     Slot<GraphicsDevice> graphics_;
     Slot<ImageCodec> images_;
+    Slot<Gallery> gallery_;
+    Slot<ScreenRecorder> recorder_;
 };
 
 }  // namespace brindle

@@ -24,6 +24,7 @@
 // interface rectangles count from the top-left; viewports from the bottom-left.
 #pragma once
 
+#include "desktop/backends/gl/async_screen_reader.hpp"
 #include "desktop/backends/gl/frame_description.hpp"
 #include "desktop/backends/gl/gl_context.hpp"
 #include "desktop/backends/gl/gl_window.hpp"

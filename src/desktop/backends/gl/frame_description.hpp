@@ -80,6 +80,8 @@ struct ScreenReadback {
     PixelRect rect{};  // from the top-left of the screen; empty = the whole screen
 };
 
+class AsyncScreenReader;
+
 enum class FrontFace { CounterClockwise, Clockwise };
 
 struct FrameDescription {
@@ -91,6 +93,8 @@ struct FrameDescription {
     std::vector<DrawItem> items{};
     std::vector<UiQuad> ui{};
     std::vector<ScreenReadback> readbacks{};
+    // When set, the screen as the camera passes left it (before the interface) is queued into it.
+    AsyncScreenReader* cameraReader = nullptr;
 };
 
 }  // namespace brindle::gl

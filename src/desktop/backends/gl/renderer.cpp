@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "desktop/backends/gl/async_screen_reader.hpp"
 #include "desktop/backends/gl/builtin_shaders.hpp"
 #include "desktop/backends/gl/screen_readback.hpp"
 
@@ -32,6 +33,10 @@ FrameResult Renderer::render(const FrameDescription& frame) {
     glDepthFunc(GL_LEQUAL);
     resolveItems(frame);
     for (const CameraPass& camera : frame.cameras) renderCamera(frame, camera);
+    if (frame.cameraReader) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        frame.cameraReader->queue(frame.screenWidth, frame.screenHeight, std::chrono::steady_clock::now());
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

@@ -2,8 +2,8 @@
 //
 // Order within a frame: each camera pass in turn (bind its target, set the viewport, clear,
 // draw the camera picture if any, then its visible items: opaque ones sorted by shader and
-// mesh, then blended ones in the order given); then the interface quads on the screen, in
-// order; then the screen read-backs. The caller swaps afterwards.
+// mesh, then blended ones in the order given); then the asynchronous camera read-back, if asked;
+// then the interface quads on the screen, in order; then the screen read-backs. The caller swaps afterwards.
 //
 // An item is visible to a camera when the bit of its layer is set in the camera's culling mask.
 // Items with a stale mesh or an unknown shader are skipped (unknown names are logged once).

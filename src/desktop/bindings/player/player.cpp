@@ -28,6 +28,7 @@ Status<> DesktopPlayer::open(const PlayerConfig& config) {
     if (!device) return Error{"no GPU device: " + device.error().message};
     device_ = std::move(device).value();
     renderer_ = std::make_unique<gl::Renderer>(*device_);
+    cameraReader_ = std::make_unique<gl::AsyncScreenReader>();
     cache_ = std::make_unique<GpuAssetCache>(*device_);
     scene_ = std::make_unique<SceneFrameBuilder>(*device_, *cache_, backgrounds_);
 
@@ -79,6 +80,16 @@ void DesktopPlayer::pollEvents() {
         applyScreenSize(engine_.screen(), window_->drawableWidth(), window_->drawableHeight());
 }
 
+std::uint64_t DesktopPlayer::addCameraFrameSink(CameraFrameSink sink) {
+    cameraSinks_.emplace(++lastSinkId_, std::move(sink));
+    return lastSinkId_;
+}
+
+void DesktopPlayer::removeCameraFrameSink(std::uint64_t id) {
+    cameraSinks_.erase(id);
+    if (cameraSinks_.empty()) cameraReader_->discard();
+}
+
 std::optional<gl::Image> DesktopPlayer::takeScreenCapture() {
     return std::exchange(capture_, std::nullopt);
 }
@@ -98,6 +109,16 @@ void DesktopPlayer::render() {
     frame_.items.clear();
     frame_.ui.clear();
     frame_.readbacks.clear();
+    frame_.cameraReader = nullptr;
+    if (!cameraSinks_.empty()) {
+        cameraReader_->collect([this](const gl::ScreenPixels& pixels) {
+            for (auto& [id, sink] : cameraSinks_) sink.deliver(pixels);
+        });
+        const auto now = std::chrono::steady_clock::now();
+        bool wanted = false;
+        for (auto& [id, sink] : cameraSinks_) wanted = sink.wants(now) || wanted;
+        if (wanted) frame_.cameraReader = cameraReader_.get();
+    }
     frame_.screenWidth = width;
     frame_.screenHeight = height;
     scene_->addScene(frame_);

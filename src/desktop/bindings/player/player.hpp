@@ -22,9 +22,16 @@
 // Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
 // depth draw the scene's renderers, then the interface (canvases, then the Gui draw list, then
 // the player's notice), then a requested screen capture is read back. End-of-frame routines can still read
-// the screen. FrameEnd: the frame is shown (swap) and GPU copies of released assets are freed.
+// the screen. While a camera frame sink is added, the screen as the cameras drew it (before the
+// interface) is read back each frame into pixel-buffer objects and handed to the sinks a frame or
+// two later, when the GPU has it ready: the frame loop never waits for those reads. FrameEnd: the frame is
+// shown (swap) and GPU copies of released assets are freed.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +95,18 @@ class DesktopPlayer {
     void showNotice(std::string text, double seconds) { notice_.show(std::move(text), seconds); }
     const ScreenNotice& notice() const { return notice_; }
 
+    // Pictures of the cameras' drawing, RGBA with the bottom row first, stamped with the time the
+    // frame was drawn; delivered in the Render phase of a later frame. A frame is read back only
+    // when a sink wants it (asked with the frame's time before it is drawn), so a recording at a
+    // lower rate than the frame loop's does not pay for pictures it would drop. Sinks are removed
+    // by their id.
+    struct CameraFrameSink {
+        std::function<bool(std::chrono::steady_clock::time_point)> wants;
+        std::function<void(const gl::ScreenPixels&)> deliver;
+    };
+    std::uint64_t addCameraFrameSink(CameraFrameSink sink);
+    void removeCameraFrameSink(std::uint64_t id);
+
     CameraBackgrounds& cameraBackgrounds() { return backgrounds_; }
     audio::AudioTap& audioTap() { return mixer_.tap(); }
     // The engine's audio device while the player runs.
@@ -110,6 +129,9 @@ class DesktopPlayer {
     std::unique_ptr<gl::GlContext> context_;
     std::unique_ptr<gl::GpuDevice> device_;
     std::unique_ptr<gl::Renderer> renderer_;
+    std::unique_ptr<gl::AsyncScreenReader> cameraReader_;
+    std::map<std::uint64_t, CameraFrameSink> cameraSinks_;
+    std::uint64_t lastSinkId_ = 0;
     std::unique_ptr<GpuAssetCache> cache_;
     CameraBackgrounds backgrounds_;
     std::unique_ptr<SceneFrameBuilder> scene_;
