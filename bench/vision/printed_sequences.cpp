@@ -23,7 +23,7 @@ constexpr double kWrongPlacePixels = 25.0;
 
 // What the application draws by: corners it is given for this frame.
 bool showsCorners(const bv::TargetState& state) {
-    return state.tracked;
+    return state.status != bv::TargetStatus::Lost;
 }
 
 // One tracker's run over a sequence whose targets are all copies of one card. Errors are measured
@@ -120,7 +120,8 @@ void runOne(const std::shared_ptr<const bv::TargetDatabase>& database, const bv:
         for (std::size_t m = 0; m < trackers.size(); ++m)
             scorers[m].add(frame, trackers[m]->process(frame.rgb, frame.timestampSeconds),
                            trackers[m]->lastTimings());
-    const std::string size = std::to_string(desk.frameSize.width) + "x" + std::to_string(desk.frameSize.height);
+    const std::string size =
+        std::to_string(desk.frameSize.width) + "x" + std::to_string(desk.frameSize.height);
     for (std::size_t m = 0; m < modes.size(); ++m)
         scorers[m].print(label, size, modes[m] == bv::TrackerMode::Tracking ? "tracker" : "naive");
     std::fflush(stdout);
@@ -145,9 +146,10 @@ bool runPrintedSequences(const std::string& streamingAssets, const std::vector<s
         return false;
     }
     const auto database = std::make_shared<const bv::TargetDatabase>(std::move(built).value());
-    std::printf("printed cards: %zu targets; error to the nearest copy, fully visible frames; within5 counts "
-                "frames without corners as misses\n",
-                database->size());
+    std::printf(
+        "printed cards: %zu targets; error to the nearest copy, fully visible frames; within5 counts "
+        "frames without corners as misses\n",
+        database->size());
     for (const tracking::NamedHardSequence& entry : chosen) {
         auto desk = tracking::makeHardSequence(entry.sequence, content.value());
         if (!desk) {

@@ -123,13 +123,20 @@ Result<vision::VirtualDeskConfig> makeHardSequence(HardSequence sequence, const 
     if (content.cards.empty()) return Error{"the content has no card"};
     const vision::PrintedTarget& card = content.cards.front();
     switch (sequence) {
-        case HardSequence::GlarePan: return glarePan(card);
-        case HardSequence::QuickExit: return quickExit(card);
-        case HardSequence::HandCover: return handCover(card);
-        case HardSequence::TwinCards: return twinCards(card, false);
-        case HardSequence::TwinCardsMoving: return twinCards(card, true);
-        case HardSequence::DefocusHd: return defocusHd(card);
-        case HardSequence::RollingPan: return rollingPan(card);
+        case HardSequence::GlarePan:
+            return glarePan(card);
+        case HardSequence::QuickExit:
+            return quickExit(card);
+        case HardSequence::HandCover:
+            return handCover(card);
+        case HardSequence::TwinCards:
+            return twinCards(card, false);
+        case HardSequence::TwinCardsMoving:
+            return twinCards(card, true);
+        case HardSequence::DefocusHd:
+            return defocusHd(card);
+        case HardSequence::RollingPan:
+            return rollingPan(card);
     }
     return Error{"unknown hard virtual-desk sequence"};
 }
