@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,10 @@ double millisecondsSince(Clock::time_point start) {
 // How far (a share of its shortest side) a detection may lie from a prediction and still be the
 // same copy. Two copies of a card that do not overlap are at least a side apart.
 constexpr double kSameCopyShare = 0.5;
+// How far (pixels, or a share of the shortest side when that is more) aligned corners may stray from
+// the shape the motion model expects.
+constexpr double kShapePixels = 3.0;
+constexpr double kShapeShare = 0.03;
 
 Corners referenceCorners(cv::Size size) {
     return cornersUnderHomography(cv::Matx33d::eye(), size);
@@ -45,6 +50,24 @@ bool confirms(const Refinement& aligned, const cv::Matx33d& detected, cv::Size r
 
 }  // namespace
 
+bool agreesWithMotion(const Corners& expected, const Corners& aligned) {
+    cv::Matx<double, 8, 6> a = cv::Matx<double, 8, 6>::zeros();
+    cv::Matx<double, 8, 1> b;
+    for (int c = 0; c < 4; ++c) {
+        const cv::Point2f& p = expected[static_cast<std::size_t>(c)];
+        const cv::Point2f& q = aligned[static_cast<std::size_t>(c)];
+        a(2 * c, 0) = p.x, a(2 * c, 1) = p.y, a(2 * c, 2) = 1.0;
+        a(2 * c + 1, 3) = p.x, a(2 * c + 1, 4) = p.y, a(2 * c + 1, 5) = 1.0;
+        b(2 * c) = q.x, b(2 * c + 1) = q.y;
+    }
+    cv::Matx<double, 6, 1> m;
+    cv::solve(a, b, m, cv::DECOMP_SVD);
+    const cv::Matx<double, 8, 1> residual = a * m - b;
+    double worst = 0.0;
+    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::hypot(residual(2 * c), residual(2 * c + 1)));
+    return worst <= std::max(kShapePixels, kShapeShare * shortestSide(aligned));
+}
+
 const char* targetStatusName(TargetStatus status) {
     switch (status) {
         case TargetStatus::Found:
@@ -65,7 +88,8 @@ Tracker::Tracker(std::shared_ptr<const TargetDatabase> database, CameraIntrinsic
       extractor_(config.features),
       detector_(*database_, config.detector),
       refiner_(config.refiner),
-      exposure_(config.exposure) {
+      exposure_(config.exposure),
+      defocus_(config.defocus) {
     reset();
 }
 
@@ -85,6 +109,8 @@ void Tracker::reset() {
     timings_ = {};
     frameNumber_ = 0;
     exposure_.reset();
+    defocus_.reset();
+    refiner_.setDefocus(0.0);
 }
 
 const std::vector<TargetState>& Tracker::process(const cv::Mat& rgb, double timeSeconds) {
@@ -145,8 +171,8 @@ Corners Tracker::predictedCorners(const Track& track, std::int64_t frames) {
 
 void Tracker::trackLocked(std::vector<bool>& seen) {
     const cv::Size frameSize = pyramid_.size();
-    // One target a frame is enough to follow the camera's exposure.
-    bool measuredExposure = false;
+    // One target a frame is enough to follow the camera's exposure and focus.
+    bool measuredBlur = false;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         Track& track = tracks_[i];
         if (!track.locked && !following(track)) continue;
@@ -172,16 +198,21 @@ void Tracker::trackLocked(std::vector<bool>& seen) {
         const std::optional<Refinement> aligned = refiner_.refine(model, pyramid_, predicted, smear);
         const Corners corners =
             aligned ? cornersUnderHomography(aligned->homography, model.referenceSize()) : Corners{};
+        // When the alignment and the motion model disagree in shape, the frame is not trusted: the
+        // target is shown by its prediction instead, and looked for again in the next frame.
         const bool held = aligned &&
                           plausibleTargetQuad(corners, frameSize, config_.detector.minAreaPixels) &&
-                          (track.locked || confirms(*aligned, predicted, model.referenceSize()));
+                          (track.locked || confirms(*aligned, predicted, model.referenceSize())) &&
+                          (!track.step || agreesWithMotion(predictedCorners(track, ahead), corners));
         if (!held) {
             track.locked = false;
             continue;
         }
-        if (smear && !measuredExposure) {
-            exposure_.observe(refiner_, model, pyramid_, aligned->homography, *smear);
-            measuredExposure = true;
+        if (!measuredBlur) {
+            if (smear) exposure_.observe(refiner_, model, pyramid_, aligned->homography, *smear);
+            defocus_.observe(refiner_, model, pyramid_, aligned->homography, smear);
+            refiner_.setDefocus(defocus_.radius());
+            measuredBlur = true;
         }
         lock(i, aligned->homography);
         seen[i] = true;

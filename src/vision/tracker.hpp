@@ -4,10 +4,12 @@
 // Per frame, in this order:
 //   0. the frame is turned grey and halved into a pyramid that every step below shares;
 //   1. every target that is locked is aligned to the new frame against its own picture, starting
-//      from a constant-velocity prediction and smeared the way the camera's motion smears the
-//      frame (see template_refiner.hpp and exposure_estimator.hpp); a target that cannot be aligned
-//      loses its lock. A target that lost its lock a frame or two ago is looked for the same way
-//      where its motion model puts it now, so it comes back on the very copy it was locked on;
+//      from a constant-velocity prediction and blurred the way the frame is: smeared along the
+//      camera's motion and by the lens when it is out of focus (see template_refiner.hpp,
+//      exposure_estimator.hpp and defocus_estimator.hpp); a target that cannot be aligned, or
+//      whose alignment bends its shape away from what the motion model expects, loses its lock. A target that
+//      lost its lock a frame or two ago is looked for the same way where its motion model puts it now, so it
+//      comes back on the very copy it was locked on;
 //   2. the rest of the frame (locked targets masked out) is searched, on a pyramid level no larger
 //      than `searchLongSide`: its features are matched against the whole database at once and at
 //      most `maxVerificationsPerFrame` candidates are verified (see target_detector.hpp), so the
@@ -35,6 +37,7 @@
 #include <opencv2/core.hpp>
 
 #include "vision/camera_model.hpp"
+#include "vision/defocus_estimator.hpp"
 #include "vision/exposure_estimator.hpp"
 #include "vision/frame_pyramid.hpp"
 #include "vision/one_euro_filter.hpp"
@@ -60,13 +63,22 @@ enum class TargetStatus { Found, Predicted, Lost };
 // "found", "predicted" or "lost".
 const char* targetStatusName(TargetStatus status);
 
+// Whether corners aligned to a frame keep the shape the motion model expected there, once the
+// affine part of the difference is taken out. A camera moving between two frames shifts, turns,
+// scales and shears the picture (a rolling shutter shears it), all of which an affine map follows
+// however fast; a corner pulled off on its own (a fit to the few points a glare or a hand leaves)
+// is what remains. The tolerance is 3 px, or 3 % of the quad's shortest side when that is more
+// (a single corner then shows from about four times that).
+bool agreesWithMotion(const Corners& expected, const Corners& aligned);
+
 struct TrackerConfig {
     TrackerMode mode = TrackerMode::Tracking;
     FrameFeatureConfig features;
     DetectorConfig detector;
     RefinerConfig refiner;
     ExposureConfig exposure;
-    OneEuroConfig smoothing;
+    DefocusConfig defocus;
+    OneEuroConfig smoothing{.maxLag = 1.5};
     PresenceConfig presence;
     int maxVerificationsPerFrame = 6;
     int maxPredictedFrames = 3;  // frames a target is shown by prediction after losing its lock
@@ -142,6 +154,7 @@ class Tracker {
     TargetDetector detector_;
     TemplateRefiner refiner_;
     ExposureEstimator exposure_;
+    DefocusEstimator defocus_;
     FramePyramid pyramid_;
     std::vector<Track> tracks_;
     std::vector<TargetState> states_;

@@ -149,9 +149,9 @@ TEST(TrackerStatus, KeepsTheCopyItWasLockedOnAndTakesAnotherOnlyAfterAClearLoss)
             continue;
         }
         const int copy = meanCornerDistance(f.state.corners, f.copies[0].corners) <
-                                         meanCornerDistance(f.state.corners, f.copies[1].corners)
-                                     ? 0
-                                     : 1;
+                                 meanCornerDistance(f.state.corners, f.copies[1].corners)
+                             ? 0
+                             : 1;
         EXPECT_LT(meanCornerDistance(f.state.corners, f.copies[static_cast<std::size_t>(copy)].corners), 5.0)
             << "frame " << i;
         if (lastCopy >= 0 && lastCopy != copy) {
@@ -164,6 +164,38 @@ TEST(TrackerStatus, KeepsTheCopyItWasLockedOnAndTakesAnotherOnlyAfterAClearLoss)
     EXPECT_EQ(jumps, 0);
     EXPECT_GT(framesOnLeft, 20) << "the left copy, alone at first, should have been locked";
     EXPECT_GT(leftCovered, 5) << "the hand never hid the left copy";
+}
+
+TEST(TrackerStatus, TrustsAnAlignmentOnlyWhileItKeepsTheShapeTheMotionModelExpects) {
+    const Corners expected{{{100.0f, 100.0f}, {260.0f, 104.0f}, {256.0f, 330.0f}, {96.0f, 326.0f}}};
+    // The quad's shortest side is about 160 px: a single corner may stray by up to about 19 px.
+    const auto moved = [&expected](const cv::Matx23d& affine, cv::Point2f pull = {}) {
+        Corners out;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const cv::Vec3d p(expected[c].x, expected[c].y, 1.0);
+            const cv::Vec2d q = affine * p;
+            out[c] = cv::Point2f(static_cast<float>(q[0]), static_cast<float>(q[1]));
+        }
+        out[2] += pull;
+        return out;
+    };
+    const double turn = 0.2;  // radians
+    struct Case {
+        const char* name;
+        Corners aligned;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"the same", expected, true},
+        {"shifted 60 px", moved({1, 0, 60, 0, 1, -25}), true},
+        {"turned and scaled",
+         moved({1.2 * std::cos(turn), -std::sin(turn), 5, std::sin(turn), std::cos(turn), 0}), true},
+        {"sheared by a rolling shutter", moved({1, 0.15, 0, 0, 1, 0}), true},
+        {"one corner 10 px off", moved({1, 0, 0, 0, 1, 0}, {8.0f, 6.0f}), true},
+        {"one corner 51 px off", moved({1, 0, 20, 0, 1, 0}, {36.0f, 36.0f}), false},
+        {"one corner 25 px off while panning", moved({1, 0.1, 40, 0, 1, 0}, {-20.0f, 15.0f}), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(agreesWithMotion(expected, c.aligned), c.agrees) << c.name;
 }
 
 }  // namespace
