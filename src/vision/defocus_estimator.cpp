@@ -1,6 +1,7 @@
 #include "vision/defocus_estimator.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace brindle::vision {
 
@@ -9,11 +10,16 @@ void DefocusEstimator::observe(const TemplateRefiner& refiner, const TargetModel
                                const std::optional<Smear>& smear) {
     double best = radius_;
     double bestScore = -2.0;
-    const double smaller = radius_ - config_.stepPixels < config_.minPixels ? 0.0 : radius_ - config_.stepPixels;
+    const double smaller =
+        radius_ - config_.stepPixels < config_.minPixels ? 0.0 : radius_ - config_.stepPixels;
     const double larger = std::max(config_.minPixels, radius_ + config_.stepPixels);
-    for (const double radius : {radius_, smaller, larger}) {
-        if (radius > config_.maxPixels) continue;
-        const std::optional<double> score = refiner.correlation(target, frame, aligned, smear, config_.points, radius);
+    const std::array<double, 3> tried{radius_, smaller, larger};
+    for (std::size_t k = 0; k < tried.size(); ++k) {
+        const double radius = tried[k];
+        // A step that lands on the current estimate (a sharp frame cannot get sharper) is not tried twice.
+        if (radius > config_.maxPixels || (k > 0 && radius == radius_)) continue;
+        const std::optional<double> score =
+            refiner.correlation(target, frame, aligned, smear, config_.points, radius);
         // Ties keep the current estimate, which is tried first.
         if (score && *score > bestScore + 1e-6) {
             bestScore = *score;
