@@ -20,7 +20,7 @@ namespace brindle::vision {
 
 struct DefocusConfig {
     double stepPixels = 1.0;
-    double minPixels = 2.0;   // the smallest disc measured: below it a frame counts as sharp
+    double minPixels = 3.0;   // the smallest disc measured: below it a frame counts as sharp
     double maxPixels = 12.0;  // in the finest level's pixels
     int points = 12;          // track points compared per measurement
 };
