@@ -3,8 +3,10 @@
 // Prints one line per sequence and mode: median and 95th-percentile corner error, share of fully
 // visible frames within 5 px, worst frames from full visibility to found, false founds,
 // milliseconds per frame (median and 95th percentile) on one thread, and the mean milliseconds of
-// aligning one tracked target. Optional arguments name the sequences to run (see
-// `brindle-vision replay --list`); `--hd` adds the 1280x720 runs.
+// aligning one tracked target. Then the same for the content's printed cards in hard conditions
+// (printed_sequences.hpp), from the build's StreamingAssets. Optional arguments name the sequences
+// to run (see `brindle-vision replay --list` and desk_hard_sequences.hpp); `--hd` adds the 1280x720
+// runs of the procedural deck.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "printed_sequences.hpp"
 #include "vision/target_database.hpp"
 #include "vision/testing/desk_scenarios.hpp"
 #include "vision/testing/procedural_targets.hpp"
@@ -86,5 +89,5 @@ int main(int argc, char** argv) {
         if (hd && entry.scenario != bt::Scenario::EmptyDesk)
             runOne(database, bt::makeScenario(entry.scenario, {1280, 720}), entry.name, "1280x720");
     }
-    return 0;
+    return brindle::bench::runPrintedSequences(BRINDLE_BENCH_DATA_PATH "/StreamingAssets", only) ? 0 : 1;
 }

@@ -30,6 +30,40 @@ void applyLighting(cv::Mat& scene, const LightingKey& light) {
     }
 }
 
+GlareKey interpolate(const GlareKey& a, const GlareKey& b, double u) {
+    const auto mix = [u](double x, double y) { return x + (y - x) * u; };
+    return {mix(a.time, b.time), a.centre + (b.centre - a.centre) * u, mix(a.radius, b.radius),
+            mix(a.strength, b.strength)};
+}
+
+void applyGlare(cv::Mat& scene, const GlareKey& glare) {
+    if (glare.radius <= 0.0 || glare.strength <= 0.0) return;
+    const double radius = glare.radius * scene.rows;
+    const double cx = glare.centre.x * scene.cols, cy = glare.centre.y * scene.rows;
+    const int top = std::max(0, static_cast<int>(cy - radius));
+    const int bottom = std::min(scene.rows, static_cast<int>(cy + radius) + 1);
+    for (int y = top; y < bottom; ++y) {
+        cv::Vec3f* row = scene.ptr<cv::Vec3f>(y);
+        for (int x = 0; x < scene.cols; ++x) {
+            const double d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (radius * radius);
+            if (d2 >= 1.0) continue;
+            // A flat, washed-out core with a soft rim, as a diffuse lamp mirrored in a sheen.
+            const double fall = 1.0 - d2;
+            const float add = static_cast<float>(glare.strength * std::min(1.0, 2.0 * fall * fall));
+            row[x] += cv::Vec3f(add, add, add);
+        }
+    }
+}
+
+void applyDefocus(cv::Mat& scene, double radiusPixels) {
+    if (radiusPixels < 0.5) return;
+    const int r = static_cast<int>(std::ceil(radiusPixels));
+    cv::Mat disc = cv::Mat::zeros(2 * r + 1, 2 * r + 1, CV_32FC1);
+    cv::circle(disc, {r, r}, r, cv::Scalar(1.0), cv::FILLED, cv::LINE_AA);
+    disc /= cv::sum(disc)[0];
+    cv::filter2D(scene, scene, -1, disc, {-1, -1}, 0.0, cv::BORDER_REPLICATE);
+}
+
 cv::Mat exposeToSensor(const cv::Mat& scene, const SensorConfig& sensor, std::uint64_t noiseSeed) {
     cv::Mat noisy = scene.clone();
     if (sensor.readNoise > 0.0 || sensor.shotNoise > 0.0) {

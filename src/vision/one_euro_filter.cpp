@@ -1,5 +1,6 @@
 #include "vision/one_euro_filter.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindle::vision {
@@ -24,7 +25,8 @@ double OneEuroFilter::filter(double value, double timeSeconds) {
     const double a = smoothingFactor(config_.derivativeCutoffHz, dt);
     const double derivative = last_->derivative + a * (rawDerivative - last_->derivative);
     const double cutoff = config_.minCutoffHz + config_.speedCoefficient * std::abs(derivative);
-    const double smoothed = last_->value + smoothingFactor(cutoff, dt) * (value - last_->value);
+    double smoothed = last_->value + smoothingFactor(cutoff, dt) * (value - last_->value);
+    if (config_.maxLag > 0.0) smoothed = std::clamp(smoothed, value - config_.maxLag, value + config_.maxLag);
     last_ = State{smoothed, derivative, timeSeconds};
     return smoothed;
 }

@@ -13,6 +13,10 @@ struct OneEuroConfig {
     double minCutoffHz = 2.0;
     double speedCoefficient = 1.0;  // "beta": added cut-off per pixel/second of speed
     double derivativeCutoffHz = 3.0;
+    // The output never trails the input by more than this (0: no limit). A motion that starts
+    // abruptly (a pan from rest) raises the cut-off only as fast as the derivative's own filter
+    // lets it, and for that frame or two the smoothing would lag far behind a precise measurement.
+    double maxLag = 0.0;
 };
 
 class OneEuroFilter {

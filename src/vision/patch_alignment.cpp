@@ -23,6 +23,21 @@ constexpr int kMaxRimmedSide = kMaxSide + 2;  // one more pixel all round for ce
 constexpr int kMaxBlurSamples = 12;
 constexpr float kBlurSampleSpacing = 1.5f;  // finer sampling of a smear changes it too little to matter
 constexpr float kConvergedStep = 0.03f;     // pixels
+// A blur disc smaller than this (pixels) changes a bilinearly drawn patch too little to draw; up
+// to the second radius the disc's inner ring stands for it all.
+constexpr float kSharpDisc = 1.5f;
+constexpr float kSmallDisc = 3.0f;
+constexpr std::size_t kInnerRingPoints = 7;         // the centre and the inner ring of kDiscPoints
+constexpr float kInnerRingStretch = 0.65f / 0.45f;  // to spread the inner ring over the whole disc
+
+// Points spread evenly over the unit disc (a centre and two rings, each standing for an equal share
+// of the area), to average a lens's blur disc from.
+constexpr std::array<std::array<float, 2>, 19> kDiscPoints{{
+    {0.0f, 0.0f},       {0.45f, 0.0f},     {0.225f, 0.39f},   {-0.225f, 0.39f},  {-0.45f, 0.0f},
+    {-0.225f, -0.39f},  {0.225f, -0.39f},  {0.85f, 0.0f},     {0.736f, 0.425f},  {0.425f, 0.736f},
+    {0.0f, 0.85f},      {-0.425f, 0.736f}, {-0.736f, 0.425f}, {-0.85f, 0.0f},    {-0.736f, -0.425f},
+    {-0.425f, -0.736f}, {0.0f, -0.85f},    {0.425f, -0.736f}, {0.736f, -0.425f},
+}};
 
 // Bilinear sample at a point at least one pixel inside the image's last row and column.
 float sampleInside(const cv::Mat& image, float x, float y) {
@@ -46,7 +61,7 @@ float sampleClamped(const cv::Mat& image, float x, float y) {
 bool finite(const PatchView& view) {
     const cv::Matx22f& a = view.frameToPicture;
     for (const float v : {view.picturePoint.x, view.picturePoint.y, view.framePoint.x, view.framePoint.y,
-                          a(0, 0), a(0, 1), a(1, 0), a(1, 1), view.blur.x, view.blur.y})
+                          a(0, 0), a(0, 1), a(1, 0), a(1, 1), view.blur.x, view.blur.y, view.defocus})
         if (!std::isfinite(v)) return false;
     return true;
 }
@@ -66,11 +81,27 @@ void drawPatch(const cv::Mat& picture, const PatchView& view, int rimmed, float*
     const cv::Point2f stepX(a(0, 0), a(1, 0)), stepY(a(0, 1), a(1, 1));
     const cv::Point2f streak = stepX * view.blur.x + stepY * view.blur.y;
     const float length = static_cast<float>(cv::norm(view.blur));
-    const int samples = static_cast<int>(
-        std::min(std::ceil(length / kBlurSampleSpacing) + 1.0f, static_cast<float>(kMaxBlurSamples)));
+    // Under a blur disc the streak's samples may be as far apart as the disc is wide.
+    const float spacing = std::max(kBlurSampleSpacing, view.defocus);
+    const int samples =
+        static_cast<int>(std::min(std::ceil(length / spacing) + 1.0f, static_cast<float>(kMaxBlurSamples)));
     const cv::Point2f streakStep = samples > 1 ? streak * (1.0f / static_cast<float>(samples - 1)) : streak;
     const float centre = 0.5f * static_cast<float>(rimmed - 1);
     const cv::Point2f first = view.picturePoint - (stepX + stepY) * centre - streak * 0.5f;
+    // The blur disc, in picture pixels: the frame's disc seen through the local affine map.
+    std::array<cv::Point2f, kDiscPoints.size()> disc;
+    std::size_t discPoints = 1;
+    disc[0] = {0.0f, 0.0f};
+    if (view.defocus >= kSharpDisc) {
+        const bool small = view.defocus < kSmallDisc;
+        discPoints = small ? kInnerRingPoints : kDiscPoints.size();
+        const float radius = small ? view.defocus * kInnerRingStretch : view.defocus;
+        for (std::size_t d = 0; d < discPoints; ++d)
+            disc[d] = (stepX * kDiscPoints[d][0] + stepY * kDiscPoints[d][1]) * radius;
+    }
+    const float discReach = view.defocus >= kSharpDisc
+                                ? view.defocus * static_cast<float>(cv::norm(stepX) + cv::norm(stepY))
+                                : 0.0f;
 
     // Clamping is needed only when the drawn area reaches the picture's edge.
     const float span = static_cast<float>(rimmed - 1);
@@ -78,21 +109,23 @@ void drawPatch(const cv::Mat& picture, const PatchView& view, int rimmed, float*
     for (const cv::Point2f& corner :
          {first, first + stepX * span, first + stepY * span, first + (stepX + stepY) * span})
         for (const cv::Point2f& end : {corner, corner + streak}) {
-            lowX = std::min(lowX, end.x), highX = std::max(highX, end.x);
-            lowY = std::min(lowY, end.y), highY = std::max(highY, end.y);
+            lowX = std::min(lowX, end.x - discReach), highX = std::max(highX, end.x + discReach);
+            lowY = std::min(lowY, end.y - discReach), highY = std::max(highY, end.y + discReach);
         }
     const bool inside = lowX >= 0.0f && lowY >= 0.0f && highX < static_cast<float>(picture.cols - 1) &&
                         highY < static_cast<float>(picture.rows - 1);
 
-    const float weight = 1.0f / static_cast<float>(samples);
+    const float weight = 1.0f / static_cast<float>(samples * static_cast<int>(discPoints));
     for (int j = 0; j < rimmed; ++j) {
         cv::Point2f at = first + stepY * static_cast<float>(j);
         for (int i = 0; i < rimmed; ++i, at += stepX) {
             float value = 0.0f;
             cv::Point2f along = at;
             for (int k = 0; k < samples; ++k, along += streakStep)
-                value += inside ? sampleInside(picture, along.x, along.y)
-                                : sampleClamped(picture, along.x, along.y);
+                for (std::size_t d = 0; d < discPoints; ++d) {
+                    const cv::Point2f p = along + disc[d];
+                    value += inside ? sampleInside(picture, p.x, p.y) : sampleClamped(picture, p.x, p.y);
+                }
             drawn[j * rimmed + i] = value * weight;
         }
     }

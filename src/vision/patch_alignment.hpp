@@ -4,7 +4,8 @@
 // of the target's homography gives its scale, rotation and tilt. A Lucas-Kanade search over
 // translation (inverse compositional, so the patch's gradients are computed once) then finds where
 // the frame shows it. A moving camera smears the frame, so the patch is smeared the same way, along
-// the point's expected streak. Both sides are normalised to zero mean and unit variance, so lighting
+// the point's expected streak, and a lens out of focus blurs it, so the patch is blurred by the
+// same disc. Both sides are normalised to zero mean and unit variance, so lighting
 // and print contrast do not matter, and the final normalised correlation says whether the frame
 // really shows the patch (a hand, a glare or colouring over the picture make it drop).
 #pragma once
@@ -28,6 +29,7 @@ struct PatchView {
     cv::Point2f framePoint;        // the estimate, in the frame's pixels
     cv::Matx22f frameToPicture;    // picture offset per pixel of frame offset, near the point
     cv::Point2f blur{0.0f, 0.0f};  // the streak the point draws during the exposure, frame pixels
+    float defocus = 0.0f;          // radius of the lens's blur disc, frame pixels
 };
 
 // The frame position that shows the picture's patch, or nothing when the patch has too little

@@ -32,8 +32,8 @@ cv::Matx22d jacobianAt(const cv::Matx33d& h, const cv::Point2f& p) {
 class LevelView {
   public:
     LevelView(const TargetModel& target, const cv::Matx33d& homography, const std::optional<Smear>& smear,
-              int level)
-        : target_(target), homography_(homography), smear_(smear), level_(level) {
+              double defocus, int level)
+        : target_(target), homography_(homography), smear_(smear), defocus_(defocus), level_(level) {
         const cv::Point2f centre(0.5f * (target.referenceSize().width - 1),
                                  0.5f * (target.referenceSize().height - 1));
         const double picturePerFrame =
@@ -58,6 +58,7 @@ class LevelView {
         view.frameToPicture = cv::Matx22f(jacobianAt(homography_, target_.trackPoints[point]).inv() *
                                           static_cast<double>(frameScale / std::ldexp(1.0f, pictureLevel_)));
         if (smear_) view.blur = velocity(point) * static_cast<float>(smear_->exposureShare / frameScale);
+        view.defocus = static_cast<float>(defocus_ / frameScale);
         return view;
     }
 
@@ -73,6 +74,7 @@ class LevelView {
     const TargetModel& target_;
     cv::Matx33d homography_;
     std::optional<Smear> smear_;
+    double defocus_;
     int level_;
     int pictureLevel_ = 0;
     std::vector<cv::Point2f> projected_, before_, earlier_;
@@ -116,7 +118,7 @@ std::optional<Refinement> TemplateRefiner::refine(const TargetModel& target, con
 std::optional<Refinement> TemplateRefiner::alignAtLevel(const TargetModel& target, const FramePyramid& frame,
                                                         const cv::Matx33d& estimate,
                                                         const std::optional<Smear>& smear, int level) const {
-    const LevelView views(target, estimate, smear, level);
+    const LevelView views(target, estimate, smear, defocusPixels_, level);
     std::vector<cv::Point2f> fromReference, toFrame;
     int expected = 0;
     // Coarse levels only pull the estimate in for the finest one: half the points do.
@@ -143,8 +145,9 @@ std::optional<Refinement> TemplateRefiner::alignAtLevel(const TargetModel& targe
 
 std::optional<double> TemplateRefiner::correlation(const TargetModel& target, const FramePyramid& frame,
                                                    const cv::Matx33d& homography,
-                                                   const std::optional<Smear>& smear, int points) const {
-    const LevelView views(target, homography, smear, 0);
+                                                   const std::optional<Smear>& smear, int points,
+                                                   std::optional<double> defocusPixels) const {
+    const LevelView views(target, homography, smear, defocusPixels.value_or(defocusPixels_), 0);
     // Every point in the frame counts, a patch that cannot be compared as no match, so that
     // different smears are judged on the same points.
     PatchAlignmentConfig anyTexture = config_.patch;

@@ -7,9 +7,10 @@
 // first detection) is pulled in before the fine levels make it precise; after each level a
 // homography is fitted to the moved points (RANSAC, then least squares on the inliers) and the
 // next level starts from it. When a coarse level barely changes the estimate the levels between it
-// and the finest are skipped. Because every frame is aligned against the picture and not against
-// the previous frame, errors do not build up. Points that do not agree (under a hand, off the
-// frame, changed by colouring) are rejected.
+// and the finest are skipped. The patches are drawn as blurred as the frames are: smeared along
+// each point's motion, and by the lens's blur disc when the frames are out of focus. Because every frame is
+// aligned against the picture and not against the previous frame, errors do not build up. Points that do not
+// agree (under a hand, off the frame, changed by colouring) are rejected.
 //
 // The cost grows with the number of track points, not with the target's size on screen.
 #pragma once
@@ -60,11 +61,17 @@ class TemplateRefiner {
                                      const cv::Matx33d& estimate,
                                      const std::optional<Smear>& smear = std::nullopt) const;
 
-    // How well the picture, drawn with `smear`, matches the finest frame level where `homography`
-    // puts it: the mean patch correlation over up to `points` track points, without searching.
+    // How well the picture, drawn with `smear` and the blur disc of `defocusPixels` (default: the
+    // current one), matches the finest frame level where `homography` puts it: the mean patch
+    // correlation over up to `points` track points, without searching.
     std::optional<double> correlation(const TargetModel& target, const FramePyramid& frame,
                                       const cv::Matx33d& homography, const std::optional<Smear>& smear,
-                                      int points) const;
+                                      int points, std::optional<double> defocusPixels = std::nullopt) const;
+
+    // The radius of the lens's blur disc in the frames now, in pixels of the finest level (see
+    // defocus_estimator.hpp); 0 while they are sharp.
+    double defocus() const { return defocusPixels_; }
+    void setDefocus(double pixels) { defocusPixels_ = pixels; }
 
   private:
     std::optional<Refinement> alignAtLevel(const TargetModel& target, const FramePyramid& frame,
@@ -72,6 +79,7 @@ class TemplateRefiner {
                                            int level) const;
 
     RefinerConfig config_;
+    double defocusPixels_ = 0.0;
 };
 
 }  // namespace brindle::vision

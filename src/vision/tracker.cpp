@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,14 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// How far (a share of its shortest side) a detection may lie from a prediction and still be the
+// same copy. Two copies of a card that do not overlap are at least a side apart.
+constexpr double kSameCopyShare = 0.5;
+// How far (pixels, or a share of the shortest side when that is more) aligned corners may stray from
+// the shape the motion model expects.
+constexpr double kShapePixels = 3.0;
+constexpr double kShapeShare = 0.03;
 
 Corners referenceCorners(cv::Size size) {
     return cornersUnderHomography(cv::Matx33d::eye(), size);
@@ -41,6 +50,36 @@ bool confirms(const Refinement& aligned, const cv::Matx33d& detected, cv::Size r
 
 }  // namespace
 
+bool agreesWithMotion(const Corners& expected, const Corners& aligned) {
+    cv::Matx<double, 8, 6> a = cv::Matx<double, 8, 6>::zeros();
+    cv::Matx<double, 8, 1> b;
+    for (int c = 0; c < 4; ++c) {
+        const cv::Point2f& p = expected[static_cast<std::size_t>(c)];
+        const cv::Point2f& q = aligned[static_cast<std::size_t>(c)];
+        a(2 * c, 0) = p.x, a(2 * c, 1) = p.y, a(2 * c, 2) = 1.0;
+        a(2 * c + 1, 3) = p.x, a(2 * c + 1, 4) = p.y, a(2 * c + 1, 5) = 1.0;
+        b(2 * c) = q.x, b(2 * c + 1) = q.y;
+    }
+    cv::Matx<double, 6, 1> m;
+    cv::solve(a, b, m, cv::DECOMP_SVD);
+    const cv::Matx<double, 8, 1> residual = a * m - b;
+    double worst = 0.0;
+    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::hypot(residual(2 * c), residual(2 * c + 1)));
+    return worst <= std::max(kShapePixels, kShapeShare * shortestSide(aligned));
+}
+
+const char* targetStatusName(TargetStatus status) {
+    switch (status) {
+        case TargetStatus::Found:
+            return "found";
+        case TargetStatus::Predicted:
+            return "predicted";
+        case TargetStatus::Lost:
+            return "lost";
+    }
+    return "lost";
+}
+
 Tracker::Tracker(std::shared_ptr<const TargetDatabase> database, CameraIntrinsics intrinsics,
                  const TrackerConfig& config)
     : database_(std::move(database)),
@@ -49,7 +88,8 @@ Tracker::Tracker(std::shared_ptr<const TargetDatabase> database, CameraIntrinsic
       extractor_(config.features),
       detector_(*database_, config.detector),
       refiner_(config.refiner),
-      exposure_(config.exposure) {
+      exposure_(config.exposure),
+      defocus_(config.defocus) {
     reset();
 }
 
@@ -69,6 +109,8 @@ void Tracker::reset() {
     timings_ = {};
     frameNumber_ = 0;
     exposure_.reset();
+    defocus_.reset();
+    refiner_.setDefocus(0.0);
 }
 
 const std::vector<TargetState>& Tracker::process(const cv::Mat& rgb, double timeSeconds) {
@@ -114,35 +156,63 @@ int Tracker::searchLevel(cv::Size frameSize) const {
     return level;
 }
 
+bool Tracker::following(const Track& track) const {
+    // Without a motion (one sighting only) a prediction would be a frozen pose.
+    return track.shown && track.step && framesSinceSeen(track) <= config_.maxPredictedFrames;
+}
+
+Corners Tracker::predictedCorners(const Track& track, std::int64_t frames) {
+    if (!track.step) return track.rawCorners;
+    Corners ahead;
+    for (std::size_t c = 0; c < 4; ++c)
+        ahead[c] = track.rawCorners[c] + static_cast<float>(frames) * (*track.step)[c];
+    return ahead;
+}
+
 void Tracker::trackLocked(std::vector<bool>& seen) {
     const cv::Size frameSize = pyramid_.size();
-    // One target a frame is enough to follow the camera's exposure.
-    bool measuredExposure = false;
+    // One target a frame is enough to follow the camera's exposure and focus.
+    bool measuredBlur = false;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         Track& track = tracks_[i];
-        if (!track.locked) continue;
+        if (!track.locked && !following(track)) continue;
         const TargetModel& model = database_->target(i);
-        cv::Matx33d predicted = track.homography;
+        const std::int64_t ahead = framesSinceSeen(track);
+        cv::Matx33d predicted =
+            track.locked ? track.homography
+                         : homographyFromCorners(model.referenceSize(), predictedCorners(track, ahead - 1));
         std::optional<Smear> smear;
-        if (track.before) {
-            const Corners earlier = cornersUnderHomography(*track.before, model.referenceSize());
-            Corners ahead;
-            for (std::size_t c = 0; c < 4; ++c)
-                ahead[c] = track.rawCorners[c] + (track.rawCorners[c] - earlier[c]);
-            if (plausibleTargetQuad(ahead, frameSize, config_.detector.minAreaPixels))
-                predicted = homographyFromCorners(model.referenceSize(), ahead);
-            smear = Smear{track.homography, track.before, exposure_.share()};
+        if (track.step) {
+            const Corners expected = predictedCorners(track, ahead);
+            if (plausibleTargetQuad(expected, frameSize, config_.detector.minAreaPixels))
+                predicted = homographyFromCorners(model.referenceSize(), expected);
+            // Where the motion model had the target one and two frames before this one.
+            const cv::Matx33d previous =
+                homographyFromCorners(model.referenceSize(), predictedCorners(track, ahead - 1));
+            const std::optional<cv::Matx33d> beforePrevious =
+                ahead == 1 ? track.before
+                           : std::optional(homographyFromCorners(model.referenceSize(),
+                                                                 predictedCorners(track, ahead - 2)));
+            smear = Smear{previous, beforePrevious, exposure_.share()};
         }
         const std::optional<Refinement> aligned = refiner_.refine(model, pyramid_, predicted, smear);
         const Corners corners =
             aligned ? cornersUnderHomography(aligned->homography, model.referenceSize()) : Corners{};
-        if (!aligned || !plausibleTargetQuad(corners, frameSize, config_.detector.minAreaPixels)) {
+        // When the alignment and the motion model disagree in shape, the frame is not trusted: the
+        // target is shown by its prediction instead, and looked for again in the next frame.
+        const bool held = aligned &&
+                          plausibleTargetQuad(corners, frameSize, config_.detector.minAreaPixels) &&
+                          (track.locked || confirms(*aligned, predicted, model.referenceSize())) &&
+                          (!track.step || agreesWithMotion(predictedCorners(track, ahead), corners));
+        if (!held) {
             track.locked = false;
             continue;
         }
-        if (smear && !measuredExposure) {
-            exposure_.observe(refiner_, model, pyramid_, aligned->homography, *smear);
-            measuredExposure = true;
+        if (!measuredBlur) {
+            if (smear) exposure_.observe(refiner_, model, pyramid_, aligned->homography, *smear);
+            defocus_.observe(refiner_, model, pyramid_, aligned->homography, smear);
+            refiner_.setDefocus(defocus_.radius());
+            measuredBlur = true;
         }
         lock(i, aligned->homography);
         seen[i] = true;
@@ -200,7 +270,18 @@ void Tracker::search(std::vector<bool>& seen) {
         // the first corners as precise as the tracked ones.
         const std::optional<Refinement> aligned =
             refiner_.refine(database_->target(target), pyramid_, detected);
-        if (!aligned || !confirms(*aligned, detected, database_->target(target).referenceSize())) continue;
+        const TargetModel& model = database_->target(target);
+        if (!aligned || !confirms(*aligned, detected, model.referenceSize())) continue;
+        // A target still shown by prediction is taken on again only where the prediction has it: a
+        // detection elsewhere is another copy of the same card, or a mistake.
+        const Track& track = tracks_[target];
+        if (track.shown) {
+            const Corners expected = predictedCorners(track, framesSinceSeen(track));
+            if (maxCornerDistance(expected,
+                                  cornersUnderHomography(aligned->homography, model.referenceSize())) >
+                kSameCopyShare * shortestSide(expected))
+                continue;
+        }
         lock(target, aligned->homography);
         seen[target] = true;
     }
@@ -208,13 +289,27 @@ void Tracker::search(std::vector<bool>& seen) {
 
 void Tracker::lock(std::size_t target, const cv::Matx33d& homography) {
     Track& track = tracks_[target];
-    // A target found again right after losing its lock keeps moving as it did.
-    track.before = track.lastSeenFrame == frameNumber_ - 1 ? std::optional(track.homography) : std::nullopt;
+    const cv::Size referenceSize = database_->target(target).referenceSize();
+    // A target found again while it was shown by prediction keeps moving as it did: its motion
+    // model stands in for the frame it was not seen in.
+    track.before = std::nullopt;
+    if (framesSinceSeen(track) == 1)
+        track.before = track.homography;
+    else if (track.shown && track.step)
+        track.before =
+            homographyFromCorners(referenceSize, predictedCorners(track, framesSinceSeen(track) - 1));
+    const Corners corners = cornersUnderHomography(homography, referenceSize);
+    track.step = std::nullopt;
+    if (track.before) {
+        const Corners earlier = cornersUnderHomography(*track.before, referenceSize);
+        Corners step;
+        for (std::size_t c = 0; c < 4; ++c) step[c] = corners[c] - earlier[c];
+        track.step = step;
+    }
     track.locked = true;
     track.lastSeenFrame = frameNumber_;
     track.homography = homography;
-    track.rawCorners = cornersUnderHomography(homography, database_->target(target).referenceSize());
-    if (!track.presence.found()) track.filter.reset();
+    track.rawCorners = corners;
 }
 
 void Tracker::publish(const std::vector<bool>& seen, double timeSeconds) {
@@ -225,13 +320,19 @@ void Tracker::publish(const std::vector<bool>& seen, double timeSeconds) {
         const TargetModel& model = database_->target(i);
         state.seenThisFrame = seen[i];
         state.tracked = naive ? seen[i] : track.presence.update(seen[i]);
-        if (!state.tracked) {
+        state.status = seen[i]                                       ? TargetStatus::Found
+                       : !naive && state.tracked && following(track) ? TargetStatus::Predicted
+                                                                     : TargetStatus::Lost;
+        track.shown = state.status != TargetStatus::Lost;
+        if (!track.shown) {
+            // Whatever comes next starts afresh: the smoothing must not glide from here to there.
             track.filter.reset();
+            state.corners = {};
             state.hasPose = false;
             continue;
         }
-        if (!seen[i]) continue;  // coasting: keep the last corners and pose
-        state.corners = naive ? track.rawCorners : track.filter.filter(track.rawCorners, timeSeconds);
+        const Corners corners = seen[i] ? track.rawCorners : predictedCorners(track, framesSinceSeen(track));
+        state.corners = naive ? corners : track.filter.filter(corners, timeSeconds);
         const std::optional<Pose> pose =
             poseFromCorners(state.corners, intrinsics_, model.widthMetres, model.heightMetres);
         state.hasPose = pose.has_value();

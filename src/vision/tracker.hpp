@@ -4,18 +4,24 @@
 // Per frame, in this order:
 //   0. the frame is turned grey and halved into a pyramid that every step below shares;
 //   1. every target that is locked is aligned to the new frame against its own picture, starting
-//      from a constant-velocity prediction and smeared the way the camera's motion smears the
-//      frame (see template_refiner.hpp and exposure_estimator.hpp); a target that cannot be aligned
-//      loses its lock;
+//      from a constant-velocity prediction and blurred the way the frame is: smeared along the
+//      camera's motion and by the lens when it is out of focus (see template_refiner.hpp,
+//      exposure_estimator.hpp and defocus_estimator.hpp); a target that cannot be aligned, or
+//      whose alignment bends its shape away from what the motion model expects, loses its lock. A target that
+//      lost its lock a frame or two ago is looked for the same way where its motion model puts it now, so it
+//      comes back on the very copy it was locked on;
 //   2. the rest of the frame (locked targets masked out) is searched, on a pyramid level no larger
 //      than `searchLongSide`: its features are matched against the whole database at once and at
 //      most `maxVerificationsPerFrame` candidates are verified (see target_detector.hpp), so the
 //      cost stays bounded however many targets there are; a verified candidate is taken on only
-//      once its picture lines up with the frame at the finest level;
-//   3. found/lost is decided with hysteresis (a target stays found through a brief loss of lock),
-//      the corners are smoothed with a One-Euro filter and the pose is solved from them.
+//      once its picture lines up with the frame at the finest level, and, for a target still shown
+//      by prediction, only where the prediction puts it: a second copy of a card on the table is
+//      taken on only after the first one was clearly lost, so content never hops between copies;
+//   3. each target's status is decided (see TargetStatus), found/lost is decided with hysteresis
+//      (a target stays found through a brief loss of lock), the corners are smoothed with a
+//      One-Euro filter and the pose is solved from them.
 // In naive mode the same detector runs on the whole frame every frame, with no tracking, no
-// smoothing and no hysteresis; it exists to show what tracking buys.
+// prediction, no smoothing and no hysteresis; it exists to show what tracking buys.
 //
 // Not thread-safe: one thread calls `process` (see tracker_thread.hpp for running it on its own
 // thread). `process` does not throw on bad frames; an empty or wrongly typed frame, or one smaller
@@ -31,6 +37,7 @@
 #include <opencv2/core.hpp>
 
 #include "vision/camera_model.hpp"
+#include "vision/defocus_estimator.hpp"
 #include "vision/exposure_estimator.hpp"
 #include "vision/frame_pyramid.hpp"
 #include "vision/one_euro_filter.hpp"
@@ -44,25 +51,50 @@ namespace brindle::vision {
 
 enum class TrackerMode { Tracking, Naive };
 
+// What the image says of a target in one frame; the AR view draws by it.
+//   Found      the picture lined up with this very frame: corners and pose are measured.
+//   Predicted  lock was lost at most `maxPredictedFrames` frames ago, after at least two sightings
+//              in a row: corners and pose follow the target's motion before the loss (constant
+//              velocity), so content moves on with the camera instead of standing where the card
+//              was; nothing in this frame confirms them.
+//   Lost       neither: no corners, no pose, nothing to draw.
+enum class TargetStatus { Found, Predicted, Lost };
+
+// "found", "predicted" or "lost".
+const char* targetStatusName(TargetStatus status);
+
+// Whether corners aligned to a frame keep the shape the motion model expected there, once the
+// affine part of the difference is taken out. A camera moving between two frames shifts, turns,
+// scales and shears the picture (a rolling shutter shears it), all of which an affine map follows
+// however fast; a corner pulled off on its own (a fit to the few points a glare or a hand leaves)
+// is what remains. The tolerance is 3 px, or 3 % of the quad's shortest side when that is more
+// (a single corner then shows from about four times that).
+bool agreesWithMotion(const Corners& expected, const Corners& aligned);
+
 struct TrackerConfig {
     TrackerMode mode = TrackerMode::Tracking;
     FrameFeatureConfig features;
     DetectorConfig detector;
     RefinerConfig refiner;
     ExposureConfig exposure;
-    OneEuroConfig smoothing;
+    DefocusConfig defocus;
+    OneEuroConfig smoothing{.maxLag = 1.5};
     PresenceConfig presence;
     int maxVerificationsPerFrame = 6;
-    int maskMarginPixels = 8;  // around locked targets, kept out of the search
-    int searchLongSide = 800;  // larger frames are searched on a halved copy (or smaller)
+    int maxPredictedFrames = 3;  // frames a target is shown by prediction after losing its lock
+    int maskMarginPixels = 8;    // around locked targets, kept out of the search
+    int searchLongSide = 800;    // larger frames are searched on a halved copy (or smaller)
 };
 
 struct TargetState {
     std::string name;
-    bool tracked = false;        // found, with hysteresis: what the application shows content for
-    bool seenThisFrame = false;  // the image confirmed the target in this very frame
-    Corners corners{};           // frame pixels, smoothed; the last known ones while coasting
-    bool hasPose = false;
+    // Found, with hysteresis: the found and lost events, so a hand passing over a card does not
+    // restart its content. It outlasts `status` by design; where to draw is `status`'s business.
+    bool tracked = false;
+    TargetStatus status = TargetStatus::Lost;
+    bool seenThisFrame = false;    // status is Found
+    Corners corners{};             // frame pixels, smoothed; all zero when Lost
+    bool hasPose = false;          // never while Lost
     Pose pose;                     // target to camera
     double heightOverWidth = 0.0;  // aspect ratio of the printed picture
 };
@@ -90,14 +122,24 @@ class Tracker {
 
   private:
     struct Track {
-        bool locked = false;
+        bool locked = false;                // aligned in the previous frame
         cv::Matx33d homography;             // where the target was last seen
-        std::optional<cv::Matx33d> before;  // one frame before that, when it was seen then too
+        std::optional<cv::Matx33d> before;  // one frame before that: seen then too, or predicted
         Corners rawCorners{};               // of `homography`
+        std::optional<Corners> step;        // corner motion per frame when last seen, when known
         std::int64_t lastSeenFrame = -2;
+        bool shown = false;  // Found or Predicted in the last frame published
         TargetPresence presence;
         CornerFilter filter;
     };
+
+    // Frames from the track's last sighting to the current frame.
+    std::int64_t framesSinceSeen(const Track& track) const { return frameNumber_ - track.lastSeenFrame; }
+    // Whether the track, not seen in the last frame, is still shown by its motion model and so
+    // looked for at its prediction.
+    bool following(const Track& track) const;
+    // The track's corners `frames` frames after its last sighting.
+    static Corners predictedCorners(const Track& track, std::int64_t frames);
 
     void trackLocked(std::vector<bool>& seen);
     void search(std::vector<bool>& seen);
@@ -112,6 +154,7 @@ class Tracker {
     TargetDetector detector_;
     TemplateRefiner refiner_;
     ExposureEstimator exposure_;
+    DefocusEstimator defocus_;
     FramePyramid pyramid_;
     std::vector<Track> tracks_;
     std::vector<TargetState> states_;

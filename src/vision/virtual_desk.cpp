@@ -14,6 +14,9 @@ namespace {
 const cv::Scalar kWallColour(118.0, 122.0, 128.0);
 constexpr double kNearPlaneMetres = 0.02;
 constexpr double kDeskPixelsPerMetre = 1250.0;
+// A rolling shutter is drawn in bands of rows, each at its own moment; at this height a fast pan's
+// shear advances by well under a pixel from one band to the next.
+constexpr int kShutterBandRows = 8;
 
 std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t index) {
     std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (index + 1);
@@ -95,17 +98,41 @@ cv::Mat VirtualDesk::handMaskAt(double timeSeconds) const {
     return combined;
 }
 
-void VirtualDesk::drawScene(double timeSeconds, cv::Mat& canvas) const {
-    canvas.create(config_.frameSize, CV_32FC3);
+void VirtualDesk::drawScene(double timeSeconds, cv::Range rows, cv::Mat& canvas) const {
+    canvas.create(rows.size(), config_.frameSize.width, CV_32FC3);
     canvas.setTo(kWallColour);
+    const cv::Matx33d shift(1.0, 0.0, 0.0, 0.0, 1.0, -rows.start, 0.0, 0.0, 1.0);
     const Pose camera = cameraFromDesk(config_.camera.at(timeSeconds));
     const cv::Matx33d deskHomography =
-        targetToImageHomography(intrinsics_, camera, deskPicture_.size(), config_.deskWidthMetres);
+        shift * targetToImageHomography(intrinsics_, camera, deskPicture_.size(), config_.deskWidthMetres);
     deskPicture_.drawInto(canvas, deskHomography);
     fillBeyondHorizon(canvas, deskHomography, kWallColour);
     for (const PlacedTarget& target : placeTargets(timeSeconds))
-        if (target.inFront) targetPictures_[target.index].drawInto(canvas, target.homography);
-    if (!config_.hands.empty()) paintHand(canvas, handMaskAt(timeSeconds));
+        if (target.inFront) targetPictures_[target.index].drawInto(canvas, shift * target.homography);
+    if (!config_.hands.empty()) paintHand(canvas, handMaskAt(timeSeconds).rowRange(rows).clone());
+}
+
+cv::Mat VirtualDesk::exposeRows(double timeSeconds, cv::Range rows) const {
+    const int samples = blurSamples(timeSeconds);
+    cv::Mat scene;
+    if (samples == 1) {
+        drawScene(timeSeconds, rows, scene);
+        return scene;
+    }
+    cv::Mat sample;
+    scene = cv::Mat::zeros(rows.size(), config_.frameSize.width, CV_32FC3);
+    for (int i = 0; i < samples; ++i) {
+        const double offset = (static_cast<double>(i) / (samples - 1) - 0.5) * config_.sensor.exposureSeconds;
+        drawScene(timeSeconds + offset, rows, sample);
+        scene += sample;
+    }
+    scene *= 1.0 / samples;
+    return scene;
+}
+
+double VirtualDesk::rowTime(double timeSeconds, double y) const {
+    // The frame's timestamp is the moment its middle row is read (row centres at whole y).
+    return timeSeconds + ((y + 0.5) / config_.frameSize.height - 0.5) * config_.sensor.rollingShutterSeconds;
 }
 
 int VirtualDesk::blurSamples(double timeSeconds) const {
@@ -144,6 +171,8 @@ std::vector<TargetTruth> VirtualDesk::truthAt(double timeSeconds) const {
         out.name = config_.targets[target.index].name;
         out.pose = target.pose;
         out.corners = cornersUnderHomography(target.homography, config_.targets[target.index].rgb.size());
+        if (config_.sensor.rollingShutterSeconds > 0.0)
+            out.corners = shutteredCorners(target.index, timeSeconds);
         if (!target.inFront) continue;
         const double area =
             std::abs(cv::contourArea(std::vector<cv::Point2f>(out.corners.begin(), out.corners.end())));
@@ -166,24 +195,41 @@ std::vector<TargetTruth> VirtualDesk::truthAt(double timeSeconds) const {
     return truth;
 }
 
+Corners VirtualDesk::shutteredCorners(std::size_t target, double timeSeconds) const {
+    // Each corner is seen when its row is read, and its row depends on that moment: a few rounds of
+    // fixed-point iteration settle it far below a pixel for any motion a hand makes.
+    const cv::Size size = config_.targets[target].rgb.size();
+    const auto cornersAt = [&](double t) {
+        for (const PlacedTarget& placed : placeTargets(t))
+            if (placed.index == target) return cornersUnderHomography(placed.homography, size);
+        return Corners{};
+    };
+    Corners corners = cornersAt(timeSeconds);
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        cv::Point2f p = corners[c];
+        for (int round = 0; round < 4; ++round) p = cornersAt(rowTime(timeSeconds, p.y))[c];
+        corners[c] = p;
+    }
+    return corners;
+}
+
 void VirtualDesk::renderFrame(std::int64_t index, CameraFrame& frame) const {
     const double time = static_cast<double>(index) / config_.framesPerSecond;
-    const int samples = blurSamples(time);
+    const int height = config_.frameSize.height;
     cv::Mat scene;
-    if (samples == 1) {
-        drawScene(time, scene);
+    if (config_.sensor.rollingShutterSeconds <= 0.0) {
+        scene = exposeRows(time, cv::Range(0, height));
     } else {
-        cv::Mat sample;
-        scene = cv::Mat::zeros(config_.frameSize, CV_32FC3);
-        for (int i = 0; i < samples; ++i) {
-            const double offset =
-                (static_cast<double>(i) / (samples - 1) - 0.5) * config_.sensor.exposureSeconds;
-            drawScene(time + offset, sample);
-            scene += sample;
+        scene.create(config_.frameSize, CV_32FC3);
+        for (int top = 0; top < height; top += kShutterBandRows) {
+            const cv::Range rows(top, std::min(height, top + kShutterBandRows));
+            const double middle = 0.5 * (rows.start + rows.end - 1);
+            exposeRows(rowTime(time, middle), rows).copyTo(scene.rowRange(rows));
         }
-        scene *= 1.0 / samples;
     }
     if (!config_.lighting.keys.empty()) applyLighting(scene, config_.lighting.at(time));
+    if (!config_.glare.keys.empty()) applyGlare(scene, config_.glare.at(time));
+    applyDefocus(scene, config_.sensor.defocusPixels);
     frame.rgb =
         exposeToSensor(scene, config_.sensor, mixSeed(config_.seed, static_cast<std::uint64_t>(index)));
     frame.index = index;

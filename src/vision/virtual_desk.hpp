@@ -1,12 +1,13 @@
 // The virtual desk: a synthetic camera looking at printed targets on a wooden desk.
 //
 // It renders each frame from the scene's keyframed paths (camera, targets, light, hands) through a
-// pinhole camera, with motion blur along the motion during the exposure, sensor noise and JPEG
-// artefacts, and reports for every target its true pose, its four image corners and how much of
-// it is seen. Frames depend only on the configuration and the frame index, so a sequence is the
-// same on every run and frames can be rendered in any order.
+// pinhole camera, with motion blur along the motion during the exposure, optionally a rolling
+// shutter, glare and defocus, sensor noise and JPEG artefacts, and reports for every target its true
+// pose, its four image corners (where the rows that show them were read, under a rolling shutter)
+// and how much of it is seen. Frames depend only on the configuration and the frame index, so a
+// sequence is the same on every run and frames can be rendered in any order.
 //
-// It does not model lens distortion, rolling shutter or auto-exposure.
+// It does not model lens distortion or auto-exposure.
 //
 // Use: fill a `VirtualDeskConfig` (targets, one path per target, camera path, optional light and
 // hands; or take the paths from `makeRandomPaths`), construct, `open()`, then `nextFrame()` or
@@ -36,6 +37,7 @@ struct VirtualDeskConfig {
     CameraPath camera;
     LightingPath lighting;
     std::vector<HandPath> hands;
+    GlarePath glare;
     SensorConfig sensor;
     double deskWidthMetres = 1.6;
     double deskHeightMetres = 1.0;
@@ -66,8 +68,14 @@ class VirtualDesk final : public CameraSource {
 
     std::vector<PlacedTarget> placeTargets(double timeSeconds) const;
     cv::Mat handMaskAt(double timeSeconds) const;
-    void drawScene(double timeSeconds, cv::Mat& canvas) const;
+    // Draws the frame rows `rows` of the scene as it is at `timeSeconds`.
+    void drawScene(double timeSeconds, cv::Range rows, cv::Mat& canvas) const;
+    // The rows as the sensor gathers them around `timeSeconds`: averaged over the exposure.
+    cv::Mat exposeRows(double timeSeconds, cv::Range rows) const;
     int blurSamples(double timeSeconds) const;
+    // When the row at `y` was read, for a frame taken at `timeSeconds`.
+    double rowTime(double timeSeconds, double y) const;
+    Corners shutteredCorners(std::size_t target, double timeSeconds) const;
 
     VirtualDeskConfig config_;
     CameraIntrinsics intrinsics_;

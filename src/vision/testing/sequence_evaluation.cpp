@@ -87,29 +87,30 @@ void SequenceScorer::add(const CameraFrame& frame, const std::vector<TargetState
         const TargetTruth* truth = frame.truthFor(state.name);
         const bool fully = truth != nullptr && truth->visibility == Visibility::FullyVisible;
         const bool inView = truth != nullptr && truth->visibility != Visibility::NotVisible;
+        // What the application draws: corners while found or predicted.
+        const bool shown = state.status != TargetStatus::Lost;
         if (state.tracked) ++out.trackedFrames;
         if (state.tracked || inView) progress.reported = true;
-        const double error = state.tracked && truth != nullptr
-                                 ? meanCornerDistance(state.corners, truth->corners)
-                                 : std::numeric_limits<double>::infinity();
-        if (state.tracked && !progress.wasTracked) {
+        const double error = shown && truth != nullptr ? meanCornerDistance(state.corners, truth->corners)
+                                                       : std::numeric_limits<double>::infinity();
+        if (shown && !progress.wasShown) {
             if (!inView || error > kWrongPlacePixels) ++out.falseFound;
             if (!out.widthShareAtFirstFound && truth != nullptr)
                 out.widthShareAtFirstFound = quadWidth(truth->corners) / frame.rgb.cols;
         }
         if (fully) {
             ++out.fullyVisibleFrames;
-            if (state.tracked) {
+            if (shown) {
                 out.cornerErrors.push_back(error);
                 if (maxCornerDistance(state.corners, truth->corners) <= 5.0) ++out.withinFivePixels;
             }
-            if (!progress.wasFullyVisible && !state.tracked) {
+            if (!progress.wasFullyVisible && !shown) {
                 progress.waiting = true;
                 progress.waitedFrames = 0;
             }
         }
         if (progress.waiting) {
-            if (state.tracked) {
+            if (shown) {
                 out.framesToFound.push_back(progress.waitedFrames);
                 progress.waiting = false;
             } else if (!inView) {
@@ -119,7 +120,7 @@ void SequenceScorer::add(const CameraFrame& frame, const std::vector<TargetState
                 ++progress.waitedFrames;
             }
         }
-        progress.wasTracked = state.tracked;
+        progress.wasShown = shown;
         progress.wasFullyVisible = fully;
     }
 }

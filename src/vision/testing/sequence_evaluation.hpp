@@ -1,11 +1,12 @@
 // Running a camera source with ground truth through a tracker and scoring the result.
 //
-// Corner error of a frame = mean distance of the four reported corners from the true ones, counted
-// in frames where the target is fully visible (a fully visible frame in which the target is not
-// tracked counts as a miss). "Within 5 px" asks all four corners to be within 5 pixels. A false
-// found is a target turning found while it is not in view, or found far (over 25 px) from where it
-// is. Frames to found are counted from each time a target becomes fully visible without being
-// tracked; 0 means found in that very frame.
+// A target is shown in a frame when the tracker gives corners for it (found or predicted, see
+// TargetStatus). Corner error of a frame = mean distance of the four shown corners from the true
+// ones, counted in frames where the target is fully visible (a fully visible frame in which the
+// target is not shown counts as a miss). "Within 5 px" asks all four corners to be within 5 pixels.
+// A false found is a target turning shown while it is not in view, or shown far (over 25 px) from
+// where it is. Frames to found are counted from each time a target becomes fully visible without
+// being shown; 0 means found in that very frame.
 #pragma once
 
 #include <optional>
@@ -20,7 +21,7 @@ namespace brindle::vision::testing {
 struct TargetReport {
     std::string name;
     int fullyVisibleFrames = 0;
-    int trackedFrames = 0;
+    int trackedFrames = 0;             // found with hysteresis
     int withinFivePixels = 0;          // of the fully visible frames
     std::vector<double> cornerErrors;  // one per fully visible and tracked frame
     std::vector<int> framesToFound;    // one per episode of full visibility; -1 = never found
@@ -56,7 +57,7 @@ class SequenceScorer {
   private:
     struct Progress {
         TargetReport report;
-        bool wasTracked = false;
+        bool wasShown = false;
         bool wasFullyVisible = false;
         bool waiting = false;  // fully visible, not yet found
         int waitedFrames = 0;

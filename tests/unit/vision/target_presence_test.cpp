@@ -1,5 +1,6 @@
 #include "vision/target_presence.hpp"
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,21 @@ TEST(OneEuroFilter, FollowsASteadyMotionWithLittleLagAndCalmsJitterAtRest) {
         if (i > 30) spread = std::max(spread, std::abs(out - 50.0));
     }
     EXPECT_LT(spread, 0.25);
+}
+
+TEST(OneEuroFilter, NeverTrailsAMotionThatTurnsQuicklyByMoreThanItsLimit) {
+    OneEuroConfig limited;
+    limited.maxLag = 1.5;
+    OneEuroFilter filter(limited), unlimited;
+    double worst = 0.0, worstUnlimited = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        // A camera swaying to and fro: at each turn the speed, and with it the cut-off, drops.
+        const double value = 300.0 + 175.0 * std::sin(2.0 * CV_PI * i / 24.0);
+        worst = std::max(worst, std::abs(filter.filter(value, i / 30.0) - value));
+        worstUnlimited = std::max(worstUnlimited, std::abs(unlimited.filter(value, i / 30.0) - value));
+    }
+    EXPECT_LE(worst, 1.5 + 1e-9);
+    EXPECT_GT(worstUnlimited, 2.5) << "the motion should turn quickly enough to show the lag";
 }
 
 }  // namespace

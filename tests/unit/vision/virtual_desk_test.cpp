@@ -74,6 +74,54 @@ TEST(VirtualDesk, RendersTheHighDefinitionFrameSizeWithMatchingIntrinsics) {
     EXPECT_NEAR(desk.intrinsics().cx, 639.5, 1e-9);
 }
 
+// The card of cardPassingThrough slides in at a constant speed until 1 s; this one is read by a
+// rolling shutter, with no blur, noise or compression in the way.
+VirtualDeskConfig shutteredSlide(double readoutSeconds) {
+    VirtualDeskConfig config = test::cardPassingThrough();
+    config.sensor = {0.0, 0.0, 0, 0.0, 1, 0.0, readoutSeconds};
+    return config;
+}
+
+TEST(VirtualDesk, UnderARollingShutterEachCornerIsWhereTheCardWasWhenItsRowWasRead) {
+    const double readout = 0.03;
+    VirtualDesk rolling(shutteredSlide(readout));
+    VirtualDesk global(shutteredSlide(0.0));
+    ASSERT_TRUE(rolling.open() && global.open());
+    const Corners sheared = rolling.truthAt(0.7).at(0).corners;
+    const Corners still = global.truthAt(0.7).at(0).corners;
+    const Corners before = global.truthAt(0.69).at(0).corners, after = global.truthAt(0.71).at(0).corners;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double rowDelay = ((sheared[i].y + 0.5) / 480.0 - 0.5) * readout;
+        const double speed = (after[i].x - before[i].x) / 0.02;
+        EXPECT_NEAR(sheared[i].x, still[i].x + speed * rowDelay, 0.05) << "corner " << i;
+    }
+    EXPECT_GT(std::abs(sheared[0].x - still[0].x), 1.0) << "the slide is too slow to show the shear";
+}
+
+TEST(VirtualDesk, ARollingShutterDrawsEachBandOfRowsAtItsOwnMoment) {
+    const double readout = 0.03;
+    VirtualDesk rolling(shutteredSlide(readout));
+    ASSERT_TRUE(rolling.open());
+    CameraFrame frame;
+    rolling.renderFrame(21, frame);  // 0.7 s
+    // A global shutter with the card's path moved earlier shows, at 0.7 s, the moment a band was read.
+    const auto globalAt = [](double delay) {
+        VirtualDeskConfig config = shutteredSlide(0.0);
+        for (TargetKey& key : config.targetPaths[0].keys) key.time -= delay;
+        return test::renderFrame(config, 21).rgb;
+    };
+    // The bands from rows 264 and 376 (the shutter reads bands of 8 rows) both cross the card; the
+    // card moves about 5 px between their moments.
+    const auto delayOf = [readout](int firstRow) { return ((firstRow + 4.0) / 480.0 - 0.5) * readout; };
+    for (int row : {264, 376}) {
+        const cv::Rect band(0, row, 640, 8);
+        EXPECT_LT(cv::norm(frame.rgb(band), globalAt(delayOf(row))(band), cv::NORM_INF), 2.0)
+            << "row " << row;
+        EXPECT_GT(cv::norm(frame.rgb(band), globalAt(delayOf(640 - row))(band), cv::NORM_INF), 40.0)
+            << "row " << row;
+    }
+}
+
 TEST(VirtualDesk, StopsAfterItsFrameCount) {
     VirtualDeskConfig config = test::cardPassingThrough();
     config.frameCount = 2;
