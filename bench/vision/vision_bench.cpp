@@ -4,16 +4,23 @@
 // visible frames within 5 px, worst frames from full visibility to found, false founds,
 // milliseconds per frame (median and 95th percentile) on one thread, and the mean milliseconds of
 // aligning one tracked target. Optional arguments name the sequences to run (see
-// `brindle-vision replay --list`); `--hd` adds the 1280x720 runs.
+// `brindle-vision replay --list`); `--hd` adds the 1280x720 runs. `--printed [ASSETS]` runs the
+// content's own cards and pages instead of the procedural deck: the small-card, four-card and
+// distractor sequences (see desk_small_cards.hpp) on the database of the built StreamingAssets
+// (the build folder's by default).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
+#include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/desk_small_cards.hpp"
 #include "vision/target_database.hpp"
 #include "vision/testing/desk_scenarios.hpp"
 #include "vision/testing/procedural_targets.hpp"
@@ -23,6 +30,7 @@
 
 namespace bv = brindle::vision;
 namespace bt = brindle::vision::testing;
+namespace btr = brindle::tracking;
 
 namespace {
 
@@ -32,7 +40,7 @@ void printLine(const bt::SequenceReport& report, const std::string& label, const
     for (const bt::TargetReport& t : report.targets)
         if (t.widthShareAtFirstFound) firstShare = std::max(firstShare, *t.widthShareAtFirstFound);
     std::printf(
-        "%-22s %-8s %-8s err med %6.2f p95 %7.2f px  within5 %6.1f %%  to-found %3d  false %2d  "
+        "%-26s %-8s %-8s err med %6.2f p95 %7.2f px  within5 %6.1f %%  to-found %3d  false %2d  "
         "first-found width %5.1f %%  ms med %6.2f p95 %6.2f  per target %5.2f\n",
         label.c_str(), sizeLabel.c_str(), mode == bv::TrackerMode::Tracking ? "tracker" : "naive",
         report.medianCornerError(), report.percentileCornerError(95.0),
@@ -60,28 +68,63 @@ void runOne(const std::shared_ptr<const bv::TargetDatabase>& database, bv::Virtu
     std::fflush(stdout);
 }
 
+std::shared_ptr<const bv::TargetDatabase> share(brindle::Result<bv::TargetDatabase> built) {
+    if (!built) {
+        std::fprintf(stderr, "cannot build the target database: %s\n", built.error().message.c_str());
+        return nullptr;
+    }
+    auto database = std::make_shared<const bv::TargetDatabase>(std::move(built).value());
+    std::printf("database: %zu targets; corner error = mean of the four corners, fully visible frames only\n",
+                database->size());
+    return database;
+}
+
+bool wanted(const std::vector<std::string>& only, const std::string& name) {
+    return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+}
+
+int runPrinted(const std::string& assets, const std::vector<std::string>& only) {
+    auto content = btr::loadContentTargets(assets);
+    if (!content) {
+        std::fprintf(stderr, "cannot read the content: %s\n", content.error().message.c_str());
+        return 1;
+    }
+    bv::TargetDatabaseConfig config;
+    config.rejectPoorTargets = false;  // as the application builds it
+    const auto database = share(bv::TargetDatabase::build(content.value().printed(), config));
+    if (!database) return 1;
+    auto desks = btr::smallCardDesks(content.value(), {640, 480});
+    if (!desks) {
+        std::fprintf(stderr, "%s\n", desks.error().message.c_str());
+        return 1;
+    }
+    for (btr::NamedDesk& entry : desks.value())
+        if (wanted(only, entry.name)) runOne(database, std::move(entry.desk), entry.name, "640x480");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);
     bool hd = false;
+    std::optional<std::string> printed;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hd") == 0)
             hd = true;
+        else if (std::strcmp(argv[i], "--printed") == 0)
+            printed = i + 1 < argc && argv[i + 1][0] != '-' && std::filesystem::is_directory(argv[i + 1])
+                          ? std::string(argv[++i])
+                          : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
         else
             only.emplace_back(argv[i]);
     }
-    auto built = bv::TargetDatabase::build(bt::proceduralDeck());
-    if (!built) {
-        std::fprintf(stderr, "cannot build the target database: %s\n", built.error().message.c_str());
-        return 1;
-    }
-    const auto database = std::make_shared<const bv::TargetDatabase>(std::move(built).value());
-    std::printf("database: %zu targets; corner error = mean of the four corners, fully visible frames only\n",
-                database->size());
+    if (printed) return runPrinted(*printed, only);
+    const auto database = share(bv::TargetDatabase::build(bt::proceduralDeck()));
+    if (!database) return 1;
     for (const bt::NamedScenario& entry : bt::allScenarios()) {
-        if (!only.empty() && std::find(only.begin(), only.end(), entry.name) == only.end()) continue;
+        if (!wanted(only, entry.name)) continue;
         runOne(database, bt::makeScenario(entry.scenario, {640, 480}), entry.name, "640x480");
         if (hd && entry.scenario != bt::Scenario::EmptyDesk)
             runOne(database, bt::makeScenario(entry.scenario, {1280, 720}), entry.name, "1280x720");
