@@ -7,11 +7,14 @@
 // `brindle-vision replay --list`); `--hd` adds the 1280x720 runs. `--printed [ASSETS]` runs the
 // content's own cards and pages instead of the procedural deck: the small-card, four-card and
 // distractor sequences (see desk_small_cards.hpp) on the database of the built StreamingAssets
-// (the build folder's by default).
+// (the build folder's by default). `--startup [ASSETS]` times getting the content's database at
+// start: reading the file the content build wrote, and describing the pictures again.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "desktop/bindings/tracking/content_database.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_small_cards.hpp"
 #include "vision/target_database.hpp"
@@ -103,12 +107,46 @@ int runPrinted(const std::string& assets, const std::vector<std::string>& only) 
     return 0;
 }
 
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int runStartup(const std::string& assets) {
+    std::vector<double> reads;
+    std::size_t targets = 0;
+    bool rebuilt = false;
+    for (int run = 0; run < 7; ++run)
+        reads.push_back(secondsOf([&] {
+            auto loaded = btr::loadContentDatabase(assets);
+            if (!loaded) return;
+            targets = loaded.value().database->size();
+            rebuilt = rebuilt || loaded.value().rebuilt;
+        }));
+    const double build = secondsOf([&] {
+        auto content = btr::loadContentTargets(assets);
+        if (content) (void)btr::buildContentDatabase(content.value());
+    });
+    std::error_code ec;
+    const double megabytes =
+        static_cast<double>(std::filesystem::file_size(btr::targetDatabasePath(assets), ec)) / 1e6;
+    std::printf(
+        "database file: %zu targets, %.1f MB%s; read and checked in %.1f ms (median of 7, the first %.1f "
+        "ms)\n",
+        targets, megabytes, rebuilt ? " (was rebuilt)" : "", 1e3 * bt::percentile(reads, 50.0),
+        1e3 * reads[0]);
+    std::printf("described from the pictures instead: %.2f s\n", build);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);
     bool hd = false;
     std::optional<std::string> printed;
+    std::optional<std::string> startup;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hd") == 0)
@@ -117,9 +155,14 @@ int main(int argc, char** argv) {
             printed = i + 1 < argc && argv[i + 1][0] != '-' && std::filesystem::is_directory(argv[i + 1])
                           ? std::string(argv[++i])
                           : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
+        else if (std::strcmp(argv[i], "--startup") == 0)
+            startup = i + 1 < argc && std::filesystem::is_directory(argv[i + 1])
+                          ? std::string(argv[++i])
+                          : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
         else
             only.emplace_back(argv[i]);
     }
+    if (startup) return runStartup(*startup);
     if (printed) return runPrinted(*printed, only);
     const auto database = share(bv::TargetDatabase::build(bt::proceduralDeck()));
     if (!database) return 1;

@@ -30,6 +30,8 @@ constexpr int kReferenceLongSide = 480;
 
 // A grey copy of a picture (RGB or grey) scaled so its longer side is `kReferenceLongSide`.
 cv::Mat referenceGrey(const cv::Mat& picture);
+// The reference copy followed by its halved copies, down to one whose shorter side is under 32.
+std::vector<cv::Mat> referencePyramid(const cv::Mat& reference);
 
 struct TargetModel {
     std::string name;
@@ -53,8 +55,12 @@ struct TargetDatabaseConfig {
 
 class TargetDatabase {
   public:
+    // Describes every target; the pictures are described in parallel.
     static Result<TargetDatabase> build(const std::vector<PrintedTarget>& targets,
                                         const TargetDatabaseConfig& config = {});
+    // A database of targets described before (read back from a file); fails on a duplicate name
+    // or on a model that does not hold together.
+    static Result<TargetDatabase> fromModels(std::vector<TargetModel> models);
 
     std::size_t size() const { return targets_.size(); }
     const TargetModel& target(std::size_t index) const { return targets_[index]; }

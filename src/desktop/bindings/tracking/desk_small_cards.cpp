@@ -47,10 +47,12 @@ vision::VirtualDeskConfig smallCard(const vision::PrintedTarget& card, cv::Size 
     const double side = distance * 0.9 + card.widthMetres;
     desk.targets.push_back(card);
     vision::TargetPath path;
-    path.keys = {{0.0, {-side, 0.0}, 4.0, 0.0, 0.0}, {1.0, {0.0, 0.0}, 4.0, 0.0, 0.0}};
+    path.keys = {{0.0, {-side, 0.0}, 2.0, 0.0, 0.0}, {1.0, {0.0, 0.0}, 2.0, 0.0, 0.0}};
     desk.targetPaths.push_back(std::move(path));
-    desk.camera.keys = {{0.0, {0.0, 0.0}, distance, tilt, 20.0, 0.0},
-                        {3.0, {0.004, 0.003}, distance * 1.02, tilt + 2.0, 35.0, 3.0}};
+    // Tilted about the card's horizontal axis, so the card keeps its width in the frame and only
+    // its height is foreshortened.
+    desk.camera.keys = {{0.0, {0.0, 0.0}, distance, tilt, 0.0, 0.0},
+                        {3.0, {0.004, 0.003}, distance * 1.02, tilt + 2.0, 6.0, 2.0}};
     if (clutter) addClutterRing(desk, seed * 7u, 0.09 + 0.1 * share / 0.1);
     return desk;
 }
@@ -142,14 +144,14 @@ Result<std::vector<NamedDesk>> smallCardDesks(const ContentTargets& content, cv:
     std::vector<NamedDesk> desks;
     unsigned seed = 20;
     std::size_t card = 0;
-    for (const auto& [share, label] : std::array<std::pair<double, const char*>, 2>{{{0.10, "64"}, {0.075, "48"}}})
+    for (const auto& [share, label] :
+         std::array<std::pair<double, const char*>, 2>{{{0.10, "64"}, {0.075, "48"}}})
         for (const double tilt : {10.0, 30.0, 50.0})
             for (const bool clutter : {false, true}) {
-                std::string name = std::string("small-") + label + "-tilt" + std::to_string(static_cast<int>(tilt)) +
-                                   (clutter ? "-clutter" : "-plain");
-                desks.push_back({std::move(name),
-                                 smallCard(content.cards[card++ % content.cards.size()], frameSize, share, tilt,
-                                           clutter, ++seed)});
+                std::string name = std::string("small-") + label + "-tilt" +
+                                   std::to_string(static_cast<int>(tilt)) + (clutter ? "-clutter" : "-plain");
+                desks.push_back({std::move(name), smallCard(content.cards[card++ % content.cards.size()],
+                                                            frameSize, share, tilt, clutter, ++seed)});
             }
     desks.push_back({"four-small-cards", fourCards(content, frameSize)});
     desks.push_back({"distractor-desk", distractors(frameSize)});
