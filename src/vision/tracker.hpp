@@ -9,9 +9,9 @@
 //      loses its lock;
 //   2. the rest of the frame (locked targets masked out) is searched, on a pyramid level no larger
 //      than `searchLongSide`: its features are matched against the whole database at once and at
-//      most `maxVerificationsPerFrame` candidates are verified (see target_detector.hpp), so the
-//      cost stays bounded however many targets there are; a verified candidate is taken on only
-//      once its picture lines up with the frame at the finest level;
+//      most `maxVerificationsPerFrame` candidates are verified, taking turns (see SearchRotation in
+//      target_detector.hpp), so the cost stays bounded however many targets there are; a verified candidate
+//      is taken on only once its picture lines up with the frame at the finest level;
 //   3. found/lost is decided with hysteresis (a target stays found through a brief loss of lock),
 //      the corners are smoothed with a One-Euro filter and the pose is solved from them.
 // In naive mode the same detector runs on the whole frame every frame, with no tracking, no
@@ -52,7 +52,7 @@ struct TrackerConfig {
     ExposureConfig exposure;
     OneEuroConfig smoothing;
     PresenceConfig presence;
-    int maxVerificationsPerFrame = 6;
+    int maxVerificationsPerFrame = 4;
     int maskMarginPixels = 8;  // around locked targets, kept out of the search
     int searchLongSide = 800;  // larger frames are searched on a halved copy (or smaller)
 };
@@ -110,6 +110,7 @@ class Tracker {
     TrackerConfig config_;
     FrameFeatureExtractor extractor_;
     TargetDetector detector_;
+    SearchRotation rotation_;
     TemplateRefiner refiner_;
     ExposureEstimator exposure_;
     FramePyramid pyramid_;
