@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <thread>
 #include <utility>
 
 #include <opencv2/imgproc.hpp>
 
+#include "vision/descriptor_index.hpp"
 #include "vision/image_file.hpp"
 
 namespace brindle::vision {
@@ -45,11 +47,61 @@ Result<TargetModel> describeTarget(const PrintedTarget& target, const TargetData
     model.rating = rateTargetPicture(target.rgb, config.rating);
     if (config.rejectPoorTargets && !model.rating.passes)
         return Error{"target '" + target.name + "' would track badly: " + model.rating.reason};
-    model.features = extractTargetFeatures(model.greyLevels.front(), config.features);
+    TargetFeatureConfig features = config.features;
+    features.maxFeatures = static_cast<int>(features.maxFeatures * config.featureOvershoot);
+    features.minFeaturesPerScale = static_cast<int>(features.minFeaturesPerScale * config.featureOvershoot);
+    model.features = extractTargetFeatures(model.greyLevels.front(), features);
     model.trackPoints = chooseTrackPoints(model.greyLevels.front(), config.maxTrackPoints);
     if (model.features.keypoints.size() < 8 || model.trackPoints.size() < 8)
         return Error{"target '" + target.name + "' has too little texture to be found"};
     return model;
+}
+
+// Drops every feature of every target that has a near twin in another target, then keeps per
+// copy (keypoint octave) the strongest of the rest, as many as the copy would have held without
+// the overshoot.
+void keepDistinctiveFeatures(std::vector<TargetModel>& models, const TargetDatabaseConfig& config) {
+    std::vector<cv::Mat> rows;
+    std::vector<int> labels;
+    for (std::size_t t = 0; t < models.size(); ++t) {
+        rows.push_back(models[t].features.descriptors);
+        labels.insert(labels.end(), static_cast<std::size_t>(models[t].features.descriptors.rows),
+                      static_cast<int>(t));
+    }
+    if (rows.empty()) return;
+    cv::Mat all;
+    cv::vconcat(rows, all);
+    const DescriptorIndex index(all, labels);
+    for (TargetModel& model : models) {
+        FeatureSet& f = model.features;
+        const std::vector<IndexMatch> twins = index.match(f.descriptors);
+        std::map<int, std::vector<std::size_t>> byCopy;
+        std::map<int, std::size_t> described;
+        for (std::size_t i = 0; i < f.keypoints.size(); ++i) {
+            ++described[f.keypoints[i].octave];
+            // Matched against the whole index, a feature finds itself; the nearest of another
+            // label is its nearest twin.
+            if (twins[i].otherLabelDistance > config.sharedFeatureBits)
+                byCopy[f.keypoints[i].octave].push_back(i);
+        }
+        FeatureSet kept;
+        std::vector<cv::Mat> keptRows;
+        for (auto& [copy, indices] : byCopy) {
+            const auto budget =
+                static_cast<std::size_t>(std::ceil(described[copy] / config.featureOvershoot));
+            std::stable_sort(indices.begin(), indices.end(), [&f](std::size_t a, std::size_t b) {
+                return f.keypoints[a].response > f.keypoints[b].response;
+            });
+            if (indices.size() > budget) indices.resize(budget);
+            std::sort(indices.begin(), indices.end());
+            for (std::size_t i : indices) {
+                kept.keypoints.push_back(f.keypoints[i]);
+                keptRows.push_back(f.descriptors.row(static_cast<int>(i)));
+            }
+        }
+        if (!keptRows.empty()) cv::vconcat(keptRows, kept.descriptors);
+        f = std::move(kept);
+    }
 }
 
 }  // namespace
@@ -104,6 +156,10 @@ Result<TargetDatabase> TargetDatabase::build(const std::vector<PrintedTarget>& t
         if (!*model) return model->error();
         database.targets_.push_back(std::move(*model).value());
     }
+    keepDistinctiveFeatures(database.targets_, config);
+    for (const TargetModel& model : database.targets_)
+        if (model.features.keypoints.size() < 8)
+            return Error{"target '" + model.name + "' has too few features of its own to be found"};
     return database;
 }
 

@@ -237,7 +237,8 @@ Result<TargetDatabase, DatabaseFileError> decodeTargetDatabase(const std::vector
     if (readAt<std::uint64_t>(header + 4) != expectedFingerprint)
         return DatabaseFileError{DatabaseFileProblem::Stale, "built from other pictures than the content's"};
     const auto payloadSize = readAt<std::uint64_t>(header + 12);
-    if (payloadSize != bytes.size() - kHeaderBytes) return damaged("the file's length does not match its header");
+    if (payloadSize != bytes.size() - kHeaderBytes)
+        return damaged("the file's length does not match its header");
     const std::uint8_t* payload = bytes.data() + kHeaderBytes;
     if (hashBytes(payload, payloadSize) != readAt<std::uint64_t>(header + 20))
         return damaged("the checksum does not match");
@@ -285,7 +286,8 @@ Result<TargetDatabase, DatabaseFileError> readTargetDatabaseFile(const std::file
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return damaged("cannot read " + path.string());
     auto database = decodeTargetDatabase(bytes, expectedFingerprint);
-    if (!database) return DatabaseFileError{database.error().problem, path.string() + ": " + database.error().message};
+    if (!database)
+        return DatabaseFileError{database.error().problem, path.string() + ": " + database.error().message};
     return database;
 }
 

@@ -73,7 +73,9 @@ TEST(ContentDatabase, AMissingStaleOrDamagedFileIsRebuiltWithANote) {
     } cases[] = {
         {"no file", [](const fs::path& root) { fs::remove(targetDatabasePath(root)); }, "no file"},
         {"a card redrawn",
-         [](const fs::path& root) { writePicture(root / "cards/01_beta.png", vision::testing::makeCardPicture(44)); },
+         [](const fs::path& root) {
+             writePicture(root / "cards/01_beta.png", vision::testing::makeCardPicture(44));
+         },
          "other pictures"},
         {"the index changed", [](const fs::path& root) { writeIndex(root, 0.07); }, "other pictures"},
         {"a damaged file",
@@ -91,7 +93,8 @@ TEST(ContentDatabase, AMissingStaleOrDamagedFileIsRebuiltWithANote) {
         auto rebuilt = loadContentDatabase(root);
         ASSERT_TRUE(rebuilt) << c.what << ": " << rebuilt.error().message;
         EXPECT_TRUE(rebuilt.value().rebuilt) << c.what;
-        EXPECT_TRUE(notesSay(rebuilt.value(), c.note)) << c.what << ": " << ::testing::PrintToString(rebuilt.value().notes);
+        EXPECT_TRUE(notesSay(rebuilt.value(), c.note))
+            << c.what << ": " << ::testing::PrintToString(rebuilt.value().notes);
         EXPECT_EQ(rebuilt.value().database->size(), 3u) << c.what;
         auto again = loadContentDatabase(root);
         ASSERT_TRUE(again) << c.what;

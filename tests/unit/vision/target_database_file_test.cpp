@@ -96,7 +96,8 @@ TEST(TargetDatabaseFile, RefusesDamagedFilesWithoutReadingPastThem) {
         {"more targets than held", [&](auto& b) { putU32(b, payload, 3), reseal(b); }},
         {"fewer targets than held", [&](auto& b) { putU32(b, payload, 1), reseal(b); }},
         {"a huge name", [&](auto& b) { putU32(b, nameLength, 0x7fffffffu), reseal(b); }},
-        {"an empty name", [&](auto& b) {
+        {"an empty name",
+         [&](auto& b) {
              // The name's length set to 0 shifts every later field: the sizes stop making sense.
              putU32(b, nameLength, 0), reseal(b);
          }},

@@ -37,7 +37,8 @@ Result<std::uint64_t> contentFingerprint(const std::filesystem::path& streamingA
     std::uint64_t hash = vision::hashBytes(text.data(), text.size());
     for (const ContentPicture& picture : pictures) {
         if (picture.kind == PictureKind::ColouredPage) continue;
-        const std::string relative = std::filesystem::relative(picture.path, streamingAssets).generic_string();
+        const std::string relative =
+            std::filesystem::relative(picture.path, streamingAssets).generic_string();
         hash = vision::hashBytes(relative.data(), relative.size(), hash);
         std::error_code ec;
         const auto size = static_cast<std::streamoff>(std::filesystem::file_size(picture.path, ec));
@@ -89,7 +90,8 @@ Result<LoadedDatabase> loadContentDatabase(const std::filesystem::path& streamin
     if (!content) return content.error();
     auto built = buildContentDatabase(content.value());
     if (!built) return Error{"target database: " + built.error().message};
-    if (Status<> written = vision::writeTargetDatabaseFile(path, built.value(), fingerprint.value()); !written)
+    if (Status<> written = vision::writeTargetDatabaseFile(path, built.value(), fingerprint.value());
+        !written)
         loaded.notes.push_back("target database file not written: " + written.error().message);
     loaded.database = std::make_shared<const vision::TargetDatabase>(std::move(built).value());
     return loaded;

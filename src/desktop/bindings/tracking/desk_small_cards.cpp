@@ -34,7 +34,8 @@ void addClutterRing(vision::VirtualDeskConfig& desk, unsigned seed, double radiu
     }
 }
 
-// One card sliding into the middle of the view and resting there while the camera drifts.
+// One card in the middle of the view, hidden under a hand that lifts off twice, while the camera
+// drifts: each lift starts an episode in which the card, at rest, must be found.
 vision::VirtualDeskConfig smallCard(const vision::PrintedTarget& card, cv::Size frameSize, double share,
                                     double tilt, bool clutter, unsigned seed) {
     vision::VirtualDeskConfig desk;
@@ -43,16 +44,19 @@ vision::VirtualDeskConfig smallCard(const vision::PrintedTarget& card, cv::Size 
     desk.seed = seed;
     desk.frameCount = static_cast<int>(3.0 * kFramesPerSecond);
     const double distance = distanceForShare(card.widthMetres, share);
-    // Out of view to the left at the start, whatever the tilt.
-    const double side = distance * 0.9 + card.widthMetres;
     desk.targets.push_back(card);
     vision::TargetPath path;
-    path.keys = {{0.0, {-side, 0.0}, 2.0, 0.0, 0.0}, {1.0, {0.0, 0.0}, 2.0, 0.0, 0.0}};
+    path.keys = {{0.0, {0.0, 0.0}, 2.0, 0.0, 0.0}};
     desk.targetPaths.push_back(std::move(path));
     // Tilted about the card's horizontal axis, so the card keeps its width in the frame and only
     // its height is foreshortened.
     desk.camera.keys = {{0.0, {0.0, 0.0}, distance, tilt, 0.0, 0.0},
                         {3.0, {0.004, 0.003}, distance * 1.02, tilt + 2.0, 6.0, 2.0}};
+    vision::HandPath hand;
+    hand.keys = {{0.0, {0.5, 0.55}, 0.75, 0.0}, {0.5, {0.5, 0.55}, 0.75, 0.0},  {0.51, {0.5, 0.55}, 0.0, 0.0},
+                 {1.5, {0.5, 0.55}, 0.0, 0.0},  {1.51, {0.5, 0.55}, 0.75, 0.0}, {1.9, {0.5, 0.55}, 0.75, 0.0},
+                 {1.91, {0.5, 0.55}, 0.0, 0.0}};
+    desk.hands = {hand};
     if (clutter) addClutterRing(desk, seed * 7u, 0.09 + 0.1 * share / 0.1);
     return desk;
 }

@@ -4,9 +4,10 @@
 // once, none of them found yet; and a desk of such prints with no target at all. The benchmark
 // runs them next to the procedural scenarios.
 //
-// A small-card sequence slides its card into the middle of the view in its first second and keeps
-// it there for two, the camera drifting a little; the four-card and distractor sequences keep the
-// camera moving over the desk throughout.
+// A small-card sequence keeps its card at rest in the middle of the view, the camera drifting a
+// little, and a hand over it lifts off at 0.5 s and again at 1.9 s: two episodes in which the card
+// must be found. The four-card and distractor sequences keep the camera moving over the desk
+// throughout.
 #pragma once
 
 #include <string>
