@@ -152,7 +152,10 @@ Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
     const float radius2 = cell * cell;
     for (std::size_t k = 0; k < predicted.size(); ++k) {
         const cv::Point2f& p = predicted[k];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        // Off the frame's features by more than a cell (or at infinity): nothing to compare with.
+        if (!(p.x > bounds.x - cell && p.y > bounds.y - cell && p.x < bounds.br().x + cell &&
+              p.y < bounds.br().y + cell))
+            continue;
         int cx = 0, cy = 0;
         cellOf(p, cx, cy);
         for (int y = std::max(0, cy - 1); y <= std::min(rows - 1, cy + 1); ++y)
