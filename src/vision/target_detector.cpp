@@ -92,8 +92,20 @@ std::optional<Detection> TargetDetector::verify(const Candidate& candidate, cons
             cornersUnderHomography(first->homography, database_.target(candidate.target).referenceSize()),
             frameSize, 0.25 * config_.minAreaPixels))
         return std::nullopt;
-    const Candidate guided = matchNear(candidate.target, frame, first->homography);
-    return fit(candidate.target, guided.referencePoints, guided.framePoints, frameSize, minInliers);
+    // The first homography rests on a few matches and may be a few pixels off far from them; a
+    // second local match from the homography of the first one gathers what the first missed.
+    cv::Matx33d guide = first->homography;
+    for (int round = 0; round < 2; ++round) {
+        const Candidate guided = matchNear(candidate.target, frame, guide);
+        const std::optional<Fit> found = ransac(guided.referencePoints, guided.framePoints);
+        if (!found) return std::nullopt;
+        if (std::optional<Detection> detection =
+                accept(candidate.target, *found, guided.referencePoints.size(), frameSize, minInliers))
+            return detection;
+        if (found->inliers < config_.minGuideInliers) return std::nullopt;
+        guide = found->homography;
+    }
+    return std::nullopt;
 }
 
 std::optional<Detection> TargetDetector::verifyExhaustively(std::size_t target, const FeatureSet& frame,

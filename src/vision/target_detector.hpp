@@ -62,8 +62,8 @@ class TargetDetector {
     std::vector<Candidate> findCandidates(const FeatureSet& frame, const std::vector<bool>& skip) const;
 
     // Verification of one candidate, demanding `minInliers` inliers: from its own matches, and when
-    // they fall short, from the local match their homography guides. Bounded: at most two RANSAC
-    // fits and one local match.
+    // they fall short, from the local match their homography guides, done twice. Bounded: at most
+    // three RANSAC fits and two local matches.
     std::optional<Detection> verify(const Candidate& candidate, const FeatureSet& frame, cv::Size frameSize,
                                     int minInliers) const;
     // Verification from an exhaustive match of the frame against the one target: slower, and the
