@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -224,7 +225,7 @@ std::vector<std::uint8_t> encodeTargetDatabase(const TargetDatabase& database, s
     return std::move(file.bytes);
 }
 
-Result<TargetDatabase, DatabaseFileError> decodeTargetDatabase(const std::vector<std::uint8_t>& bytes,
+Result<TargetDatabase, DatabaseFileError> decodeTargetDatabase(std::span<const std::uint8_t> bytes,
                                                                std::uint64_t expectedFingerprint) {
     if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
         return damaged("not a target database file");
@@ -281,11 +282,12 @@ Result<TargetDatabase, DatabaseFileError> readTargetDatabaseFile(const std::file
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) return DatabaseFileError{DatabaseFileProblem::Missing, "no file " + path.string()};
     if (size > kMaxFileBytes) return damaged(path.string() + " is too large for a target database");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    // Not zero-filled first: the file's megabytes are touched once, by the read.
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size)))
         return damaged("cannot read " + path.string());
-    auto database = decodeTargetDatabase(bytes, expectedFingerprint);
+    auto database = decodeTargetDatabase({bytes.get(), static_cast<std::size_t>(size)}, expectedFingerprint);
     if (!database)
         return DatabaseFileError{database.error().problem, path.string() + ": " + database.error().message};
     return database;

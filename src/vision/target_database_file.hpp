@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct DatabaseFileError {
 
 // The file's bytes for `database`, built from sources with `fingerprint`.
 std::vector<std::uint8_t> encodeTargetDatabase(const TargetDatabase& database, std::uint64_t fingerprint);
-Result<TargetDatabase, DatabaseFileError> decodeTargetDatabase(const std::vector<std::uint8_t>& bytes,
+Result<TargetDatabase, DatabaseFileError> decodeTargetDatabase(std::span<const std::uint8_t> bytes,
                                                                std::uint64_t expectedFingerprint);
 
 // Writes through a temporary file and a rename, so a reader never sees half a file.
