@@ -7,11 +7,14 @@
 // `brindle-vision replay --list`); `--hd` adds the 1280x720 runs. `--printed [ASSETS]` runs the
 // content's own cards and pages instead of the procedural deck: the small-card, four-card and
 // distractor sequences (see desk_small_cards.hpp) on the database of the built StreamingAssets
-// (the build folder's by default). `--startup [ASSETS]` times getting the content's database at
-// start: reading the file the content build wrote, and describing the pictures again.
+// (the build folder's by default). `--repeat N` runs each sequence N times over the same frames and
+// keeps each frame's least time (for a machine shared with other work). `--startup [ASSETS]` times getting
+// the content's database at start: reading the file the content build wrote, and describing the pictures
+// again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -53,9 +56,35 @@ void printLine(const bt::SequenceReport& report, const std::string& label, const
         report.trackingMillisecondsPerTarget());
 }
 
+// Frames made once and played again, for the timing passes of `--repeat`.
+class Recording final : public bv::CameraSource {
+  public:
+    Recording(const std::vector<bv::CameraFrame>& frames, cv::Size size, bv::CameraIntrinsics intrinsics)
+        : frames_(frames), size_(size), intrinsics_(intrinsics) {}
+
+    brindle::Status<> open() override { return {}; }
+    cv::Size frameSize() const override { return size_; }
+    bv::CameraIntrinsics intrinsics() const override { return intrinsics_; }
+    bool nextFrame(bv::CameraFrame& frame) override {
+        if (next_ >= frames_.size()) return false;
+        frame = frames_[next_++];
+        return true;
+    }
+    std::string description() const override { return "recorded frames"; }
+
+  private:
+    const std::vector<bv::CameraFrame>& frames_;
+    cv::Size size_;
+    bv::CameraIntrinsics intrinsics_;
+    std::size_t next_ = 0;
+};
+
 // Both modes see the same frames, each made once: making frames is most of the benchmark's time.
+// With `repeat` over 1 the frames are kept and every tracker runs over them `repeat` times from a
+// reset; a frame's time is the least of its runs, which keeps out what other work on a shared
+// machine adds.
 void runOne(const std::shared_ptr<const bv::TargetDatabase>& database, bv::VirtualDeskConfig desk,
-            const std::string& label, const std::string& sizeLabel) {
+            const std::string& label, const std::string& sizeLabel, int repeat) {
     bv::VirtualDesk source(desk);
     if (!source.open()) return;
     const std::vector<bv::TrackerMode> modes{bv::TrackerMode::Tracking, bv::TrackerMode::Naive};
@@ -67,7 +96,28 @@ void runOne(const std::shared_ptr<const bv::TargetDatabase>& database, bv::Virtu
         trackers.push_back(std::make_unique<bv::Tracker>(database, source.intrinsics(), config));
         running.push_back(trackers.back().get());
     }
-    const std::vector<bt::SequenceReport> reports = bt::evaluateSequence(source, running);
+    if (repeat <= 1) {
+        const std::vector<bt::SequenceReport> reports = bt::evaluateSequence(source, running);
+        for (std::size_t m = 0; m < modes.size(); ++m) printLine(reports[m], label, sizeLabel, modes[m]);
+        std::fflush(stdout);
+        return;
+    }
+    std::vector<bv::CameraFrame> frames;
+    for (bv::CameraFrame frame; source.nextFrame(frame);) {
+        frames.push_back(frame);
+        frames.back().rgb = frame.rgb.clone();  // the source may draw the next frame into the same pixels
+    }
+    Recording first(frames, source.frameSize(), source.intrinsics());
+    std::vector<bt::SequenceReport> reports = bt::evaluateSequence(first, running);
+    for (int pass = 1; pass < repeat; ++pass)
+        for (std::size_t m = 0; m < modes.size(); ++m) {
+            running[m]->reset();
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                running[m]->process(frames[i].rgb, frames[i].timestampSeconds);
+                double& least = reports[m].frameMilliseconds[i];
+                least = std::min(least, running[m]->lastTimings().totalMs);
+            }
+        }
     for (std::size_t m = 0; m < modes.size(); ++m) printLine(reports[m], label, sizeLabel, modes[m]);
     std::fflush(stdout);
 }
@@ -87,7 +137,7 @@ bool wanted(const std::vector<std::string>& only, const std::string& name) {
     return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
 }
 
-int runPrinted(const std::string& assets, const std::vector<std::string>& only) {
+int runPrinted(const std::string& assets, const std::vector<std::string>& only, int repeat) {
     auto content = btr::loadContentTargets(assets);
     if (!content) {
         std::fprintf(stderr, "cannot read the content: %s\n", content.error().message.c_str());
@@ -103,7 +153,7 @@ int runPrinted(const std::string& assets, const std::vector<std::string>& only) 
         return 1;
     }
     for (btr::NamedDesk& entry : desks.value())
-        if (wanted(only, entry.name)) runOne(database, std::move(entry.desk), entry.name, "640x480");
+        if (wanted(only, entry.name)) runOne(database, std::move(entry.desk), entry.name, "640x480", repeat);
     return 0;
 }
 
@@ -147,6 +197,7 @@ int main(int argc, char** argv) {
     bool hd = false;
     std::optional<std::string> printed;
     std::optional<std::string> startup;
+    int repeat = 1;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hd") == 0)
@@ -155,6 +206,8 @@ int main(int argc, char** argv) {
             printed = i + 1 < argc && argv[i + 1][0] != '-' && std::filesystem::is_directory(argv[i + 1])
                           ? std::string(argv[++i])
                           : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::clamp(std::atoi(argv[++i]), 1, 20);
         else if (std::strcmp(argv[i], "--startup") == 0)
             startup = i + 1 < argc && std::filesystem::is_directory(argv[i + 1])
                           ? std::string(argv[++i])
@@ -163,14 +216,16 @@ int main(int argc, char** argv) {
             only.emplace_back(argv[i]);
     }
     if (startup) return runStartup(*startup);
-    if (printed) return runPrinted(*printed, only);
+    if (printed) return runPrinted(*printed, only, repeat);
     const auto database = share(bv::TargetDatabase::build(bt::proceduralDeck()));
     if (!database) return 1;
     for (const bt::NamedScenario& entry : bt::allScenarios()) {
         if (!wanted(only, entry.name)) continue;
-        runOne(database, bt::makeScenario(entry.scenario, {640, 480}), entry.name, "640x480");
+        // The empty desk is two minutes long: too many frames to keep for repeated runs.
+        const int passes = entry.scenario == bt::Scenario::EmptyDesk ? 1 : repeat;
+        runOne(database, bt::makeScenario(entry.scenario, {640, 480}), entry.name, "640x480", passes);
         if (hd && entry.scenario != bt::Scenario::EmptyDesk)
-            runOne(database, bt::makeScenario(entry.scenario, {1280, 720}), entry.name, "1280x720");
+            runOne(database, bt::makeScenario(entry.scenario, {1280, 720}), entry.name, "1280x720", passes);
     }
     return 0;
 }
