@@ -10,8 +10,8 @@
 //   2. the rest of the frame (locked targets masked out) is searched, on a pyramid level no larger
 //      than `searchLongSide`: its features are matched against the whole database at once and at
 //      most `maxVerificationsPerFrame` candidates are verified, taking turns (see SearchRotation in
-//      target_detector.hpp), so the cost stays bounded however many targets there are; a verified candidate
-//      is taken on only once its picture lines up with the frame at the finest level;
+//      target_detector.hpp), so the cost stays bounded however many targets there are; a verified
+//      candidate is taken on only once its picture lines up with the frame at the finest level;
 //   3. found/lost is decided with hysteresis (a target stays found through a brief loss of lock),
 //      the corners are smoothed with a One-Euro filter and the pose is solved from them.
 // In naive mode the same detector runs on the whole frame every frame, with no tracking, no
