@@ -52,7 +52,7 @@ struct TrackerConfig {
     ExposureConfig exposure;
     OneEuroConfig smoothing;
     PresenceConfig presence;
-    int maxVerificationsPerFrame = 4;
+    int maxVerificationsPerFrame = 6;
     int maskMarginPixels = 8;  // around locked targets, kept out of the search
     int searchLongSide = 800;  // larger frames are searched on a halved copy (or smaller)
 };
