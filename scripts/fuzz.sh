@@ -27,4 +27,5 @@ run colouring/brindle_colouring_files_fuzz ""
 # Seeded with the settings database the release scenario journey leaves, when there is one.
 run settings/brindle_settings_store_fuzz "build/release/tests/scenarios/journey-data/settings.db"
 run scene/brindle_scene_file_fuzz "content/scenes/Splash.scene.json"
+run vision/brindle_target_database_fuzz ""
 run scene/brindle_scenario_script_fuzz "tests/scenarios/first_start.jsonl"

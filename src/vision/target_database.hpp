@@ -2,9 +2,10 @@
 //
 // For each target it keeps the name, the physical size and aspect ratio, a grey reference copy at
 // the tracker's working size (with a pyramid of halved copies for template alignment), the points
-// followed while tracking, its binary features, and its rating. Building fails when a target is
-// malformed or, unless asked otherwise, when its rating fails, so that content which would track
-// badly is caught before it ships.
+// followed while tracking, its binary features, and its rating. Features that another target has
+// too (nearly the same descriptor) are left out: they could only ever vote for the wrong card. Building fails
+// when a target is malformed or, unless asked otherwise, when its rating fails, so that content which would
+// track badly is caught before it ships.
 //
 // Use: `TargetDatabase::build(targets)`, check the result, hand it to a `Tracker`. The database is
 // immutable after building and may be shared between threads.
@@ -30,6 +31,8 @@ constexpr int kReferenceLongSide = 480;
 
 // A grey copy of a picture (RGB or grey) scaled so its longer side is `kReferenceLongSide`.
 cv::Mat referenceGrey(const cv::Mat& picture);
+// The reference copy followed by its halved copies, down to one whose shorter side is under 32.
+std::vector<cv::Mat> referencePyramid(const cv::Mat& reference);
 
 struct TargetModel {
     std::string name;
@@ -49,12 +52,22 @@ struct TargetDatabaseConfig {
     RatingThresholds rating;
     TargetFeatureConfig features;
     int maxTrackPoints = 72;
+    // A feature with one of another target this close (bits of 256) is no evidence for either:
+    // the border pattern every card shares. Such features are dropped and the copy's budget goes
+    // to the next-strongest features of its own, which tell the targets apart.
+    int sharedFeatureBits = 24;
+    double featureOvershoot = 1.5;  // features described per copy, over what is kept
 };
 
 class TargetDatabase {
   public:
+    // Describes every target (the pictures in parallel), then keeps the features that tell it
+    // from the others.
     static Result<TargetDatabase> build(const std::vector<PrintedTarget>& targets,
                                         const TargetDatabaseConfig& config = {});
+    // A database of targets described before (read back from a file); fails on a duplicate name
+    // or on a model that does not hold together.
+    static Result<TargetDatabase> fromModels(std::vector<TargetModel> models);
 
     std::size_t size() const { return targets_.size(); }
     const TargetModel& target(std::size_t index) const { return targets_[index]; }

@@ -3,6 +3,7 @@
 #include "vision/hamming_matcher.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -81,11 +82,30 @@ std::vector<Candidate> TargetDetector::findCandidates(const FeatureSet& frame,
 
 std::optional<Detection> TargetDetector::verify(const Candidate& candidate, const FeatureSet& frame,
                                                 cv::Size frameSize, int minInliers) const {
+    const std::optional<Fit> first = ransac(candidate.referencePoints, candidate.framePoints);
+    if (!first) return std::nullopt;
     if (std::optional<Detection> found =
-            fit(candidate.target, candidate.referencePoints, candidate.framePoints, frameSize, minInliers))
+            accept(candidate.target, *first, candidate.referencePoints.size(), frameSize, minInliers))
         return found;
-    // The index misses some matches; the target's own features, matched in full, may still hold.
-    return verifyExhaustively(candidate.target, frame, frameSize, minInliers);
+    if (first->inliers < config_.minGuideInliers ||
+        !plausibleTargetQuad(
+            cornersUnderHomography(first->homography, database_.target(candidate.target).referenceSize()),
+            frameSize, 0.25 * config_.minAreaPixels))
+        return std::nullopt;
+    // The first homography rests on a few matches and may be a few pixels off far from them; a
+    // second local match from the homography of the first one gathers what the first missed.
+    cv::Matx33d guide = first->homography;
+    for (int round = 0; round < 2; ++round) {
+        const Candidate guided = matchNear(candidate.target, frame, guide);
+        const std::optional<Fit> found = ransac(guided.referencePoints, guided.framePoints);
+        if (!found) return std::nullopt;
+        if (std::optional<Detection> detection =
+                accept(candidate.target, *found, guided.referencePoints.size(), frameSize, minInliers))
+            return detection;
+        if (found->inliers < config_.minGuideInliers) return std::nullopt;
+        guide = found->homography;
+    }
+    return std::nullopt;
 }
 
 std::optional<Detection> TargetDetector::verifyExhaustively(std::size_t target, const FeatureSet& frame,
@@ -110,25 +130,118 @@ Candidate TargetDetector::matchExhaustively(std::size_t target, const FeatureSet
     return candidate;
 }
 
-std::optional<Detection> TargetDetector::fit(std::size_t target,
-                                             const std::vector<cv::Point2f>& referencePoints,
-                                             const std::vector<cv::Point2f>& framePoints, cv::Size frameSize,
-                                             int minInliers) const {
-    if (static_cast<int>(referencePoints.size()) < minInliers) return std::nullopt;
+Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
+                                    const cv::Matx33d& homography) const {
+    const TargetModel& model = database_.target(target);
+    Candidate candidate;
+    candidate.target = target;
+    if (model.features.keypoints.empty() || frame.keypoints.empty()) return candidate;
+    std::vector<cv::Point2f> reference, predicted;
+    for (const cv::KeyPoint& k : model.features.keypoints) reference.push_back(k.pt);
+    cv::perspectiveTransform(reference, predicted, cv::Matx33f(homography));
+    // Frame features on a grid of cells one radius wide, so each target feature looks at the few
+    // frame features of the 3 x 3 cells around its predicted place.
+    const float cell = static_cast<float>(config_.guideRadius);
+    cv::Rect2f bounds(frame.keypoints.front().pt, cv::Size2f(0, 0));
+    for (const cv::KeyPoint& k : frame.keypoints) bounds |= cv::Rect2f(k.pt, cv::Size2f(1, 1));
+    const int columns = static_cast<int>(bounds.width / cell) + 1,
+              rows = static_cast<int>(bounds.height / cell) + 1;
+    std::vector<std::vector<int>> grid(static_cast<std::size_t>(columns * rows));
+    const auto cellOf = [&](const cv::Point2f& p, int& cx, int& cy) {
+        cx = static_cast<int>(std::floor((p.x - bounds.x) / cell));
+        cy = static_cast<int>(std::floor((p.y - bounds.y) / cell));
+    };
+    for (std::size_t i = 0; i < frame.keypoints.size(); ++i) {
+        int cx = 0, cy = 0;
+        cellOf(frame.keypoints[i].pt, cx, cy);
+        grid[static_cast<std::size_t>(cy * columns + cx)].push_back(static_cast<int>(i));
+    }
+    const std::vector<PackedDescriptor> frameDescriptors = packDescriptors(frame.descriptors);
+    const std::vector<PackedDescriptor> targetDescriptors = packDescriptors(model.features.descriptors);
+    // For every frame feature, its nearest and second nearest among the target features predicted
+    // near it: the ratio test then works as in the full match, within the neighbourhood.
+    std::vector<NearestTwo> nearest(frame.keypoints.size());
+    const float radius2 = cell * cell;
+    for (std::size_t k = 0; k < predicted.size(); ++k) {
+        const cv::Point2f& p = predicted[k];
+        // Off the frame's features by more than a cell (or at infinity): nothing to compare with.
+        if (!(p.x > bounds.x - cell && p.y > bounds.y - cell && p.x < bounds.br().x + cell &&
+              p.y < bounds.br().y + cell))
+            continue;
+        int cx = 0, cy = 0;
+        cellOf(p, cx, cy);
+        for (int y = std::max(0, cy - 1); y <= std::min(rows - 1, cy + 1); ++y)
+            for (int x = std::max(0, cx - 1); x <= std::min(columns - 1, cx + 1); ++x)
+                for (int i : grid[static_cast<std::size_t>(y * columns + x)]) {
+                    const cv::Point2f d = frame.keypoints[static_cast<std::size_t>(i)].pt - p;
+                    if (d.dot(d) > radius2) continue;
+                    NearestTwo& m = nearest[static_cast<std::size_t>(i)];
+                    const int distance =
+                        hammingDistance(frameDescriptors[static_cast<std::size_t>(i)], targetDescriptors[k]);
+                    if (distance < m.best) {
+                        m.second = m.best;
+                        m.best = distance;
+                        m.bestIndex = static_cast<int>(k);
+                    } else if (distance < m.second) {
+                        m.second = distance;
+                    }
+                }
+    }
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+        const NearestTwo& m = nearest[i];
+        if (m.bestIndex < 0 || m.best > config_.maxMatchDistance || m.best >= config_.ratio * m.second)
+            continue;
+        candidate.referencePoints.push_back(reference[static_cast<std::size_t>(m.bestIndex)]);
+        candidate.framePoints.push_back(frame.keypoints[i].pt);
+    }
+    return candidate;
+}
+
+std::optional<TargetDetector::Fit> TargetDetector::ransac(const std::vector<cv::Point2f>& referencePoints,
+                                                          const std::vector<cv::Point2f>& framePoints) const {
+    if (referencePoints.size() < 4) return std::nullopt;
     std::vector<uchar> inlierMask;
     const cv::Mat h = cv::findHomography(referencePoints, framePoints, cv::RANSAC, config_.ransacPixels,
-                                         inlierMask, 2000, 0.995);
+                                         inlierMask, config_.ransacIterations, 0.995);
     if (h.empty()) return std::nullopt;
-    const int inliers = cv::countNonZero(inlierMask);
-    if (inliers < minInliers ||
-        inliers < config_.minInlierShare * static_cast<double>(referencePoints.size()))
+    return Fit{cv::Matx33d(h), cv::countNonZero(inlierMask)};
+}
+
+std::optional<Detection> TargetDetector::accept(std::size_t target, const Fit& found, std::size_t matches,
+                                                cv::Size frameSize, int minInliers) const {
+    if (found.inliers < minInliers || found.inliers < config_.minInlierShare * static_cast<double>(matches))
         return std::nullopt;
-    Detection detection{target, cv::Matx33d(h), static_cast<int>(referencePoints.size()), inliers};
+    Detection detection{target, found.homography, static_cast<int>(matches), found.inliers};
     if (!plausibleTargetQuad(
             cornersUnderHomography(detection.homography, database_.target(target).referenceSize()), frameSize,
             config_.minAreaPixels))
         return std::nullopt;
     return detection;
+}
+
+std::optional<Detection> TargetDetector::fit(std::size_t target,
+                                             const std::vector<cv::Point2f>& referencePoints,
+                                             const std::vector<cv::Point2f>& framePoints, cv::Size frameSize,
+                                             int minInliers) const {
+    if (static_cast<int>(referencePoints.size()) < minInliers) return std::nullopt;
+    const std::optional<Fit> found = ransac(referencePoints, framePoints);
+    if (!found) return std::nullopt;
+    return accept(target, *found, referencePoints.size(), frameSize, minInliers);
+}
+
+std::vector<const Candidate*> SearchRotation::choose(const std::vector<Candidate>& candidates) {
+    std::vector<const Candidate*> order;
+    std::vector<const Candidate*> waiting;
+    for (const Candidate& c : candidates)
+        (std::find(triedBefore_.begin(), triedBefore_.end(), c.target) == triedBefore_.end() ? order
+                                                                                             : waiting)
+            .push_back(&c);
+    order.insert(order.end(), waiting.begin(), waiting.end());
+    if (order.size() > static_cast<std::size_t>(std::max(0, perFrame_)))
+        order.resize(static_cast<std::size_t>(std::max(0, perFrame_)));
+    triedBefore_.clear();
+    for (const Candidate* c : order) triedBefore_.push_back(c->target);
+    return order;
 }
 
 }  // namespace brindle::vision

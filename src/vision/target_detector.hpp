@@ -4,9 +4,13 @@
 // feature is matched against the whole index at once and kept only when it is clearly closer to its
 // match than to any feature of another target; the kept matches vote for their targets. A target
 // with enough votes is a candidate, and its own matches are the correspondences for a RANSAC
-// homography, checked for enough inliers and a plausible quadrilateral; when they fall short, the
-// frame's features are matched exhaustively against that one target before it is given up. The cost
-// per frame grows with the number of frame features, hardly with the size of the database.
+// homography, checked for enough inliers and a plausible quadrilateral. When the index's matches
+// fall a little short (the index misses some, and a small target has few), the homography they do
+// agree on guides a second, local match: each frame feature is compared only with the target
+// features that homography puts near it, which finds most of the missed matches at a fraction of
+// the cost of matching the frame against the whole target. The cost per frame grows with the
+// number of frame features and the number of candidates verified (see SearchRotation), hardly with
+// the size of the database.
 #pragma once
 
 #include <optional>
@@ -29,7 +33,10 @@ struct DetectorConfig {
     int minInliersBeforeAlignment = 10;  // when the template alignment confirms it (tracking)
     double minInlierShare = 0.3;
     double ransacPixels = 3.0;
+    int ransacIterations = 1000;
     double minAreaPixels = 600.0;
+    int minGuideInliers = 6;    // of a first homography worth a local match
+    double guideRadius = 12.0;  // frame pixels around a target feature's predicted place
 };
 
 // A target the frame's features point to, with the matches that do.
@@ -55,24 +62,52 @@ class TargetDetector {
     std::vector<Candidate> findCandidates(const FeatureSet& frame, const std::vector<bool>& skip) const;
 
     // Verification of one candidate, demanding `minInliers` inliers: from its own matches, and when
-    // they fall short, from an exhaustive match of the frame against that one target.
+    // they fall short, from the local match their homography guides, done twice. Bounded: at most
+    // three RANSAC fits and two local matches.
     std::optional<Detection> verify(const Candidate& candidate, const FeatureSet& frame, cv::Size frameSize,
                                     int minInliers) const;
-    // Verification from the exhaustive match alone: slower, and the most precise a detection gets
-    // without the template alignment.
+    // Verification from an exhaustive match of the frame against the one target: slower, and the
+    // most precise a detection gets without the template alignment (naive mode).
     std::optional<Detection> verifyExhaustively(std::size_t target, const FeatureSet& frame,
                                                 cv::Size frameSize, int minInliers) const;
 
   private:
+    struct Fit {
+        cv::Matx33d homography;
+        int inliers = 0;
+    };
+    std::optional<Fit> ransac(const std::vector<cv::Point2f>& referencePoints,
+                              const std::vector<cv::Point2f>& framePoints) const;
+    std::optional<Detection> accept(std::size_t target, const Fit& fit, std::size_t matches,
+                                    cv::Size frameSize, int minInliers) const;
     std::optional<Detection> fit(std::size_t target, const std::vector<cv::Point2f>& referencePoints,
                                  const std::vector<cv::Point2f>& framePoints, cv::Size frameSize,
                                  int minInliers) const;
     Candidate matchExhaustively(std::size_t target, const FeatureSet& frame) const;
+    Candidate matchNear(std::size_t target, const FeatureSet& frame, const cv::Matx33d& homography) const;
 
     const TargetDatabase& database_;
     DetectorConfig config_;
     DescriptorIndex index_;
     std::vector<std::pair<std::size_t, int>> owner_;  // target and keypoint of each indexed feature
+};
+
+// Which candidates a frame verifies: at most `perFrame`, the most voted first, except that a target
+// verified in the frame before (and not locked since, so it failed or was lost) waits behind the
+// ones that were not. A print that keeps attracting votes for one target then cannot take the
+// budget frame after frame, the unlocked targets take turns, and the search costs the same
+// bounded amount however many targets wait and however long nothing is in view.
+class SearchRotation {
+  public:
+    explicit SearchRotation(int perFrame = 4) : perFrame_(perFrame) {}
+
+    // The candidates (ranked as `findCandidates` returns them) this frame verifies, in order.
+    std::vector<const Candidate*> choose(const std::vector<Candidate>& candidates);
+    void reset() { triedBefore_.clear(); }
+
+  private:
+    int perFrame_;
+    std::vector<std::size_t> triedBefore_;  // targets verified in the previous frame
 };
 
 // Whether a homography's image of the target is a plausible view of a flat picture: convex, not

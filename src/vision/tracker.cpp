@@ -87,6 +87,7 @@ Tracker::Tracker(std::shared_ptr<const TargetDatabase> database, CameraIntrinsic
       config_(config),
       extractor_(config.features),
       detector_(*database_, config.detector),
+      rotation_(config.maxVerificationsPerFrame),
       refiner_(config.refiner),
       exposure_(config.exposure),
       defocus_(config.defocus) {
@@ -111,6 +112,7 @@ void Tracker::reset() {
     exposure_.reset();
     defocus_.reset();
     refiner_.setDefocus(0.0);
+    rotation_.reset();
 }
 
 const std::vector<TargetState>& Tracker::process(const cv::Mat& rgb, double timeSeconds) {
@@ -248,15 +250,14 @@ void Tracker::search(std::vector<bool>& seen) {
     const cv::Matx33d toFrame(scale, 0.0, 0.0, 0.0, scale, 0.0, 0.0, 0.0, 1.0);
     const FeatureSet features = extractor_.extract(image, mask);
     const std::vector<Candidate> candidates = detector_.findCandidates(features, skip);
-    const std::size_t budget = static_cast<std::size_t>(std::max(0, config_.maxVerificationsPerFrame));
-    for (std::size_t n = 0; n < candidates.size() && n < budget; ++n) {
-        const std::size_t target = candidates[n].target;
+    for (const Candidate* candidate : rotation_.choose(candidates)) {
+        const std::size_t target = candidate->target;
         ++timings_.verified;
         const bool naive = config_.mode == TrackerMode::Naive;
         // Without the alignment to make it precise, a detection takes the slower, exhaustive match.
         const std::optional<Detection> detection =
             naive ? detector_.verifyExhaustively(target, features, image.size(), config_.detector.minInliers)
-                  : detector_.verify(candidates[n], features, image.size(),
+                  : detector_.verify(*candidate, features, image.size(),
                                      config_.detector.minInliersBeforeAlignment);
         if (!detection) continue;
         const cv::Matx33d detected = toFrame * detection->homography;

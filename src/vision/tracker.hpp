@@ -12,11 +12,12 @@
 //      comes back on the very copy it was locked on;
 //   2. the rest of the frame (locked targets masked out) is searched, on a pyramid level no larger
 //      than `searchLongSide`: its features are matched against the whole database at once and at
-//      most `maxVerificationsPerFrame` candidates are verified (see target_detector.hpp), so the
-//      cost stays bounded however many targets there are; a verified candidate is taken on only
-//      once its picture lines up with the frame at the finest level, and, for a target still shown
-//      by prediction, only where the prediction puts it: a second copy of a card on the table is
-//      taken on only after the first one was clearly lost, so content never hops between copies;
+//      most `maxVerificationsPerFrame` candidates are verified, taking turns (see SearchRotation in
+//      target_detector.hpp), so the cost stays bounded however many targets there are; a verified
+//      candidate is taken on only once its picture lines up with the frame at the finest level,
+//      and, for a target still shown by prediction, only where the prediction puts it: a second
+//      copy of a card on the table is taken on only after the first one was clearly lost, so
+//      content never hops between copies;
 //   3. each target's status is decided (see TargetStatus), found/lost is decided with hysteresis
 //      (a target stays found through a brief loss of lock), the corners are smoothed with a
 //      One-Euro filter and the pose is solved from them.
@@ -152,6 +153,7 @@ class Tracker {
     TrackerConfig config_;
     FrameFeatureExtractor extractor_;
     TargetDetector detector_;
+    SearchRotation rotation_;
     TemplateRefiner refiner_;
     ExposureEstimator exposure_;
     DefocusEstimator defocus_;

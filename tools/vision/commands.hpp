@@ -7,6 +7,7 @@
 
 namespace brindle::vision::tool {
 
+int databaseCommand(const std::vector<std::string>& arguments);
 int rateCommand(const std::vector<std::string>& arguments);
 int replayCommand(const std::vector<std::string>& arguments);
 

@@ -10,6 +10,9 @@ namespace {
 void printUsage() {
     std::puts(
         "usage:\n"
+        "  brindle-vision database STREAMING_ASSETS\n"
+        "      describe the content's cards and pages and write the target database file the\n"
+        "      application reads at start (the content build runs this)\n"
         "  brindle-vision rate IMAGE... [--width-m W]\n"
         "      rate pictures as image targets; exits 1 when one fails\n"
         "  brindle-vision replay [--scenario NAME | --video PATH | --folder PATH] [--target IMAGE --width-m "
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (command == "database") return brindle::vision::tool::databaseCommand(arguments);
     if (command == "rate") return brindle::vision::tool::rateCommand(arguments);
     if (command == "replay") return brindle::vision::tool::replayCommand(arguments);
     printUsage();

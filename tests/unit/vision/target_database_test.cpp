@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "vision/hamming_matcher.hpp"
 #include "vision/target_rating.hpp"
 #include "vision/testing/procedural_targets.hpp"
 
@@ -67,6 +70,36 @@ TEST(TargetDatabase, CanKeepPoorTargetsWhenAskedWithTheirRating) {
     EXPECT_FALSE(built.value().target(0).rating.passes);
     // A blank picture has nothing to track at all, whatever the setting.
     EXPECT_FALSE(TargetDatabase::build({{"Blank", testing::makeBlankPicture(), 0.063}}, config));
+}
+
+// Two cards printed with the same top half: the features there could only ever vote for the wrong
+// one of them, so the database keeps (nearly) none of them and fills the cards' budgets elsewhere.
+TEST(TargetDatabase, LeavesOutFeaturesTwoTargetsShare) {
+    cv::Mat shared = testing::makeCardPicture(6);
+    testing::makeCardPicture(5).rowRange(0, 440).copyTo(shared.rowRange(0, 440));
+    const std::vector<PrintedTarget> cards{{"A", testing::makeCardPicture(5), 0.063}, {"B", shared, 0.063}};
+    const auto twinsOf = [](const TargetDatabase& database) {
+        const std::vector<NearestTwo> nearest =
+            nearestTwo(database.target(0).features.descriptors, database.target(1).features.descriptors);
+        return std::count_if(nearest.begin(), nearest.end(),
+                             [](const NearestTwo& n) { return n.best <= 24; });
+    };
+    TargetDatabaseConfig keepAll;
+    keepAll.sharedFeatureBits = -1;
+    const auto all = TargetDatabase::build(cards, keepAll);
+    const auto distinct = TargetDatabase::build(cards);
+    ASSERT_TRUE(all && distinct);
+    EXPECT_GE(twinsOf(all.value()), 40);
+    EXPECT_LE(twinsOf(distinct.value()), twinsOf(all.value()) / 20);
+    for (std::size_t t = 0; t < 2; ++t) {
+        const auto& features = distinct.value().target(t).features.keypoints;
+        // The budget went to the halves that differ.
+        EXPECT_GE(features.size(), all.value().target(t).features.keypoints.size() * 3 / 4);
+        const auto below = std::count_if(features.begin(), features.end(), [&](const cv::KeyPoint& k) {
+            return k.pt.y > distinct.value().target(t).referenceSize().height / 2;
+        });
+        EXPECT_GT(below, static_cast<long>(features.size() * 6 / 10));
+    }
 }
 
 TEST(TargetDatabase, LoadingAMissingPictureReportsThePath) {

@@ -46,5 +46,52 @@ TEST(TargetDetector, FindsNoCandidateOnAnEmptyDesk) {
                     .empty());
 }
 
+// The index's matches are fewer than a detection demands: the homography they agree on must guide
+// the local match to the rest, and without it the same matches are rejected.
+TEST(TargetDetector, AFewAgreeingMatchesGuideALocalMatchToTheRest) {
+    const TargetDatabase& database = *test::smallDatabase();
+    const CameraFrame frame = test::renderFrame(test::cardPassingThrough(), 45);
+    const FeatureSet features = featuresOf(frame);
+    const TargetDetector detector(database);
+    const std::size_t card = *database.find("Card_01");
+    Candidate few = detector.findCandidates(features, std::vector<bool>(database.size(), false)).front();
+    ASSERT_EQ(few.target, card);
+    few.referencePoints.resize(12);
+    few.framePoints.resize(12);
+    const int demanded = 20;
+    const std::optional<Detection> detection = detector.verify(few, features, frame.rgb.size(), demanded);
+    ASSERT_TRUE(detection);
+    EXPECT_GE(detection->inliers, demanded);
+    EXPECT_LT(maxCornerDistance(
+                  cornersUnderHomography(detection->homography, database.target(card).referenceSize()),
+                  frame.truth[0].corners),
+              5.0);
+    // With no frame features to match locally, the twelve alone do not make a detection.
+    EXPECT_FALSE(detector.verify(few, FeatureSet{}, frame.rgb.size(), demanded));
+}
+
+// Candidates ranked A, B, C, D by votes; two verifications a frame.
+TEST(SearchRotation, TargetsVerifiedInTheFrameBeforeWaitBehindTheOthers) {
+    std::vector<Candidate> ranked(4);
+    for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i].target = 10 + i;
+    const auto targetsOf = [](const std::vector<const Candidate*>& chosen) {
+        std::vector<std::size_t> targets;
+        for (const Candidate* c : chosen) targets.push_back(c->target);
+        return targets;
+    };
+    SearchRotation rotation(2);
+    const std::vector<std::vector<std::size_t>> expected{{10, 11}, {12, 13}, {10, 11}};
+    for (const std::vector<std::size_t>& frame : expected)
+        EXPECT_EQ(targetsOf(rotation.choose(ranked)), frame);
+    // Only B and C left: B was verified in the frame before, so C goes first.
+    const std::vector<Candidate> two{ranked[1], ranked[2]};
+    EXPECT_EQ(targetsOf(rotation.choose(two)), (std::vector<std::size_t>{12, 11}));
+    // Both were verified in the frame before: they keep their ranking.
+    EXPECT_EQ(targetsOf(rotation.choose(two)), (std::vector<std::size_t>{11, 12}));
+    rotation.reset();
+    EXPECT_EQ(targetsOf(rotation.choose(ranked)), (std::vector<std::size_t>{10, 11}));
+    EXPECT_TRUE(SearchRotation(0).choose(ranked).empty());
+}
+
 }  // namespace
 }  // namespace brindle::vision

@@ -1,5 +1,6 @@
 #include "vision/tracker.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,29 @@ TEST(Tracker, FindsACardWithinThreeFramesOfItBecomingFullyVisible) {
     ASSERT_TRUE(fully && found);
     EXPECT_LE(*found, *fully + 3);
     EXPECT_EQ(records.front().tracked, false);
+}
+
+// A card 64 px wide in a 640 px frame, under a camera tilted 40 and 50 degrees: found within three
+// frames of a hand lifting off it.
+TEST(Tracker, FindsASmallSteeplyTiltedCardWithinThreeFrames) {
+    for (const double tilt : {40.0, 50.0}) {
+        VirtualDeskConfig config = test::cardPassingThrough();
+        config.frameCount = 20;
+        const double distance = 0.063 * (0.5 / std::tan(30.0 * CV_PI / 180.0)) / 0.1;
+        config.targetPaths[0].keys = {{0.0, {0.0, 0.0}, 2.0, 0.0, 0.0}};
+        config.camera.keys = {{0.0, {0.0, 0.0}, distance, tilt, 0.0, 0.0}};
+        HandPath hand;
+        hand.keys = {
+            {0.0, {0.5, 0.55}, 0.75, 0.0}, {0.2, {0.5, 0.55}, 0.75, 0.0}, {0.21, {0.5, 0.55}, 0.0, 0.0}};
+        config.hands = {hand};
+        const auto records = runCard(config);
+        const auto fully = firstFrame(
+            records, [](const FrameRecord& r) { return r.visibility == Visibility::FullyVisible; });
+        const auto found = firstFrame(records, [](const FrameRecord& r) { return r.tracked; });
+        ASSERT_TRUE(fully && found) << tilt;
+        EXPECT_LE(*found, *fully + 3) << tilt;
+        EXPECT_LT(records.back().error, 3.0) << tilt;
+    }
 }
 
 TEST(Tracker, LosesTheCardShortlyAfterItLeavesAndNeverReportsItOutOfView) {

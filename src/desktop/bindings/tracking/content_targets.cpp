@@ -21,15 +21,8 @@ using nlohmann::json;
 // them then costs a fraction.
 constexpr int kKeptLongSide = 1024;
 
-struct PictureJob {
-    std::filesystem::path path;
-    std::string name;
-    double widthMetres = 0.0;
-    std::vector<vision::PrintedTarget>* into = nullptr;
-};
-
-Result<vision::PrintedTarget> loadKept(const PictureJob& job) {
-    auto target = vision::loadPrintedTarget(job.path, job.name, job.widthMetres);
+Result<vision::PrintedTarget> loadKept(const ContentPicture& picture) {
+    auto target = vision::loadPrintedTarget(picture.path, picture.name, picture.widthMetres);
     if (!target) return target;
     cv::Mat& rgb = target.value().rgb;
     const int longSide = std::max(rgb.cols, rgb.rows);
@@ -44,16 +37,16 @@ Result<vision::PrintedTarget> loadKept(const PictureJob& job) {
 
 // Adds the picture of `member` with the width in `widthMember`; a character without the member
 // (or with null there) simply has no such picture.
-Status<> addJob(const std::filesystem::path& root, const json& character, const char* member,
-                const char* widthMember, const std::string& name, std::vector<vision::PrintedTarget>& into,
-                std::vector<PictureJob>& jobs) {
+Status<> addPicture(const std::filesystem::path& root, const json& character, PictureKind kind,
+                    const char* member, const char* widthMember, const std::string& name,
+                    std::vector<ContentPicture>& pictures) {
     if (!character.contains(member) || character[member].is_null()) return {};
     if (!character[member].is_string() || !character.contains(widthMember) ||
         !character[widthMember].is_number())
         return Error{"content index: '" + name + "' needs a path in \"" + member + "\" and a width in \"" +
                      widthMember + "\""};
-    jobs.push_back(
-        {root / character[member].get<std::string>(), name, character[widthMember].get<double>(), &into});
+    pictures.push_back(
+        {kind, name, root / character[member].get<std::string>(), character[widthMember].get<double>()});
     return {};
 }
 
@@ -73,7 +66,7 @@ std::vector<vision::PrintedTarget> ContentTargets::printed() const {
     return all;
 }
 
-Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets) {
+Result<std::vector<ContentPicture>> readContentIndex(const std::filesystem::path& streamingAssets) {
     const std::filesystem::path indexPath = streamingAssets / "content.json";
     std::ifstream in(indexPath);
     if (!in) return Error{"cannot read the content index " + indexPath.string()};
@@ -83,30 +76,46 @@ Result<ContentTargets> loadContentTargets(const std::filesystem::path& streaming
     const json& index = parsed.value();
     if (!index.is_object() || !index.contains("characters") || !index["characters"].is_array())
         return Error{"content index " + indexPath.string() + " has no \"characters\" list"};
-    ContentTargets content;
-    std::vector<PictureJob> jobs;
+    std::vector<ContentPicture> pictures;
     for (const json& character : index["characters"]) {
         if (!character.is_object() || !character.contains("name") || !character["name"].is_string())
             return Error{"content index " + indexPath.string() + ": a character has no name"};
         const std::string name = character["name"].get<std::string>();
         const std::string page = pageTargetName(name);
-        for (const Status<>& s :
-             {addJob(streamingAssets, character, "card", "card_width_m", cardTargetName(name), content.cards,
-                     jobs),
-              addJob(streamingAssets, character, "page", "page_width_m", page, content.pages, jobs),
-              addJob(streamingAssets, character, "coloured_page", "page_width_m", page, content.colouredPages,
-                     jobs)})
+        for (const Status<>& s : {addPicture(streamingAssets, character, PictureKind::Card, "card",
+                                             "card_width_m", cardTargetName(name), pictures),
+                                  addPicture(streamingAssets, character, PictureKind::Page, "page",
+                                             "page_width_m", page, pictures),
+                                  addPicture(streamingAssets, character, PictureKind::ColouredPage,
+                                             "coloured_page", "page_width_m", page, pictures)})
             if (!s) return s.error();
     }
-    if (jobs.empty()) return Error{"content index " + indexPath.string() + " lists no card or page"};
+    if (pictures.empty()) return Error{"content index " + indexPath.string() + " lists no card or page"};
+    return pictures;
+}
 
+Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets) {
+    auto pictures = readContentIndex(streamingAssets);
+    if (!pictures) return pictures.error();
     // Decoding large PNGs dominates; each picture is independent.
     std::vector<std::future<Result<vision::PrintedTarget>>> loads;
-    for (const PictureJob& job : jobs) loads.push_back(std::async(std::launch::async, loadKept, job));
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
+    for (const ContentPicture& picture : pictures.value())
+        loads.push_back(std::async(std::launch::async, loadKept, picture));
+    ContentTargets content;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
         auto target = loads[i].get();
         if (!target) return target.error();
-        jobs[i].into->push_back(std::move(target).value());
+        switch (pictures.value()[i].kind) {
+            case PictureKind::Card:
+                content.cards.push_back(std::move(target).value());
+                break;
+            case PictureKind::Page:
+                content.pages.push_back(std::move(target).value());
+                break;
+            case PictureKind::ColouredPage:
+                content.colouredPages.push_back(std::move(target).value());
+                break;
+        }
     }
     return content;
 }

@@ -29,6 +29,20 @@ struct ContentTargets {
     std::vector<vision::PrintedTarget> printed() const;
 };
 
+enum class PictureKind { Card, Page, ColouredPage };
+
+// One picture the content index lists, not yet read.
+struct ContentPicture {
+    PictureKind kind = PictureKind::Card;
+    std::string name;  // its target's name
+    std::filesystem::path path;
+    double widthMetres = 0.0;
+};
+
+// The pictures listed in StreamingAssets/content.json, cards and pages in index order; fails when
+// the index cannot be read or is malformed.
+Result<std::vector<ContentPicture>> readContentIndex(const std::filesystem::path& streamingAssets);
+
 // Fails when the index cannot be read or a listed picture is missing.
 Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets);
 

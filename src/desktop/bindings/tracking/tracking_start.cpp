@@ -1,5 +1,6 @@
 #include "desktop/bindings/tracking/tracking_start.hpp"
 
+#include "desktop/bindings/tracking/content_database.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_sequences.hpp"
 #include "vision/image_folder_source.hpp"
@@ -8,15 +9,17 @@
 namespace brindle::tracking {
 namespace {
 
-Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& request,
-                                                         const ContentTargets& content) {
+Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& request) {
     const CameraOption& option = request.camera;
     switch (option.kind) {
         case CameraOption::Kind::Virtual: {
             DeskSequence sequence = DeskSequence::Tour;
             if (!deskSequenceFromName(option.sequence, sequence))
                 return Error{"no virtual-desk sequence '" + option.sequence + "'"};
-            auto desk = makeDeskSequence(sequence, content, request.virtualFrameSize);
+            // Only the virtual desk needs the pictures themselves: it draws them.
+            auto content = loadContentTargets(request.streamingAssets);
+            if (!content) return content.error();
+            auto desk = makeDeskSequence(sequence, content.value(), request.virtualFrameSize);
             if (!desk) return desk.error();
             return std::unique_ptr<vision::CameraSource>(
                 std::make_unique<LoopingDesk>(std::move(desk).value()));
@@ -40,17 +43,13 @@ Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& req
 }  // namespace
 
 Result<StartedTracking> startTrackingWork(const StartRequest& request) {
-    auto content = loadContentTargets(request.streamingAssets);
-    if (!content) return content.error();
-
+    auto loaded = loadContentDatabase(request.streamingAssets);
+    if (!loaded) return loaded.error();
+    StartedTracking started;
+    started.database = std::move(loaded.value().database);
+    started.warnings = std::move(loaded.value().notes);
     // Content is rated when it is built; here a weak picture only costs its own tracking quality,
     // so it stays in the database with a warning instead of stopping every other target.
-    vision::TargetDatabaseConfig config;
-    config.rejectPoorTargets = false;
-    auto database = vision::TargetDatabase::build(content.value().printed(), config);
-    if (!database) return Error{"target database: " + database.error().message};
-    StartedTracking started;
-    started.database = std::make_shared<const vision::TargetDatabase>(std::move(database).value());
     for (std::size_t i = 0; i < started.database->size(); ++i) {
         const vision::TargetModel& model = started.database->target(i);
         if (!model.rating.passes)
@@ -58,7 +57,7 @@ Result<StartedTracking> startTrackingWork(const StartRequest& request) {
                                        "' may track poorly: " + model.rating.reason);
     }
 
-    auto source = makeSource(request, content.value());
+    auto source = makeSource(request);
     if (!source) return source.error();
     const std::string description = source.value()->description();
     auto feed = startFrameFeed(std::move(source).value(), started.database, request.lockstep);

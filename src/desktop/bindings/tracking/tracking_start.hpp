@@ -1,7 +1,8 @@
-// Getting tracking going, away from the main thread: the content's pictures are read, the target
-// database is built (features described once, for the whole run), the camera source is made from
-// the option and opened, and the frame feed starts. Nothing here touches the engine, so it may run
-// on a worker thread; warnings come back as text for the main thread to log.
+// Getting tracking going, away from the main thread: the target database is read from the file
+// the content build wrote (or built again from the pictures when that file is missing or stale,
+// see content_database.hpp), the camera source is made from the option and opened, and the frame
+// feed starts. Nothing here touches the engine, so it may run on a worker thread; warnings come
+// back as text for the main thread to log.
 #pragma once
 
 #include <filesystem>
