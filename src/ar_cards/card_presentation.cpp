@@ -5,6 +5,7 @@
 
 #include "ar_cards/hierarchy.hpp"
 #include "platform/animation.hpp"
+#include "platform/animation_clip.hpp"
 #include "platform/camera.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/image_target.hpp"
@@ -57,7 +58,20 @@ void CardPresentation::OnFound() {
     growing_ = figure;
     elapsed_ = 0;
     figure->setLocalScale(ownScale_ * kStartScale);
-    if (auto* idle = componentAt<Animation>(figure, {0}); idle && !idle->isPlaying()) idle->play();
+    keepIdle(*figure);
+}
+
+void CardPresentation::keepIdle(Transform& figure) {
+    auto* idle = componentAt<Animation>(&figure, {0});
+    if (!idle || !idle->clip()) return;
+    const bool upright = figure.parent() == childAt(&transform(), {0});
+    const auto* target = gameObject().getComponent<ImageTargetBehaviour>();
+    if (upright && target && target->isTracked() && !idle->isPlaying()) {
+        idle->play();
+    } else if (!upright && idle->isPlaying()) {
+        idle->stop();
+        idle->clip()->sample(idle->transform(), 0.0);
+    }
 }
 
 void CardPresentation::OnLost() {
@@ -70,6 +84,7 @@ void CardPresentation::finishScaleIn() {
 }
 
 void CardPresentation::update() {
+    if (Transform* figure = character()) keepIdle(*figure);
     if (!growing_) return;
     elapsed_ += Time::deltaTime();
     const float u = scaleInSeconds > 0 ? std::min(1.0f, elapsed_ / scaleInSeconds) : 1.0f;

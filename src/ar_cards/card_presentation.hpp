@@ -8,8 +8,10 @@
 //   - grows from a fifth of its own scale to exactly its own scale over `scaleInSeconds`, easing
 //     out (its own scale is the local scale it has when the scale-in begins);
 //   - plays its idle animation (the Animation on its child 0, the model's root), if not already.
-// A loss during the scale-in puts the character at its own scale at once. Models face -z, the
-// way the content tool builds them.
+// A character lying in the turned holder rests still, in its idle clip's first pose, so waving
+// arms stay inside the card; back in the upright holder of a found card it plays again. A loss
+// during the scale-in puts the character at its own scale at once. Models face -z, the way the
+// content tool builds them.
 #pragma once
 
 #include "platform/class_builder_fwd.hpp"
@@ -42,6 +44,7 @@ class CardPresentation : public Component {
 
   private:
     void faceCamera(Transform& figure) const;
+    void keepIdle(Transform& figure);
     bool onThisCard(const Transform& figure);
     void finishScaleIn();
 
