@@ -1,8 +1,10 @@
 // Frame cost of the desktop player at 1280 x 720: 26 textured models of about 5,000 triangles
 // (the generated characters from StreamingAssets/models when built, else generated spheres), an
 // AR camera background and a full interface, drawn headless (Mesa's software renderer there).
+// With --shadows each model stands on a contact shadow (a blended ground quad under its feet, as
+// the cards draw them), which measures what the shadows add.
 //
-//   brindle_player_frame_bench [frames]
+//   brindle_player_frame_bench [--shadows] [frames]
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <typeindex>
 
 #include "desktop/bindings/player/player.hpp"
 #include "platform/asset_database.hpp"
@@ -90,7 +93,13 @@ std::vector<std::shared_ptr<Mesh>> characterParts(AssetDatabase& assets, FolderA
 }
 
 void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, int& triangles,
-                bool& generated) {
+                bool& generated, bool shadows) {
+    std::shared_ptr<Mesh> ground;
+    if (shadows) {
+        auto quad =
+            assets.load(std::type_index(typeid(Mesh)), nlohmann::json{{"primitive", "groundQuad"}}, source);
+        if (quad) ground = std::dynamic_pointer_cast<Mesh>(quad.value());
+    }
     GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag(kMainCameraTag);
     cameraObject.transform().setPosition({0, 1.5f, -9});
@@ -111,6 +120,12 @@ void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, 
             material->setMainTexture(texture);
             part.addComponent<MeshRenderer>().setSharedMaterial(material);
             triangles += mesh->triangleCount();
+        }
+        if (ground) {
+            GameObject& shadow = scene.createObject("Shadow", &model.transform());
+            shadow.transform().setLocalScale({0.8f, 1, 0.6f});
+            shadow.addComponent<MeshFilter>().setMesh(ground);
+            shadow.addComponent<MeshRenderer>().setSharedMaterial(makeAsset<Material>("AR/ContactShadow"));
         }
     }
     GameObject& canvas = scene.createObject("Canvas");
@@ -141,7 +156,14 @@ void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+    bool shadows = false;
+    int frames = 120;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--shadows")
+            shadows = true;
+        else
+            frames = std::max(1, std::atoi(argv[i]));
+    }
     Engine engine;
     auto created = player::DesktopPlayer::create(engine, {.window = gl::WindowMode::Headless});
     if (!created) {
@@ -156,7 +178,7 @@ int main(int argc, char** argv) {
     bool generated = false;
     engine.scenes().setBuildList({"bench"});
     engine.scenes().setBuilder([&](Scene& scene) {
-        buildScene(scene, assets, source, triangles, generated);
+        buildScene(scene, assets, source, triangles, generated, shadows);
         return true;
     });
     if (!engine.scenes().loadNow("bench")) return 1;
@@ -172,9 +194,10 @@ int main(int argc, char** argv) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf(
-        "renderer: %s\nmodels: 26 (%s), %d triangles; interface: %zu quads; draw calls: %d\n"
+        "renderer: %s\nmodels: 26 (%s), %d triangles%s; interface: %zu quads; draw calls: %d\n"
         "frame: %.2f ms average over %d frames at 1280x720\n",
         player->rendererName().c_str(), generated ? "generated spheres" : "generated characters", triangles,
-        player->lastFrame().interfaceQuads, player->lastFrame().drawCalls, ms / frames, frames);
+        shadows ? ", each on a contact shadow" : "", player->lastFrame().interfaceQuads,
+        player->lastFrame().drawCalls, ms / frames, frames);
     return 0;
 }
