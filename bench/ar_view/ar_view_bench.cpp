@@ -11,15 +11,17 @@
 //   to-hidden               worst frames from the card leaving the view (nothing of it seen) to
 //                           hidden, over every such exit (0: hidden in that very frame)
 //   to-shown                worst frames from the card coming fully into view to drawn (-1: never)
-//   false                   shows that start while the card is not in view or not on the desk
+//   false                   shows that start while nothing of the card is in view (nor at either end
+//                           of the frame's exposure) or while it is not on the desk
 //   lag                     the frame offset k (-1..3) whose true corners (of frame t - k) lie
 //                           closest to the drawn ones over drawn frames in which the card moves
 //                           over a pixel: the latency the drawing adds; its median corner error,
 //                           the one at k = 0 and the number of such frames beside it
 //
-//   brindle_ar_view_bench [--main] [--sd | --hd] [SEQUENCE ...]
+//   brindle_ar_view_bench [--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
 // --main draws as main did: every tracked target with a pose, predicted or not; --sd and --hd run
-// only 640x480 or only 1280x720.
+// only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
+// its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,6 +38,7 @@
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_sequences.hpp"
 #include "desktop/bindings/tracking/drawing_rule.hpp"
+#include "desktop/bindings/tracking/frame_feed.hpp"
 #include "vision/target_database.hpp"
 #include "vision/testing/desk_scenarios.hpp"
 #include "vision/testing/procedural_targets.hpp"
@@ -99,6 +102,16 @@ struct Totals {
     int entries = 0;
 };
 
+// Whether any of the target is in view at the start or the end of the frame's exposure: the
+// picture blends the whole exposure, so a card the truth at its middle calls hidden may show.
+bool seenDuringExposure(const bv::VirtualDesk& desk, double time, const std::string& name) {
+    const double half = 0.5 * desk.config().sensor.exposureSeconds;
+    for (const double t : {time - half, time + half})
+        for (const bv::TargetTruth& truth : desk.truthAt(t))
+            if (truth.name == name && truth.visibility != bv::Visibility::NotVisible) return true;
+    return false;
+}
+
 // The whole deck's database, as the application builds it.
 std::shared_ptr<const bv::TargetDatabase> databaseOf(const std::vector<bv::PrintedTarget>& deck) {
     bv::TargetDatabaseConfig config;
@@ -111,12 +124,17 @@ std::shared_ptr<const bv::TargetDatabase> databaseOf(const std::vector<bv::Print
     return std::make_shared<const bv::TargetDatabase>(std::move(built).value());
 }
 
+struct Options {
+    bool mainDrawing = false;
+    bv::TrackerConfig tracker = tr::sessionTrackerConfig();
+};
+
 void runSequence(const std::string& label, const std::string& deck,
-                 const std::shared_ptr<const bv::TargetDatabase>& database, const bv::VirtualDeskConfig& config,
-                 bool mainDrawing) {
+                 const std::shared_ptr<const bv::TargetDatabase>& database,
+                 const bv::VirtualDeskConfig& config, const Options& options) {
     bv::VirtualDesk desk(config);
     if (!desk.open()) return;
-    bv::Tracker tracker(database, desk.intrinsics());
+    bv::Tracker tracker(database, desk.intrinsics(), options.tracker);
     const bv::CameraIntrinsics k = desk.intrinsics();
 
     std::map<std::string, const bv::PrintedTarget*> printed;
@@ -134,14 +152,16 @@ void runSequence(const std::string& label, const std::string& deck,
                                                                            : tr::Sighting::Predicted;
             TargetProgress& p = progress[i];
             const bool ruled = p.rule.next(sighting);
-            const bool drawn = mainDrawing ? state.tracked && state.hasPose : ruled;
+            const bool drawn = options.mainDrawing ? state.tracked && state.hasPose : ruled;
             const auto truth = std::find_if(frame.truth.begin(), frame.truth.end(),
                                             [&](const bv::TargetTruth& t) { return t.name == state.name; });
             const bool onDesk = truth != frame.truth.end();
             const bool inView = onDesk && truth->visibility != bv::Visibility::NotVisible;
             const bool fully = onDesk && truth->visibility == bv::Visibility::FullyVisible;
 
-            if (drawn && !p.wasDrawn && !inView) ++totals.falseShows;
+            if (drawn && !p.wasDrawn && !inView &&
+                !seenDuringExposure(desk, frame.timestampSeconds, state.name))
+                ++totals.falseShows;
             if (p.wasInView && !inView && p.wasDrawn) p.leftAt = index;
             if (p.wasInView && !inView) ++totals.exits;
             if (p.leftAt && !drawn) {
@@ -174,18 +194,18 @@ void runSequence(const std::string& label, const std::string& deck,
                 totals.corners.push_back(cornerError(shown, real));
                 // Lags: the truth of frame t - lag (lag -1: the next frame's, from the desk).
                 const std::vector<bv::TargetTruth>& past = history[state.name];
-                const double moved =
-                    past.size() >= 2 ? bv::maxCornerDistance(past[past.size() - 1].corners,
-                                                             past[past.size() - 2].corners)
-                                     : 0.0;
+                const double moved = past.size() >= 2 ? bv::maxCornerDistance(past[past.size() - 1].corners,
+                                                                              past[past.size() - 2].corners)
+                                                      : 0.0;
                 if (moved > 1.0 && past.size() == static_cast<std::size_t>(kMaxLag + 1)) {
                     for (int lag = kMinLag; lag <= kMaxLag; ++lag) {
                         bv::Pose then;
                         if (lag < 0) {
-                            const auto ahead = desk.truthAt(frame.timestampSeconds + 1.0 / config.framesPerSecond);
-                            const auto next = std::find_if(ahead.begin(), ahead.end(), [&](const bv::TargetTruth& t) {
-                                return t.name == state.name;
-                            });
+                            const auto ahead =
+                                desk.truthAt(frame.timestampSeconds + 1.0 / config.framesPerSecond);
+                            const auto next =
+                                std::find_if(ahead.begin(), ahead.end(),
+                                             [&](const bv::TargetTruth& t) { return t.name == state.name; });
                             then = next->pose;
                         } else {
                             then = past[past.size() - 1 - static_cast<std::size_t>(lag)].pose;
@@ -207,14 +227,14 @@ void runSequence(const std::string& label, const std::string& deck,
         if (e < bestError) bestError = e, bestLag = lag;
     }
     const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
-    std::printf("%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
-                "to-hidden %2d (%d exits)  to-shown %2d (%d entries)  false %d  lag %+d (%.2f px, at 0 %.2f px, "
-                "%zu frames)\n",
-                label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height,
-                median(totals.foot), p95(totals.foot), median(totals.head), p95(totals.head),
-                median(totals.corners), p95(totals.corners), totals.worstToHidden, totals.exits,
-                totals.worstToShown, totals.entries, totals.falseShows, bestLag, bestError, median(inSync),
-                inSync.size());
+    std::printf(
+        "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries)  false %d  lag %+d (%.2f px, at 0 %.2f px, "
+        "%zu frames)\n",
+        label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
+        p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
+        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.falseShows, bestLag,
+        bestError, median(inSync), inSync.size());
     std::fflush(stdout);
 }
 
@@ -231,17 +251,25 @@ bv::VirtualDeskConfig withPrintedCards(bv::VirtualDeskConfig config, const tr::C
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);
-    bool mainDrawing = false, sd = true, hd = true;
+    Options options;
+    bool sd = true, hd = true;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--main") == 0)
-            mainDrawing = true;
-        else if (std::strcmp(argv[i], "--sd") == 0)
+        if (std::strcmp(argv[i], "--main") == 0) {
+            options.mainDrawing = true;
+        } else if (std::strcmp(argv[i], "--smoothing") == 0 && i + 1 < argc) {
+            bv::OneEuroConfig& smoothing = options.tracker.smoothing;
+            if (std::sscanf(argv[++i], "%lf,%lf", &smoothing.minCutoffHz, &smoothing.speedCoefficient) != 2) {
+                std::fprintf(stderr, "--smoothing takes MIN_CUTOFF_HZ,BETA\n");
+                return 1;
+            }
+        } else if (std::strcmp(argv[i], "--sd") == 0) {
             hd = false;
-        else if (std::strcmp(argv[i], "--hd") == 0)
+        } else if (std::strcmp(argv[i], "--hd") == 0) {
             sd = false;
-        else
+        } else {
             only.emplace_back(argv[i]);
+        }
     }
     auto content = tr::loadContentTargets(BRINDLE_STREAMING_ASSETS_DIR);
     if (!content) {
@@ -251,16 +279,19 @@ int main(int argc, char** argv) {
     const auto wanted = [&only](const std::string& name) {
         return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
     };
-    std::printf("drawing: %s\n", mainDrawing ? "as main (every tracked target with a pose)"
-                                             : "the drawing rule (at most 3 predicted frames)");
+    std::printf("drawing: %s; corner smoothing: min cut-off %.2f Hz, beta %.3f\n",
+                options.mainDrawing ? "as main (every tracked target with a pose)"
+                                    : "the drawing rule (at most 3 predicted frames)",
+                options.tracker.smoothing.minCutoffHz, options.tracker.smoothing.speedCoefficient);
     std::vector<cv::Size> sizes;
     if (sd) sizes.emplace_back(640, 480);
     if (hd) sizes.emplace_back(1280, 720);
-    const std::vector<std::pair<const char*, tr::DeskSequence>> desks{{"tour", tr::DeskSequence::Tour},
-                                                                      {"held-card", tr::DeskSequence::HeldCard},
-                                                                      {"held-hand", tr::DeskSequence::HeldHand},
-                                                                      {"card", tr::DeskSequence::Card},
-                                                                      {"hand", tr::DeskSequence::Hand}};
+    const std::vector<std::pair<const char*, tr::DeskSequence>> desks{
+        {"tour", tr::DeskSequence::Tour},
+        {"held-card", tr::DeskSequence::HeldCard},
+        {"held-hand", tr::DeskSequence::HeldHand},
+        {"card", tr::DeskSequence::Card},
+        {"hand", tr::DeskSequence::Hand}};
     const std::vector<std::pair<const char*, bt::Scenario>> scenarios{
         {"slow-pan", bt::Scenario::SlowPan},
         {"fast-motion", bt::Scenario::FastMotion},
@@ -272,13 +303,13 @@ int main(int argc, char** argv) {
         for (const auto& [name, sequence] : desks) {
             if (!wanted(name)) continue;
             auto desk = tr::makeDeskSequence(sequence, content.value(), size);
-            if (desk) runSequence(name, "printed", printedDatabase, desk.value(), mainDrawing);
+            if (desk) runSequence(name, "printed", printedDatabase, desk.value(), options);
         }
         for (const auto& [name, scenario] : scenarios) {
             if (!wanted(name)) continue;
             runSequence(name, "printed", printedDatabase,
-                        withPrintedCards(bt::makeScenario(scenario, size), content.value()), mainDrawing);
-            runSequence(name, "procedural", proceduralDatabase, bt::makeScenario(scenario, size), mainDrawing);
+                        withPrintedCards(bt::makeScenario(scenario, size), content.value()), options);
+            runSequence(name, "procedural", proceduralDatabase, bt::makeScenario(scenario, size), options);
         }
     }
     return 0;
