@@ -1,13 +1,15 @@
 // Frame cost of the desktop player at 1280 x 720: 26 textured models of about 5,000 triangles
 // (the generated characters from StreamingAssets/models when built, else generated spheres), an
 // AR camera background and a full interface, drawn headless (Mesa's software renderer there).
+// With --shadows each model stands on a contact shadow (a blended ground quad under its feet, as
+// the cards draw them), which measures what the shadows add.
 //
 // Then the same frames again while the screen recorder records them (camera read-back through
 // pixel-buffer objects, the mixer's tap, H.264 and AAC on the recorder's thread), paced at 60
 // frames a second as a running application is, so the encoder has the time between frames as it
 // would: what is measured is the main thread's time in each frame, with and without recording.
 //
-//   brindle_player_frame_bench [frames]
+//   brindle_player_frame_bench [--shadows] [frames]
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <typeindex>
 #include <vector>
 
 #include "desktop/bindings/player/player.hpp"
@@ -100,7 +103,13 @@ std::vector<std::shared_ptr<Mesh>> characterParts(AssetDatabase& assets, FolderA
 }
 
 void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, int& triangles,
-                bool& generated) {
+                bool& generated, bool shadows) {
+    std::shared_ptr<Mesh> ground;
+    if (shadows) {
+        auto quad =
+            assets.load(std::type_index(typeid(Mesh)), nlohmann::json{{"primitive", "groundQuad"}}, source);
+        if (quad) ground = std::dynamic_pointer_cast<Mesh>(quad.value());
+    }
     GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag(kMainCameraTag);
     cameraObject.transform().setPosition({0, 1.5f, -9});
@@ -121,6 +130,12 @@ void buildScene(Scene& scene, AssetDatabase& assets, FolderAssetSource& source, 
             material->setMainTexture(texture);
             part.addComponent<MeshRenderer>().setSharedMaterial(material);
             triangles += mesh->triangleCount();
+        }
+        if (ground) {
+            GameObject& shadow = scene.createObject("Shadow", &model.transform());
+            shadow.transform().setLocalScale({0.8f, 1, 0.6f});
+            shadow.addComponent<MeshFilter>().setMesh(ground);
+            shadow.addComponent<MeshRenderer>().setSharedMaterial(makeAsset<Material>("AR/ContactShadow"));
         }
     }
     GameObject& canvas = scene.createObject("Canvas");
@@ -180,7 +195,14 @@ PacedFrames pacedFrames(Engine& engine, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+    bool shadows = false;
+    int frames = 120;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--shadows")
+            shadows = true;
+        else
+            frames = std::max(1, std::atoi(argv[i]));
+    }
     Engine engine;
     auto created = player::DesktopPlayer::create(engine, {.window = gl::WindowMode::Headless});
     if (!created) {
@@ -195,7 +217,7 @@ int main(int argc, char** argv) {
     bool generated = false;
     engine.scenes().setBuildList({"bench"});
     engine.scenes().setBuilder([&](Scene& scene) {
-        buildScene(scene, assets, source, triangles, generated);
+        buildScene(scene, assets, source, triangles, generated, shadows);
         return true;
     });
     if (!engine.scenes().loadNow("bench")) return 1;
@@ -211,10 +233,11 @@ int main(int argc, char** argv) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf(
-        "renderer: %s\nmodels: 26 (%s), %d triangles; interface: %zu quads; draw calls: %d\n"
+        "renderer: %s\nmodels: 26 (%s), %d triangles%s; interface: %zu quads; draw calls: %d\n"
         "frame: %.2f ms average over %d frames at 1280x720\n",
         player->rendererName().c_str(), generated ? "generated spheres" : "generated characters", triangles,
-        player->lastFrame().interfaceQuads, player->lastFrame().drawCalls, ms / frames, frames);
+        shadows ? ", each on a contact shadow" : "", player->lastFrame().interfaceQuads,
+        player->lastFrame().drawCalls, ms / frames, frames);
 
     // Recording, in the same run: the recordings go to a scratch cache folder, removed after.
     const std::filesystem::path cache = std::filesystem::temp_directory_path() / "brindle-frame-bench";

@@ -1,6 +1,7 @@
 #include "ar_cards/register_ar_cards.hpp"
 
 #include "ar_cards/audio_desc.hpp"
+#include "ar_cards/card_presentation.hpp"
 #include "ar_cards/clip_holders.hpp"
 #include "ar_cards/image_tracker.hpp"
 #include "ar_cards/main_control.hpp"
@@ -15,6 +16,7 @@ namespace {
 void addArCardsClasses(ClassRegistry& registry) {
     registry.add<MainControl>("MainControl");
     registry.add<ImageTracker>("ImageTracker");
+    registry.add<CardPresentation>("CardPresentation");
     registry.add<menuInfo>("menuInfo");
     registry.add<MenuAR>("MenuAR");
     registry.add<AudioDesc>("AudioDesc");

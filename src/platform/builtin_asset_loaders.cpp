@@ -120,7 +120,23 @@ AssetResult loadMaterial(const AssetRequest& r) {
 
 // ---- Meshes and animation ----------------------------------------------------------------------
 
+// The one built-in shape: a 1 x 1 quad in the x-z plane (y = 0, facing +y), uv across it.
+std::shared_ptr<Mesh> groundQuad() {
+    auto mesh = makeAsset<Mesh>();
+    mesh->setName("groundQuad");
+    mesh->setPositions({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}});
+    mesh->setNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+    mesh->setUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->setIndices({0, 3, 2, 0, 2, 1});
+    mesh->recalculateBounds();
+    return mesh;
+}
+
 AssetResult loadMesh(const AssetRequest& r) {
+    if (r.value.is_object()) {
+        if (r.value.size() == 1 && r.value.value("primitive", "") == "groundQuad") return groundQuad();
+        return failure(r, "an inline mesh is {\"primitive\": \"groundQuad\"}");
+    }
     if (!endsWith(r.path, ".obj")) return failure(r, "meshes load from .obj files");
     auto bytes = r.source.readBytes(r.path);
     if (!bytes) return failure(r, "not found in " + r.source.describe());

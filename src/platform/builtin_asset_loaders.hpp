@@ -1,7 +1,8 @@
 // Loaders for the asset kinds of the object model, for an AssetDatabase.
 //
 // registerBuiltinAssetLoaders() adds:
-//   Mesh               "models/cube.obj"
+//   Mesh               "models/cube.obj", or inline {"primitive": "groundQuad"}: a 1 x 1 quad in the
+//                      x-z plane facing +y, uv from (0, 0) at (-0.5, 0, -0.5) to (1, 1) at (0.5, 0, 0.5)
 //   AnimationClip      "anims/anim2.anim.json", or the clip object inline (animation_clip.hpp)
 //   AnimatorController "anims/rec.controller.json", or inline (animator_controller.hpp)
 //   Material           "materials/card.mat.json", or inline:

@@ -33,6 +33,7 @@ class Shader {
 
 // The shaders every renderer provides.
 inline constexpr const char* kBuiltinShaderNames[] = {"dobelSided", "Sample/Coloring3D",   "Unlit/Texture",
-                                                      "Standard",   "AR/CameraBackground", "UI/Default"};
+                                                      "Standard",   "AR/CameraBackground", "AR/ContactShadow",
+                                                      "UI/Default"};
 
 }  // namespace brindle

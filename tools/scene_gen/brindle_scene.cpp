@@ -39,8 +39,9 @@ Json modelNode(const Json& node, const Json& material, const std::string& where)
     return o;
 }
 
-// The character object (spoken-name source) above the model's root (the Animation's object).
-Json characterModel(const Character& c) {
+// The character object (spoken-name source) above the model's root (the Animation's object), the
+// root scaled by `modelScale` (the model files' figures are about one unit tall).
+Json characterModel(const Character& c, float modelScale) {
     const std::string where = "model of " + c.name;
     const Json material = {{"shader", "dobelSided"},
                            {"textures", {{"_MainTex", stringMember(c.model, "texture", where)}}}};
@@ -51,6 +52,7 @@ Json characterModel(const Character& c) {
     Json components = root.value("components", Json::array());
     components.push_back(std::move(animation));
     root["components"] = std::move(components);
+    if (modelScale != 1.0f) root["scale"] = {modelScale, modelScale, modelScale};
     // The built-in English spoken name until a language pack replaces the clip.
     char clipPath[40];
     std::snprintf(clipPath, sizeof clipPath, "voices/english/name_%02d.ogg", c.index);
@@ -88,17 +90,34 @@ Json cards(const std::vector<Character>& characters, const Json& def) {
     const float spacing = layout.value("spacing", 1.5f);
     const float holderScale = layout.value("holderScale", 1.0f);
     Json children = Json::array();
+    const float modelScale = layout.value("modelScale", 1.0f);
+    const Json& shadow = member(layout, "shadow", "definition cards");
     for (const Character& c : characters) {
-        Json upright = object("Upright", Json::array(), Json::array({characterModel(c)}));
+        Json upright = object("Upright", Json::array(), Json::array({characterModel(c, modelScale)}));
         upright["rotation"] = layout.value("uprightRotation", Json({0, 0, 0}));
         upright["scale"] = {holderScale, holderScale, holderScale};
         Json turned = object("Turned");
+        turned["position"] = layout.value("turnedPosition", Json({0, 0, 0}));
         turned["rotation"] = layout.value("turnedRotation", Json({0, 0, 0}));
         turned["scale"] = {holderScale, holderScale, holderScale};
+        // Child 2: the contact shadow on the card under the standing character's feet, shown
+        // and hidden with the card's other renderers.
+        Json contactShadow = object(
+            "Shadow",
+            {component("MeshFilter", {{"mesh", member(shadow, "mesh", "definition shadow")}}),
+             component("MeshRenderer",
+                       {{"materials",
+                         Json::array(
+                             {{{"shader", "AR/ContactShadow"},
+                               {"colors", {{"_Color", shadow.value("color", Json({0, 0, 0, 0.55}))}}}}})}})});
+        contactShadow["position"] = shadow.value("position", Json({0, 0, 0}));
+        contactShadow["rotation"] = layout.value("uprightRotation", Json({0, 0, 0}));
+        contactShadow["scale"] = shadow.value("scale", Json({1, 1, 1}));
         Json target = object("Card_" + c.name,
                              {component("ImageTargetBehaviour", {{"targetName", c.cardTarget}}),
-                              component("ImageTracker", {{"positionObj", c.index}, {"logo", "Canvas/logo"}})},
-                             {std::move(upright), std::move(turned)});
+                              component("ImageTracker", {{"positionObj", c.index}, {"logo", "Canvas/logo"}}),
+                              component("CardPresentation")},
+                             {std::move(upright), std::move(turned), std::move(contactShadow)});
         target["position"] = {(static_cast<float>(c.index % 13) - 6.0f) * spacing, 0,
                               static_cast<float>(c.index / 13) * spacing};
         children.push_back(std::move(target));
@@ -111,9 +130,12 @@ Json gallery(const Json& def) {
     const Json origin = layout.value("origin", Json({0, 0, 0}));
     const int columns = layout.value("columns", 13);
     const Json spacing = layout.value("spacing", Json({1.0, 1.5}));
+    // Undoes the cards' model scale, so the figures stand in the library at their files' size.
+    const float slotScale = layout.value("slotScale", 1.0f);
     Json slots = Json::array();
     for (int i = 0; i < kCharacterCount; ++i) {
         Json s = object("Slot" + std::to_string(i));
+        s["scale"] = {slotScale, slotScale, slotScale};
         s["position"] = {origin[0].get<float>() + static_cast<float>(i % columns) * spacing[0].get<float>(),
                          origin[1].get<float>() + static_cast<float>(i / columns) * spacing[1].get<float>(),
                          origin[2].get<float>()};

@@ -11,15 +11,18 @@
 //   ARRig           myCamera[1]; ARRig/Camera tagged "MainCamera" with a CameraImageRenderer
 //   Cards           one target per character "Card_<Name>": ImageTargetBehaviour (targetName: the
 //                   card picture's file name without extension), ImageTracker (positionObj,
-//                   logo); child 0 "Upright" holding the model, child 1 "Turned"
-//   Gallery         galeryParentList: child i is the library slot of character i
+//                   logo), CardPresentation; child 0 "Upright" holding the model, child 1
+//                   "Turned" (placed so a lying model stays inside the card), child 2 "Shadow"
+//                   (the contact shadow under the standing model's feet)
+//   Gallery         galeryParentList: child i is the library slot of character i, scaled to
+//                   undo the cards' model scale
 //   Info3D          info3D[i], named by the character's key (its analytics key)
 //   Canvas          logo, ARVR, ARPanel (chooser buttons "0".."25", rotate), Library (menuInfo,
 //                   buttons "0".."25", back, encyclopedia link, narration button and its mute
 //                   indicator, list bar, footer) and InfoPanel (the panel layout menuInfo uses)
 // A model is the model file's hierarchy (MeshFilter + MeshRenderer with a "dobelSided" material
-// on the palette texture) under a root carrying the Animation with clip anim2; the character
-// object above it carries the AudioSource of the spoken name.
+// on the palette texture) under a root carrying the Animation with clip anim2 and the cards'
+// model scale; the character object above it carries the AudioSource of the spoken name.
 #pragma once
 
 #include <filesystem>

@@ -7,9 +7,11 @@
 #include <cctype>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
@@ -17,6 +19,7 @@
 
 #include "base/log.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/drawing_rule.hpp"
 #include "desktop/bindings/tracking/target_placement.hpp"
 #include "desktop/bindings/tracking/vision_pose.hpp"
 #include "platform/camera_image.hpp"
@@ -203,6 +206,50 @@ TEST_F(TrackingSessionTest, KeepsTheCardFoundWhileAHandBrieflyCoversIt) {
     ASSERT_EQ(events.size(), 2u) << ::testing::PrintToString(events);
     EXPECT_EQ(events[0].substr(0, 6), "found@");
     EXPECT_EQ(events[1].substr(0, 5), "lost@");
+}
+
+TEST_F(TrackingSessionTest, HidesTheCoveredCardsContentWithinThreeFramesWhileItStaysFound) {
+    start("virtual:hand");
+    ASSERT_EQ(session->state(), TrackingSession::State::Running) << session->error();
+    int coveredInARow = 0, hiddenWhileFound = 0;
+    for (int i = 0; i < 60; ++i) {
+        step();
+        const bool covered = session->groundTruth()[0].visibleFraction < 0.05;
+        coveredInARow = covered ? coveredInARow + 1 : 0;
+        const bool drawn = session->drawnFrame().drawn[alphaIndex()];
+        if (coveredInARow > kMaxPredictedFrames) {
+            EXPECT_FALSE(drawn) << "frame " << frame << ": drawn at a pose predicted for too long";
+            hiddenWhileFound += card->isTracked() ? 1 : 0;
+        }
+        if (frame == 20 || frame == 50) {
+            EXPECT_TRUE(drawn) << "frame " << frame << ": the card is in view";
+        }
+    }
+    EXPECT_GT(hiddenWhileFound, 0) << "the hand never covered the card for long";
+    EXPECT_EQ(events.size(), 1u) << "hidden, not lost: " << ::testing::PrintToString(events);
+}
+
+TEST_F(TrackingSessionTest, ShowsEachPictureWithThePosesOfThatPictureOnly) {
+    // The tracker thread delivers frames at the camera's pace while the engine draws faster: each
+    // engine frame must pair the picture with the poses found in that same picture.
+    TrackingOptions options = optionsFor("virtual:card");
+    options.lockstep = false;
+    session = startTracking(engine, std::move(options));
+    std::int64_t pictures = 0, drawnWithPicture = 0, lastPicture = -1;
+    for (int i = 0; i < 2000 && session->drawnFrame().picture < 75; ++i) {
+        engine.step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const DrawnFrame& drawn = session->drawnFrame();
+        if (drawn.picture != lastPicture) ++pictures;
+        lastPicture = drawn.picture;
+        const std::size_t alpha = alphaIndex();
+        if (drawn.picture < 0 || alpha >= drawn.drawn.size() || !drawn.drawn[alpha]) continue;
+        ASSERT_EQ(drawn.placement[alpha], drawn.picture) << "a pose shown with another frame's picture";
+        ASSERT_TRUE(card->isTracked());
+        ++drawnWithPicture;
+    }
+    EXPECT_GT(pictures, 40) << "the engine saw the camera's frames come in";
+    EXPECT_GT(drawnWithPicture, 20) << "the card was drawn while it rested";
 }
 
 TEST_F(TrackingSessionTest, HandsTheCameraTextureToRenderersTheCaptureAndTheCallback) {

@@ -3,20 +3,26 @@
 #include "desktop/bindings/player/audio_clip_loader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
+#include "ar_cards/card_presentation.hpp"
+#include "ar_cards/hierarchy.hpp"
 #include "ar_cards/image_tracker.hpp"
 #include "ar_cards/main_control.hpp"
 #include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "ar_cards/register_ar_cards.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
+#include "desktop/bindings/tracking/scripted_tracking.hpp"
 #include "localisation/button_lang.hpp"
 #include "localisation/lang_generator.hpp"
 #include "localisation/register_localisation.hpp"
 #include "localisation/replace_ui.hpp"
+#include "platform/animation.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "platform/engine.hpp"
@@ -29,6 +35,8 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
+using tracking::findScriptedTarget;
+using tracking::ScriptedSighting;
 
 // The scene file as the application loads it: every class of the AR scene registered, assets
 // from the build's StreamingAssets, the data path its parent.
@@ -123,6 +131,92 @@ TEST_F(BrindleSceneTest, AFoundCardInTheGeneratedSceneShowsItsCharacter) {
     mc->ActiveInteractiveMenu(7);
     for (int i = 0; i < 30; ++i) engine.step(1.0 / 60);
     EXPECT_EQ(menuInfo::jobName, mc->occupationList[7]);
+}
+
+// A card on the table 30 cm from the camera, seen 45 degrees from straight down and turned 40
+// degrees on the table, so its bottom edge does not face the camera.
+ScriptedSighting tableCard() {
+    return {{Quat::angleAxis(45.0f, {1, 0, 0}) * Quat::angleAxis(40.0f, {0, 0, 1}), {0.0f, -0.03f, 0.3f}}};
+}
+
+// Every vertex of the figure, in the card's local frame (units of the printed width, +z into
+// the paper).
+std::vector<Vec3> verticesOnCard(Transform& figure, const Transform& card) {
+    std::vector<Vec3> out;
+    for (MeshFilter* filter : figure.gameObject().getComponentsInChildren<MeshFilter>(true)) {
+        if (!filter->mesh()) continue;
+        const Mat4 toWorld = filter->transform().localToWorldMatrix();
+        for (const Vec3& p : filter->mesh()->positions())
+            out.push_back(card.inverseTransformPoint(toWorld.multiplyPoint3x4(p)));
+    }
+    return out;
+}
+
+TEST_F(BrindleSceneTest, AFoundCharacterStandsUprightOnItsCardFacingTheCameraAfterAShortScaleIn) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    MainControl* mc = findObjectOfType<MainControl>(true);
+    Transform& card = *mc->MarkerList[0];
+    Transform& figure = *mc->object3dList[0];
+    const Quat holderTurn = card.child(0).localRotation();
+    const Vec3 ownScale = figure.localScale();
+    ASSERT_EQ(findScriptedTarget("Card_Astronaut", tableCard()), 1);
+
+    EXPECT_NEAR(figure.localScale().x, CardPresentation::kStartScale * ownScale.x, 1e-6f) << "scales in";
+    engine.step(0.1);
+    EXPECT_GT(figure.localScale().x, CardPresentation::kStartScale * ownScale.x);
+    EXPECT_LT(figure.localScale().x, ownScale.x);
+    for (int i = 0; i < 30; ++i) engine.step(1.0 / 60);
+    EXPECT_EQ(figure.localScale(), ownScale) << "the scale-in ends at the model's own scale";
+    EXPECT_TRUE(componentAt<Animation>(&figure, {0})->isPlaying()) << "its idle animation";
+    EXPECT_EQ(card.child(0).localRotation(), holderTurn) << "the holder stays free for touch turning";
+
+    // Upright: the figure's up is the card's normal out of the paper.
+    const Vec3 up = figure.transformDirection({0, 1, 0});
+    const Vec3 outOfPaper = card.transformDirection({0, 0, -1});
+    EXPECT_GT(Vec3::dot(up, outOfPaper), 0.9999f);
+    // Facing the camera: its front (-z), and the way to the camera along the card, agree.
+    const Vec3 front = figure.transformDirection({0, 0, -1});
+    Vec3 toCamera = Camera::main()->transform().position() - figure.position();
+    toCamera = (toCamera - outOfPaper * Vec3::dot(toCamera, outOfPaper)).normalized();
+    EXPECT_GT(Vec3::dot(front, toCamera), 0.9998f);
+    // About the card's height, its feet on the paper (the idle animation hops a little).
+    const std::vector<Vec3> vertices = verticesOnCard(figure, card);
+    float top = 0, lowest = 1;
+    for (const Vec3& v : vertices) top = std::max(top, -v.z), lowest = std::min(lowest, -v.z);
+    const float cardHeight = 1.0f / card.gameObject().getComponent<ImageTargetBehaviour>()->aspectRatio();
+    EXPECT_GT(top, 0.7f * cardHeight);
+    EXPECT_LT(top, 1.0f * cardHeight);
+    EXPECT_GT(lowest, -0.01f);
+    EXPECT_LT(lowest, 0.1f);
+}
+
+TEST_F(BrindleSceneTest, InTheTurnedHolderEveryCharacterLiesWithinItsCard) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    MainControl* mc = findObjectOfType<MainControl>(true);
+    mc->rotate90degree();
+    for (int i = 0; i < MainControl::kCharacterCount; ++i) {
+        Transform& card = *mc->MarkerList[static_cast<size_t>(i)];
+        const std::string name = card.gameObject().getComponent<ImageTargetBehaviour>()->databaseName();
+        ASSERT_EQ(findScriptedTarget(name, tableCard()), 1);
+    }
+    // Over an idle animation's loop (2 s), had it kept playing.
+    for (int step = 0; step < 8; ++step) {
+        engine.step(0.25);
+        for (int i = 0; i < MainControl::kCharacterCount; ++i) {
+            Transform& card = *mc->MarkerList[static_cast<size_t>(i)];
+            Transform& figure = *mc->object3dList[static_cast<size_t>(i)];
+            ASSERT_EQ(figure.parent(), &card.child(1));
+            const float halfHeight =
+                0.5f / card.gameObject().getComponent<ImageTargetBehaviour>()->aspectRatio();
+            for (const Vec3& v : verticesOnCard(figure, card)) {
+                ASSERT_LE(std::abs(v.x), 0.5f) << figure.gameObject().name() << " overhangs a side";
+                ASSERT_LE(std::abs(v.y), halfHeight) << figure.gameObject().name() << " overhangs an end";
+                ASSERT_LE(v.z, 0.01f) << figure.gameObject().name() << " sinks into the paper";
+            }
+        }
+    }
 }
 
 TEST_F(BrindleSceneTest, ARVRStartsHiddenOnAnIPadWhereverItSitsInTheFile) {

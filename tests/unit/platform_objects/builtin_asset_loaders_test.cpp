@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "platform/animator_controller.hpp"
@@ -90,6 +91,23 @@ TEST_F(BuiltinAssetLoaders, LoadEachKindFromAFileOrAnInlineDescription) {
     auto mesh = load<Mesh>("models/tri.obj");
     ASSERT_TRUE(mesh) << error;
     EXPECT_EQ(mesh->triangleCount(), 1);
+    // The ground quad: two triangles wound the same way, covering it, with uv spanning it.
+    auto quad = load<Mesh>(nlohmann::json::parse(R"({"primitive": "groundQuad"})"));
+    ASSERT_TRUE(quad) << error;
+    ASSERT_EQ(quad->triangleCount(), 2);
+    float turn[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        const auto corner = [&](int k) {
+            return quad->positions()[quad->indices()[static_cast<size_t>(3 * t + k)]];
+        };
+        turn[t] = Vec3::cross(corner(1) - corner(0), corner(2) - corner(0)).y;
+    }
+    EXPECT_FLOAT_EQ(turn[0], turn[1]) << "each triangle is half the quad, wound the same way";
+    EXPECT_FLOAT_EQ(std::abs(turn[0]), 1.0f);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(quad->uv()[i].x, quad->positions()[i].x + 0.5f);
+        EXPECT_FLOAT_EQ(quad->uv()[i].y, quad->positions()[i].z + 0.5f);
+    }
 
     auto controller = load<AnimatorController>("anims/rec.controller.json");
     ASSERT_TRUE(controller) << error;
@@ -132,6 +150,7 @@ TEST_F(BuiltinAssetLoaders, RefuseBrokenAssetsWithTheReason) {
          "'cards/missing.png': not found"},
         {typeid(Mesh), "models/bad.obj", "'models/bad.obj': line 2"},
         {typeid(Mesh), "models/tri.txt", "meshes load from .obj files"},
+        {typeid(Mesh), json::parse(R"({"primitive": "cube"})"), "an inline mesh is"},
         {typeid(Texture2D), "cards/empty.png", "empty picture"},
         {typeid(RenderTexture), json::parse(R"({"width": 0, "height": 4})"), "\"width\" and \"height\""},
         {typeid(AnimatorController), json::parse(R"({"states": [{"name": "A", "clip": "anims/none.json"}]})"),

@@ -24,7 +24,8 @@ void main() {
 }
 )";
 
-// u_lightDirection is the way the light travels, in world space.
+// u_lightDirection and u_fillDirection are the ways the key and the fill light travel, in world
+// space; a black fill adds nothing.
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec3 v_normal;
@@ -34,13 +35,30 @@ uniform vec4 _Color;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientColor;
+uniform vec3 u_fillDirection;
+uniform vec3 u_fillColor;
 out vec4 fragColor;
 void main() {
     vec3 normal = normalize(v_normal);
     if (!gl_FrontFacing) normal = -normal;
     float diffuse = max(dot(normal, -u_lightDirection), 0.0);
+    float fill = max(dot(normal, -u_fillDirection), 0.0);
     vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
-    fragColor = vec4(albedo.rgb * (u_ambientColor + u_lightColor * diffuse), albedo.a);
+    fragColor = vec4(albedo.rgb * (u_ambientColor + u_lightColor * diffuse + u_fillColor * fill), albedo.a);
+}
+)";
+
+// A soft dark blob on the ground under a figure: the mesh is a quad whose uv spans it, darkest in
+// the middle and fading to nothing at the edge of the inscribed ellipse. _Color's alpha is the
+// darkness at the centre.
+constexpr const char* kContactShadowFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    float r = length(v_uv * 2.0 - 1.0);
+    float fade = 1.0 - smoothstep(0.15, 1.0, r);
+    fragColor = vec4(_Color.rgb, _Color.a * fade);
 }
 )";
 
@@ -127,6 +145,8 @@ constexpr RenderState kOpaque{};
 constexpr RenderState kTwoSided{.cullBackFaces = false};
 constexpr RenderState kOverlay{
     .cullBackFaces = false, .depthTest = false, .depthWrite = false, .alphaBlend = true};
+// Blended over what is behind, hidden by what stands in front, never hiding anything itself.
+constexpr RenderState kGroundShadow{.cullBackFaces = false, .depthWrite = false, .alphaBlend = true};
 constexpr RenderState kBackground{.cullBackFaces = false, .depthTest = false, .depthWrite = false};
 
 }  // namespace
@@ -138,6 +158,11 @@ std::vector<ShaderDefinition> builtinShaders() {
         {"Standard", kMeshVertex, kLitFragment, kOpaque, {mainTex, color}},
         {"dobelSided", kMeshVertex, kLitFragment, kTwoSided, {mainTex, color}},
         {"Unlit/Texture", kMeshVertex, kTexturedColourFragment, kOpaque, {mainTex}},
+        {std::string(kContactShadowShader),
+         kMeshVertex,
+         kContactShadowFragment,
+         kGroundShadow,
+         {{"_Color", Color{0, 0, 0, 0.55f}}}},
         {"Sample/Coloring3D",
          kMeshVertex,
          kColoringFragment,

@@ -68,6 +68,13 @@ struct DirectionalLight {
     Color ambient{0.35f, 0.35f, 0.35f, 1};
 };
 
+// A second, softer light from the other side that keeps the key light's shadow side from going
+// flat; black (off) unless the frame asks for it.
+struct FillLight {
+    Vec3 direction{-0.6f, -0.3f, 0.4f};  // the way the light travels, world space
+    Color color{0, 0, 0, 1};
+};
+
 struct UiQuad {
     Rect rect{};              // pixels, from the top-left of the screen
     TextureHandle texture{};  // null = plain colour
@@ -89,6 +96,7 @@ struct FrameDescription {
     int screenHeight = 0;
     FrontFace frontFace = FrontFace::CounterClockwise;  // winding of front faces on screen
     DirectionalLight light{};
+    FillLight fill{};
     std::vector<CameraPass> cameras{};
     std::vector<DrawItem> items{};
     std::vector<UiQuad> ui{};

@@ -120,7 +120,7 @@ void Renderer::renderCamera(const FrameDescription& frame, const CameraPass& cam
     for (const VisibleItem& item : visible_) {
         ShaderProgram& program = device_.shader(item.shader);
         if (&program != current) {
-            useProgramFor(program, camera, frame.light);
+            useProgramFor(program, camera, frame.light, frame.fill);
             current = &program;
         }
         drawItem(item, program);
@@ -144,8 +144,8 @@ void Renderer::drawCameraImage(const CameraBackground& background) {
     ++drawCalls_;
 }
 
-void Renderer::useProgramFor(ShaderProgram& program, const CameraPass& camera,
-                             const DirectionalLight& light) {
+void Renderer::useProgramFor(ShaderProgram& program, const CameraPass& camera, const DirectionalLight& light,
+                             const FillLight& fill) {
     program.use();
     const BuiltinUniforms& at = program.builtins();
     glUniformMatrix4fv(at.view, 1, GL_FALSE, camera.view.m.data());
@@ -154,6 +154,9 @@ void Renderer::useProgramFor(ShaderProgram& program, const CameraPass& camera,
     glUniform3f(at.lightDirection, direction.x, direction.y, direction.z);
     glUniform3f(at.lightColor, light.color.r, light.color.g, light.color.b);
     glUniform3f(at.ambientColor, light.ambient.r, light.ambient.g, light.ambient.b);
+    const Vec3 fillDirection = fill.direction.normalized();
+    glUniform3f(at.fillDirection, fillDirection.x, fillDirection.y, fillDirection.z);
+    glUniform3f(at.fillColor, fill.color.r, fill.color.g, fill.color.b);
 }
 
 void Renderer::applyMaterial(ShaderProgram& program, const MaterialProperties& properties) {

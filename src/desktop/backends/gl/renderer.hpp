@@ -47,7 +47,8 @@ class Renderer {
     void resolveItems(const FrameDescription& frame);
     void renderCamera(const FrameDescription& frame, const CameraPass& camera);
     void drawCameraImage(const CameraBackground& background);
-    void useProgramFor(ShaderProgram& program, const CameraPass& camera, const DirectionalLight& light);
+    void useProgramFor(ShaderProgram& program, const CameraPass& camera, const DirectionalLight& light,
+                       const FillLight& fill);
     void applyMaterial(ShaderProgram& program, const MaterialProperties& properties);
     void drawItem(const VisibleItem& visible, ShaderProgram& program);
     void applyRenderState(const RenderState& state, bool twoSided);

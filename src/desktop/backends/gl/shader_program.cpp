@@ -50,6 +50,8 @@ BuiltinUniforms findBuiltins(GLuint program) {
             .lightDirection = at("u_lightDirection"),
             .lightColor = at("u_lightColor"),
             .ambientColor = at("u_ambientColor"),
+            .fillDirection = at("u_fillDirection"),
+            .fillColor = at("u_fillColor"),
             .screenSize = at("u_screenSize"),
             .uvTransform = at("u_uvTransform")};
 }

@@ -45,6 +45,7 @@ struct ShaderDefinition {
 struct BuiltinUniforms {
     GLint model = -1, view = -1, projection = -1, normalMatrix = -1;
     GLint lightDirection = -1, lightColor = -1, ambientColor = -1;
+    GLint fillDirection = -1, fillColor = -1;
     GLint screenSize = -1, uvTransform = -1;
 };
 

@@ -12,6 +12,15 @@ namespace {
 
 const std::string kFallbackShader = "Standard";
 
+const gl::DirectionalLight kKeyLight{
+    .direction = {0.35f, -0.75f, 0.55f}, .color = {0.75f, 0.73f, 0.7f, 1}, .ambient = {0.3f, 0.3f, 0.32f, 1}};
+const gl::FillLight kFillLight{.direction = {-0.7f, -0.2f, 0.45f}, .color = {0.28f, 0.3f, 0.34f, 1}};
+
+void light(gl::FrameDescription& frame) {
+    frame.light = kKeyLight;
+    frame.fill = kFillLight;
+}
+
 gl::PixelRect viewportOf(const Camera& camera) {
     const Rect r = camera.pixelRect();
     return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
@@ -22,12 +31,14 @@ gl::PixelRect viewportOf(const Camera& camera) {
 
 void SceneFrameBuilder::addScene(gl::FrameDescription& frame) {
     frame.frontFace = gl::FrontFace::Clockwise;
+    light(frame);
     for (Camera* camera : Camera::allCameras()) frame.cameras.push_back(passFor(*camera));
     addRenderers(frame);
 }
 
 void SceneFrameBuilder::addCamera(gl::FrameDescription& frame, Camera& camera) {
     frame.frontFace = gl::FrontFace::Clockwise;
+    light(frame);
     frame.cameras.push_back(passFor(camera));
     addRenderers(frame);
 }

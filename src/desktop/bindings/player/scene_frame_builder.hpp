@@ -5,7 +5,9 @@
 // OpenGL's view space, so front faces (wound clockwise as the camera sees them in the world)
 // arrive clockwise on screen. Clear flags: SolidColor and Skybox clear to the background colour
 // (there is no sky), Depth clears depth only, Nothing clears nothing. A material whose shader the
-// device does not have is drawn with "Standard" (logged once per name).
+// device does not have is drawn with "Standard" (logged once per name). Scenes are lit by a key
+// light from above, left and behind the viewer and a weaker fill from the right, so a figure keeps
+// its shape on its shadow side.
 #pragma once
 
 #include <string>

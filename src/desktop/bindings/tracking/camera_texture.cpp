@@ -36,8 +36,7 @@ bool CameraTexture::update(const CameraPicture& picture, const CameraFraming& fr
                              framing.textureHeight() != target_->height();
     if (!(framing == framing_) || picture.rowBytes != rowBytes_ || sourceOffsets_.empty())
         remap(framing, picture.rowBytes);
-    const bool fresh = sizeChanged || rebuildWanted_;
-    if (fresh) {
+    if (sizeChanged || rebuildWanted_) {
         upload_ =
             makeAsset<Texture2D>(framing.textureWidth(), framing.textureHeight(), TextureFormat::RGBA32);
         upload_->setName("CameraPicture");
@@ -56,7 +55,7 @@ bool CameraTexture::update(const CameraPicture& picture, const CameraFraming& fr
     upload_->setPixels32(std::move(pixels));
     upload_->apply();
     GraphicsDevice::current().blit(*upload_, target_.get());
-    return fresh;
+    return true;
 }
 
 }  // namespace brindle::tracking

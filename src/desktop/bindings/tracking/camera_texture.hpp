@@ -28,8 +28,9 @@ struct CameraPicture {
 
 class CameraTexture {
   public:
-    // Shows `picture` (which must have the framing's camera size); true when the render texture
-    // is a new object since the last call.
+    // Shows `picture` (which must have the framing's camera size); false when it does not fit
+    // and the texture keeps the picture it had. A new render texture object is made when the size
+    // changes or a rebuild was asked for.
     bool update(const CameraPicture& picture, const CameraFraming& framing);
     // The next update makes new textures even if the size stays.
     void rebuild() { rebuildWanted_ = true; }

@@ -1,8 +1,17 @@
 // Scripted virtual-desk sequences over the content's own cards and pages, for the application's
 // built-in camera ("virtual", "virtual:SEQUENCE") and for tests and scenario scripts.
 //
+// Held sequences, as a child holds a phone (or a webcam stands) beside the table: the camera looks
+// at the card 30 to 60 degrees from the table's normal, from the card's bottom edge, at 20 to 50 cm,
+// with a slow hand tremor, coming closer while the card rests and drawing back before it leaves:
 //   tour            every card, then every page: each slides into view, rests 2 s, slides out
-//   card            the first card alone, the same way (5 s)
+//   held-card       the first card alone, the same way (5 s)
+//   held-hand       the first card in view from the start, a hand covering it whole for 0.2 s,
+//                   then it slides out (3 s)
+// Top-down sequences, the camera hovering over the picture at 2.6 times its height with a slight
+// tilt:
+//   top-tour        every card, then every page, the same way as the held tour
+//   card            the first card alone (5 s)
 //   hand            the first card in view from the start, the camera a little closer, a hand
 //                   covering the card whole for 0.2 s, then it slides out (3 s)
 //   page            the first colouring page as printed, the same way as a card (5 s)
@@ -11,9 +20,9 @@
 //                   view until 12 s and slides out (13.5 s)
 //
 // A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
-// of the view, 1 s sliding out to the right; the camera hovers at 2.6 times the picture's height
-// with a slight tilt. Every sequence begins and ends with no target in view, so LoopingDesk can
-// play it round and round without a jump a tracker would notice.
+// of the view, 1 s sliding out to the right. Every sequence begins and ends with no target in view,
+// so LoopingDesk can play it round and round without a jump a tracker would notice. A new sequence
+// is a value of DeskSequence, a row of the name table and a case of makeDeskSequence.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +35,7 @@
 
 namespace brindle::tracking {
 
-enum class DeskSequence { Tour, Card, Hand, Page, ColouredPage };
+enum class DeskSequence { Tour, HeldCard, HeldHand, TopTour, Card, Hand, Page, ColouredPage };
 
 bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
 // The names, comma-separated, for messages.

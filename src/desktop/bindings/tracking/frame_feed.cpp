@@ -11,7 +11,7 @@ class ThreadedFeed final : public FrameFeed {
   public:
     ThreadedFeed(std::unique_ptr<vision::CameraSource> source,
                  std::shared_ptr<const vision::TargetDatabase> db)
-        : thread_(std::move(source), std::move(db)) {}
+        : thread_(std::move(source), std::move(db), vision::TrackerThreadConfig{sessionTrackerConfig()}) {}
 
     Status<> start() { return thread_.start(); }
     std::optional<FeedFrame> poll() override {
@@ -39,7 +39,8 @@ class LockstepFeed final : public FrameFeed {
 
     Status<> start() {
         if (Status<> opened = source_->open(); !opened) return opened;
-        tracker_ = std::make_unique<vision::Tracker>(database_, source_->intrinsics());
+        tracker_ =
+            std::make_unique<vision::Tracker>(database_, source_->intrinsics(), sessionTrackerConfig());
         return {};
     }
     std::optional<FeedFrame> poll() override {
@@ -86,6 +87,13 @@ Result<std::unique_ptr<FrameFeed>> started(std::unique_ptr<Feed> feed) {
 }
 
 }  // namespace
+
+vision::TrackerConfig sessionTrackerConfig() {
+    vision::TrackerConfig config;
+    config.smoothing.minCutoffHz = 4.0;
+    config.smoothing.speedCoefficient = 2.0;
+    return config;
+}
 
 Result<std::unique_ptr<FrameFeed>> startFrameFeed(std::unique_ptr<vision::CameraSource> source,
                                                   std::shared_ptr<const vision::TargetDatabase> database,

@@ -36,6 +36,12 @@ class FrameFeed {
     virtual cv::Size frameSize() const = 0;
 };
 
+// The tracker as the session runs it. Its corner filter is lighter than the vision library's
+// default (a minimum cut-off of 4 Hz and a speed coefficient of 2 instead of 2 Hz and 1): on the
+// virtual desk that put the drawn character nearer its card on held, slow and fast sequences
+// alike, with no added latency (bench/ar_view --smoothing).
+vision::TrackerConfig sessionTrackerConfig();
+
 // Opens the source and starts feeding; the error says why the source did not open.
 Result<std::unique_ptr<FrameFeed>> startFrameFeed(std::unique_ptr<vision::CameraSource> source,
                                                   std::shared_ptr<const vision::TargetDatabase> database,

@@ -21,6 +21,24 @@ int findScriptedTarget(std::string_view name, const ScriptedSighting& sighting, 
     return n;
 }
 
+int ScriptedTracker::report(std::string_view name, Sighting sighting, const ScriptedSighting& at,
+                            Camera* camera) {
+    auto rule = rules_.find(name);
+    if (rule == rules_.end()) rule = rules_.emplace(std::string(name), DrawingRule{}).first;
+    const bool drawn = rule->second.next(sighting);
+    if (!camera) camera = Camera::main();
+    int n = 0;
+    for (auto* target : findObjectsOfType<ImageTargetBehaviour>(true)) {
+        if (target->databaseName() != name) continue;
+        ++n;
+        target->setAspectRatio(at.aspectRatio);
+        if (drawn && camera) placeTarget(target->transform(), camera->transform(), at.pose, at.printedWidth);
+        target->setTracked(sighting != Sighting::Lost);
+        showTargetContent(*target, drawn);
+    }
+    return n;
+}
+
 int loseScriptedTarget(std::string_view name) {
     return ImageTargetBehaviour::setTrackedByName(name, false);
 }

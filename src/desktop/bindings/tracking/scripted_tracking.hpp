@@ -7,11 +7,18 @@
 //
 //   findScriptedTarget("Card_Astronaut");                 // upright, 30 cm in front of the camera
 //   loseScriptedTarget("Card_Astronaut");
+//
+// ScriptedTracker plays a tracker's frame-by-frame word on a target (seen, predicted, lost)
+// through the drawing rule the tracking session applies (drawing_rule.hpp).
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "desktop/bindings/tracking/drawing_rule.hpp"
 #include "desktop/bindings/tracking/target_placement.hpp"
 #include "platform/camera.hpp"
 #include "platform/texture.hpp"
@@ -29,6 +36,19 @@ struct ScriptedSighting {
 int findScriptedTarget(std::string_view name, const ScriptedSighting& sighting = {},
                        Camera* camera = nullptr);
 int loseScriptedTarget(std::string_view name);
+
+// One camera frame at a time, as the tracking session applies its tracker's verdicts: Seen and
+// Predicted keep the targets found (Lost loses them), a target is placed only at a pose it is
+// drawn at, and its content is shown or hidden by the drawing rule. Returns how many targets
+// there were.
+class ScriptedTracker {
+  public:
+    int report(std::string_view name, Sighting sighting, const ScriptedSighting& at = {},
+               Camera* camera = nullptr);
+
+  private:
+    std::map<std::string, DrawingRule, std::less<>> rules_;
+};
 
 // Hands `texture` over as the live camera picture seen by `camera` (the main camera when null);
 // returns how many camera image renderers got it (0 without a camera).

@@ -1,5 +1,6 @@
 #include "desktop/bindings/tracking/tracking_session.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/log.hpp"
@@ -16,6 +17,11 @@ namespace {
 
 std::uint64_t keyOf(ObjectId id) {
     return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+Sighting sightingOf(const vision::TargetState& state) {
+    if (!state.tracked || !state.hasPose) return Sighting::Lost;
+    return state.seenThisFrame ? Sighting::Seen : Sighting::Predicted;
 }
 
 }  // namespace
@@ -56,6 +62,9 @@ void TrackingSession::finishStart(Result<StartedTracking> started) {
     for (std::size_t i = 0; i < tracking_.database->size(); ++i)
         targetIndex_[tracking_.database->target(i).name] = i;
     wasTracked_.assign(tracking_.database->size(), false);
+    rules_.assign(tracking_.database->size(), DrawingRule{});
+    drawn_.placement.assign(tracking_.database->size(), -1);
+    drawn_.drawn.assign(tracking_.database->size(), false);
     state_ = State::Running;
     logInfo("tracking: camera '" + options_.camera + "' running with " +
             std::to_string(tracking_.database->size()) + " targets");
@@ -83,15 +92,17 @@ Camera* TrackingSession::arCamera() const {
 
 void TrackingSession::apply(FeedFrame& frame) {
     Camera* camera = arCamera();
-    showPicture(frame, camera);
+    // A picture that cannot be shown takes its poses with it: the scene keeps the last pair.
+    if (!showPicture(frame, camera)) return;
+    drawn_.picture = frame.index;
     updateTargets(frame, camera);
     frameIndex_ = frame.index;
     targets_ = std::move(frame.targets);
     truth_ = std::move(frame.truth);
 }
 
-void TrackingSession::showPicture(FeedFrame& frame, Camera* camera) {
-    if (frame.rgb.empty() || frame.rgb.type() != CV_8UC3) return;
+bool TrackingSession::showPicture(FeedFrame& frame, Camera* camera) {
+    if (frame.rgb.empty() || frame.rgb.type() != CV_8UC3) return false;
     CameraRegionCapture* capture =
         camera ? camera->gameObject().getComponent<CameraRegionCapture>() : nullptr;
     if (!capture) capture = findObjectOfType<CameraRegionCapture>(true);
@@ -111,12 +122,12 @@ void TrackingSession::showPicture(FeedFrame& frame, Camera* camera) {
     const CameraFraming framing(pinhole, o, camera ? camera->aspect() : displayAspect);
     const CameraPicture picture{frame.rgb.ptr<std::uint8_t>(), frame.rgb.cols, frame.rgb.rows,
                                 frame.rgb.step[0]};
-    texture_.update(picture, framing);
+    if (!texture_.update(picture, framing)) return false;
     const std::shared_ptr<RenderTexture> texture = texture_.texture();
-    if (!texture) return;
+    if (!texture) return false;
 
     if (capture && (rebuild || capture->cameraTexture() != texture)) capture->provideTexture(texture, o);
-    if (!camera) return;
+    if (!camera) return true;
     camera->setProjectionMatrix(framing.projectionMatrix(camera->nearClipPlane(), camera->farClipPlane()));
     for (auto* renderer : findObjectsOfType<CameraImageRenderer>(true))
         if (renderer->texture() != texture || renderer->camera() != camera)
@@ -126,9 +137,13 @@ void TrackingSession::showPicture(FeedFrame& frame, Camera* camera) {
         handedCameraId_ = camera->id();
         if (options_.onCameraTexture) options_.onCameraTexture(*camera, texture);
     }
+    return true;
 }
 
 void TrackingSession::updateTargets(const FeedFrame& frame, Camera* camera) {
+    const std::size_t count = std::min(rules_.size(), frame.targets.size());
+    std::vector<bool> wasDrawn = drawn_.drawn;
+    for (std::size_t i = 0; i < count; ++i) drawn_.drawn[i] = rules_[i].next(sightingOf(frame.targets[i]));
     std::unordered_set<std::uint64_t> seen;
     for (auto* target : findObjectsOfType<ImageTargetBehaviour>(true)) {
         const auto found = targetIndex_.find(target->databaseName());
@@ -143,13 +158,17 @@ void TrackingSession::updateTargets(const FeedFrame& frame, Camera* camera) {
         const vision::TargetState& state = frame.targets[index];
         if (state.heightOverWidth > 0.0)
             target->setAspectRatio(static_cast<float>(1.0 / state.heightOverWidth));
-        if (state.tracked && state.hasPose && camera)
+        const bool drawn = drawn_.drawn[index];
+        if (drawn && camera) {
             placeTarget(target->transform(), camera->transform(), engineCameraPose(state.pose),
                         static_cast<float>(tracking_.database->target(index).widthMetres));
+            drawn_.placement[index] = frame.index;
+        }
         const std::uint64_t key = keyOf(target->id());
         seen.insert(key);
-        if (state.tracked != wasTracked_[index] || !knownTargets_.contains(key))
-            target->setTracked(state.tracked);
+        const bool report = state.tracked != wasTracked_[index] || !knownTargets_.contains(key);
+        if (report) target->setTracked(state.tracked);
+        if (report || drawn != wasDrawn[index]) showTargetContent(*target, drawn && target->isTracked());
     }
     for (std::size_t i = 0; i < wasTracked_.size() && i < frame.targets.size(); ++i)
         wasTracked_[i] = frame.targets[i].tracked;

@@ -16,7 +16,15 @@
 //     target_placement.hpp, vision_pose.hpp), and then gets setTracked() with the tracker's found
 //     state, which carries the vision library's hysteresis. Found and lost are passed on when the
 //     tracker's verdict changes (and once for a target the session has not seen before), so a
-//     scripted report in between stands until the tracker changes its mind.
+//     scripted report in between stands until the tracker changes its mind. A found target's
+//     content is drawn only by the drawing rule (drawing_rule.hpp): at the pose of this frame's
+//     picture, or at a predicted one for at most 3 frames; it is not moved to a pose it is not
+//     drawn at.
+//
+// The picture and the poses shown in an engine frame are those of one camera frame: the tracker
+// hands over each picture together with its verdict, and the session shows both in the same
+// Events phase, so a character and its card are never a camera frame apart. drawnFrame() tells
+// which camera frame that was, for the picture and for each target's placement.
 //
 // Start-up (reading pictures, describing features, opening the camera) runs on a worker thread
 // unless `lockstep` is set; until it is done the scene is left alone. A bad camera option, missing
@@ -43,6 +51,7 @@
 
 #include "base/result.hpp"
 #include "desktop/bindings/tracking/camera_texture.hpp"
+#include "desktop/bindings/tracking/drawing_rule.hpp"
 #include "desktop/bindings/tracking/tracking_start.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -58,6 +67,14 @@ struct TrackingOptions {
     bool lockstep = false;  // frame_feed.hpp: one camera frame per engine frame, on the main thread
     // Called with the AR camera and the camera texture when either changes (a renderer's background).
     std::function<void(Camera&, const std::shared_ptr<RenderTexture>&)> onCameraTexture;
+};
+
+// The camera frames behind what the scene shows: the picture in the camera texture and each
+// database target's placement (-1: none yet; a placement stays until the next one).
+struct DrawnFrame {
+    std::int64_t picture = -1;
+    std::vector<std::int64_t> placement;  // database order
+    std::vector<bool> drawn;              // database order: the drawing rule's verdict
 };
 
 class TrackingSession {
@@ -78,12 +95,13 @@ class TrackingSession {
     const std::vector<vision::TargetTruth>& groundTruth() const { return truth_; }
     const CameraFraming& framing() const { return texture_.framing(); }
     std::shared_ptr<RenderTexture> cameraTexture() const { return texture_.texture(); }
+    const DrawnFrame& drawnFrame() const { return drawn_; }
 
   private:
     void onFrame();
     void finishStart(Result<StartedTracking> started);
     void apply(FeedFrame& frame);
-    void showPicture(FeedFrame& frame, Camera* camera);
+    bool showPicture(FeedFrame& frame, Camera* camera);
     void updateTargets(const FeedFrame& frame, Camera* camera);
     Camera* arCamera() const;
 
@@ -101,6 +119,8 @@ class TrackingSession {
     ObjectId handedCameraId_;
     std::shared_ptr<RenderTexture> handedTexture_;
     std::vector<bool> wasTracked_;
+    std::vector<DrawingRule> rules_;  // database order
+    DrawnFrame drawn_;
     std::unordered_set<std::uint64_t> knownTargets_;
     std::set<std::string> unknownNamesLogged_;
 

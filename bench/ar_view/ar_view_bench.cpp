@@ -1,0 +1,316 @@
+// Registration of what the AR view draws, on the virtual desk with its true poses: the printed
+// cards of the content (the build's StreamingAssets) and the procedural deck.
+//
+// Each camera frame goes through the tracker and the drawing rule the tracking session applies;
+// a target drawn in a frame is drawn at the tracker's pose for that frame, over that frame's
+// picture. Projected with that pose and with the true one, three points of each drawn card are
+// compared: the character's foot point (the card's centre), the top of a character the card's
+// height tall standing there, and the card's corners (their mean). Per sequence:
+//   foot / head / corners   median and 95th percentile of those errors, px, over drawn frames
+//                           while the card is fully in view
+//   to-hidden               worst frames from the card leaving the view (nothing of it seen) to
+//                           hidden, over every such exit (0: hidden in that very frame)
+//   to-shown                worst frames from the card coming fully into view to drawn (-1: never)
+//   false                   shows that start while nothing of the card is in view (nor at either end
+//                           of the frame's exposure) or while it is not on the desk
+//   lag                     the frame offset k (-1..3) whose true corners (of frame t - k) lie
+//                           closest to the drawn ones over drawn frames in which the card moves
+//                           over a pixel: the latency the drawing adds; its median corner error,
+//                           the one at k = 0 and the number of such frames beside it
+//
+//   brindle_ar_view_bench [--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
+// --main draws as main did: every tracked target with a pose, predicted or not; --sd and --hd run
+// only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
+// its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/desk_sequences.hpp"
+#include "desktop/bindings/tracking/drawing_rule.hpp"
+#include "desktop/bindings/tracking/frame_feed.hpp"
+#include "vision/target_database.hpp"
+#include "vision/testing/desk_scenarios.hpp"
+#include "vision/testing/procedural_targets.hpp"
+#include "vision/testing/sequence_evaluation.hpp"
+#include "vision/tracker.hpp"
+#include "vision/virtual_desk.hpp"
+
+namespace bv = brindle::vision;
+namespace bt = brindle::vision::testing;
+namespace tr = brindle::tracking;
+
+namespace {
+
+constexpr int kMinLag = -1;
+constexpr int kMaxLag = 3;
+
+struct Points {
+    cv::Point2d foot, head;
+    std::array<cv::Point2d, 4> corners;
+};
+
+Points project(const bv::CameraIntrinsics& k, const bv::Pose& pose, const bv::PrintedTarget& target) {
+    const double height = target.heightMetres();
+    Points p;
+    p.foot = bv::projectPoint(k, pose.apply({0.0, 0.0, 0.0}));
+    p.head = bv::projectPoint(k, pose.apply({0.0, 0.0, -height}));  // out of the paper
+    const auto corners = bv::targetObjectCorners(target.widthMetres, height);
+    for (std::size_t i = 0; i < 4; ++i) p.corners[i] = bv::projectPoint(k, pose.apply(corners[i]));
+    return p;
+}
+
+double cornerError(const Points& a, const Points& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) sum += cv::norm(a.corners[i] - b.corners[i]);
+    return sum / 4.0;
+}
+
+double median(std::vector<double> v) {
+    return v.empty() ? NAN : bt::percentile(std::move(v), 50.0);
+}
+double p95(std::vector<double> v) {
+    return v.empty() ? NAN : bt::percentile(std::move(v), 95.0);
+}
+
+struct TargetProgress {
+    tr::DrawingRule rule;
+    bool wasDrawn = false;
+    bool wasInView = false;
+    bool wasFully = false;
+    std::optional<int> leftAt;   // frame the card left the view, while still drawn
+    std::optional<int> fullyAt;  // frame the card came fully into view, while not drawn
+};
+
+struct Totals {
+    std::vector<double> foot, head, corners;
+    std::array<std::vector<double>, kMaxLag - kMinLag + 1> lagged;
+    int worstToHidden = 0;
+    int worstToShown = 0;
+    int falseShows = 0;
+    int exits = 0;
+    int entries = 0;
+};
+
+// Whether any of the target is in view at the start or the end of the frame's exposure: the
+// picture blends the whole exposure, so a card the truth at its middle calls hidden may show.
+bool seenDuringExposure(const bv::VirtualDesk& desk, double time, const std::string& name) {
+    const double half = 0.5 * desk.config().sensor.exposureSeconds;
+    for (const double t : {time - half, time + half})
+        for (const bv::TargetTruth& truth : desk.truthAt(t))
+            if (truth.name == name && truth.visibility != bv::Visibility::NotVisible) return true;
+    return false;
+}
+
+// The whole deck's database, as the application builds it.
+std::shared_ptr<const bv::TargetDatabase> databaseOf(const std::vector<bv::PrintedTarget>& deck) {
+    bv::TargetDatabaseConfig config;
+    config.rejectPoorTargets = false;
+    auto built = bv::TargetDatabase::build(deck, config);
+    if (!built) {
+        std::fprintf(stderr, "target database: %s\n", built.error().message.c_str());
+        return nullptr;
+    }
+    return std::make_shared<const bv::TargetDatabase>(std::move(built).value());
+}
+
+struct Options {
+    bool mainDrawing = false;
+    bv::TrackerConfig tracker = tr::sessionTrackerConfig();
+};
+
+void runSequence(const std::string& label, const std::string& deck,
+                 const std::shared_ptr<const bv::TargetDatabase>& database,
+                 const bv::VirtualDeskConfig& config, const Options& options) {
+    bv::VirtualDesk desk(config);
+    if (!desk.open()) return;
+    bv::Tracker tracker(database, desk.intrinsics(), options.tracker);
+    const bv::CameraIntrinsics k = desk.intrinsics();
+
+    std::map<std::string, const bv::PrintedTarget*> printed;
+    for (const bv::PrintedTarget& t : config.targets) printed[t.name] = &t;
+    std::vector<TargetProgress> progress(database->size());
+    std::map<std::string, std::vector<bv::TargetTruth>> history;  // the last frames' truth, newest last
+    Totals totals;
+    bv::CameraFrame frame;
+    for (int index = 0; desk.nextFrame(frame); ++index) {
+        const std::vector<bv::TargetState>& states = tracker.process(frame.rgb, frame.timestampSeconds);
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const bv::TargetState& state = states[i];
+            const tr::Sighting sighting = !state.tracked || !state.hasPose ? tr::Sighting::Lost
+                                          : state.seenThisFrame            ? tr::Sighting::Seen
+                                                                           : tr::Sighting::Predicted;
+            TargetProgress& p = progress[i];
+            const bool ruled = p.rule.next(sighting);
+            const bool drawn = options.mainDrawing ? state.tracked && state.hasPose : ruled;
+            const auto truth = std::find_if(frame.truth.begin(), frame.truth.end(),
+                                            [&](const bv::TargetTruth& t) { return t.name == state.name; });
+            const bool onDesk = truth != frame.truth.end();
+            const bool inView = onDesk && truth->visibility != bv::Visibility::NotVisible;
+            const bool fully = onDesk && truth->visibility == bv::Visibility::FullyVisible;
+
+            if (drawn && !p.wasDrawn && !inView &&
+                !seenDuringExposure(desk, frame.timestampSeconds, state.name))
+                ++totals.falseShows;
+            if (p.wasInView && !inView && p.wasDrawn) p.leftAt = index;
+            if (p.wasInView && !inView) ++totals.exits;
+            if (p.leftAt && !drawn) {
+                totals.worstToHidden = std::max(totals.worstToHidden, index - *p.leftAt);
+                p.leftAt.reset();
+            }
+            if (fully && !p.wasFully) {
+                ++totals.entries;
+                if (!drawn) p.fullyAt = index;
+            }
+            if (p.fullyAt && drawn) {
+                totals.worstToShown = std::max(totals.worstToShown, index - *p.fullyAt);
+                p.fullyAt.reset();
+            } else if (p.fullyAt && !fully) {
+                totals.worstToShown = -1;  // left full view without ever being shown
+                p.fullyAt.reset();
+            }
+
+            if (onDesk) {
+                std::vector<bv::TargetTruth>& past = history[state.name];
+                past.push_back(*truth);
+                if (past.size() > static_cast<std::size_t>(kMaxLag + 1)) past.erase(past.begin());
+            }
+            if (drawn && fully && printed.contains(state.name)) {
+                const bv::PrintedTarget& target = *printed.at(state.name);
+                const Points shown = project(k, state.pose, target);
+                const Points real = project(k, truth->pose, target);
+                totals.foot.push_back(cv::norm(shown.foot - real.foot));
+                totals.head.push_back(cv::norm(shown.head - real.head));
+                totals.corners.push_back(cornerError(shown, real));
+                // Lags: the truth of frame t - lag (lag -1: the next frame's, from the desk).
+                const std::vector<bv::TargetTruth>& past = history[state.name];
+                const double moved = past.size() >= 2 ? bv::maxCornerDistance(past[past.size() - 1].corners,
+                                                                              past[past.size() - 2].corners)
+                                                      : 0.0;
+                if (moved > 1.0 && past.size() == static_cast<std::size_t>(kMaxLag + 1)) {
+                    for (int lag = kMinLag; lag <= kMaxLag; ++lag) {
+                        bv::Pose then;
+                        if (lag < 0) {
+                            const auto ahead =
+                                desk.truthAt(frame.timestampSeconds + 1.0 / config.framesPerSecond);
+                            const auto next =
+                                std::find_if(ahead.begin(), ahead.end(),
+                                             [&](const bv::TargetTruth& t) { return t.name == state.name; });
+                            then = next->pose;
+                        } else {
+                            then = past[past.size() - 1 - static_cast<std::size_t>(lag)].pose;
+                        }
+                        totals.lagged[static_cast<std::size_t>(lag - kMinLag)].push_back(
+                            cornerError(shown, project(k, then, target)));
+                    }
+                }
+            }
+            p.wasDrawn = drawn;
+            p.wasInView = inView;
+            p.wasFully = fully;
+        }
+    }
+    int bestLag = 0;
+    double bestError = INFINITY;
+    for (int lag = kMinLag; lag <= kMaxLag; ++lag) {
+        const double e = median(totals.lagged[static_cast<std::size_t>(lag - kMinLag)]);
+        if (e < bestError) bestError = e, bestLag = lag;
+    }
+    const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
+    std::printf(
+        "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries)  false %d  lag %+d (%.2f px, at 0 %.2f px, "
+        "%zu frames)\n",
+        label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
+        p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
+        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.falseShows, bestLag,
+        bestError, median(inSync), inSync.size());
+    std::fflush(stdout);
+}
+
+// A fixed vision scenario with the content's cards laid where its procedural cards lie.
+bv::VirtualDeskConfig withPrintedCards(bv::VirtualDeskConfig config, const tr::ContentTargets& content) {
+    for (std::size_t i = 0; i < config.targets.size() && i < content.cards.size(); ++i) {
+        const bool card = config.targets[i].name.rfind("Card_", 0) == 0;
+        if (card) config.targets[i] = content.cards[i];
+    }
+    return config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cv::setNumThreads(1);
+    Options options;
+    bool sd = true, hd = true;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--main") == 0) {
+            options.mainDrawing = true;
+        } else if (std::strcmp(argv[i], "--smoothing") == 0 && i + 1 < argc) {
+            bv::OneEuroConfig& smoothing = options.tracker.smoothing;
+            if (std::sscanf(argv[++i], "%lf,%lf", &smoothing.minCutoffHz, &smoothing.speedCoefficient) != 2) {
+                std::fprintf(stderr, "--smoothing takes MIN_CUTOFF_HZ,BETA\n");
+                return 1;
+            }
+        } else if (std::strcmp(argv[i], "--sd") == 0) {
+            hd = false;
+        } else if (std::strcmp(argv[i], "--hd") == 0) {
+            sd = false;
+        } else {
+            only.emplace_back(argv[i]);
+        }
+    }
+    auto content = tr::loadContentTargets(BRINDLE_STREAMING_ASSETS_DIR);
+    if (!content) {
+        std::fprintf(stderr, "content: %s\n", content.error().message.c_str());
+        return 1;
+    }
+    const auto wanted = [&only](const std::string& name) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    };
+    std::printf("drawing: %s; corner smoothing: min cut-off %.2f Hz, beta %.3f\n",
+                options.mainDrawing ? "as main (every tracked target with a pose)"
+                                    : "the drawing rule (at most 3 predicted frames)",
+                options.tracker.smoothing.minCutoffHz, options.tracker.smoothing.speedCoefficient);
+    std::vector<cv::Size> sizes;
+    if (sd) sizes.emplace_back(640, 480);
+    if (hd) sizes.emplace_back(1280, 720);
+    const std::vector<std::pair<const char*, tr::DeskSequence>> desks{
+        {"tour", tr::DeskSequence::Tour},
+        {"held-card", tr::DeskSequence::HeldCard},
+        {"held-hand", tr::DeskSequence::HeldHand},
+        {"card", tr::DeskSequence::Card},
+        {"hand", tr::DeskSequence::Hand}};
+    const std::vector<std::pair<const char*, bt::Scenario>> scenarios{
+        {"slow-pan", bt::Scenario::SlowPan},
+        {"fast-motion", bt::Scenario::FastMotion},
+        {"four-cards-occluded", bt::Scenario::FourCardsOccluded}};
+    const auto printedDatabase = databaseOf(content.value().printed());
+    const auto proceduralDatabase = databaseOf(bt::proceduralDeck());
+    if (!printedDatabase || !proceduralDatabase) return 1;
+    for (const cv::Size size : sizes) {
+        for (const auto& [name, sequence] : desks) {
+            if (!wanted(name)) continue;
+            auto desk = tr::makeDeskSequence(sequence, content.value(), size);
+            if (desk) runSequence(name, "printed", printedDatabase, desk.value(), options);
+        }
+        for (const auto& [name, scenario] : scenarios) {
+            if (!wanted(name)) continue;
+            runSequence(name, "printed", printedDatabase,
+                        withPrintedCards(bt::makeScenario(scenario, size), content.value()), options);
+            runSequence(name, "procedural", proceduralDatabase, bt::makeScenario(scenario, size), options);
+        }
+    }
+    return 0;
+}
