@@ -26,9 +26,11 @@ class FakePack final : public ContentBundle {
         GameObject& object = GameObject::create(std::string(objectName));
         auto& data = object.addComponent<AudioClipData>();
         for (int i = 0; i < records_; ++i)
-            data.VOData.push_back(
-                {"c", untitled_.count(i) ? nullptr : AudioClip::makeSilent(name_ + " title " + std::to_string(i), 1),
-                 AudioClip::makeSilent(name_ + " desc " + std::to_string(i), 2)});
+            data.VOData.push_back({"c",
+                                   untitled_.count(i)
+                                       ? nullptr
+                                       : AudioClip::makeSilent(name_ + " title " + std::to_string(i), 1),
+                                   AudioClip::makeSilent(name_ + " desc " + std::to_string(i), 2)});
         return &object;
     }
     void unload(bool) override { loaded_ = false; }

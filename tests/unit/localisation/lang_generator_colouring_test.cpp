@@ -29,8 +29,9 @@ class LangGeneratorColouringTest : public ::testing::Test {
 
     void SetUp() override {
         previousSink = setLogSink([](LogLevel, std::string_view) {});
-        folder = fs::path(::testing::TempDir()) /
-                 ("colour_lang_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            fs::path(::testing::TempDir()) /
+            ("colour_lang_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         data = folder / "data";
         app = folder / "app";
