@@ -62,11 +62,12 @@ Routine fetchPack(std::string url, std::string pack, std::string path, std::chro
     download = {};
     if (!answer.isSuccess() || answer.bytes.size() <= kMinPackBytes) {
         logWarning(who + ": the pack " + pack + " was not downloaded (" +
-                   std::string(webResultKindName(answer.result)) + ", " + std::to_string(answer.bytes.size()) +
-                   " bytes)");
+                   std::string(webResultKindName(answer.result)) + ", " +
+                   std::to_string(answer.bytes.size()) + " bytes)");
         co_return;
     }
-    BundleOpenResult checked = co_await BundleService::current().openBytes(answer.bytes, pack + " (download)");
+    BundleOpenResult checked =
+        co_await BundleService::current().openBytes(answer.bytes, pack + " (download)");
     if (!checked) {
         logWarning(who + ": the downloaded pack is refused: " + checked.error().message);
         co_return;
