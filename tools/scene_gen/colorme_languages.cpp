@@ -40,7 +40,8 @@ void addColorMeLanguageParts(Json& objects, const Json& contentIndex, const Json
     const InterfaceTexts ui(streamingAssets / "Resources/InfoData/brindle_english_ui.json");
 
     Json manager = languageManager("LangGeneratorColouring", languages);
-    if (hasComponent(objectAt(objects, "menuControl"), "ColoringMenu")) manager["fields"]["CM"] = "menuControl";
+    if (hasComponent(objectAt(objects, "menuControl"), "ColoringMenu"))
+        manager["fields"]["CM"] = "menuControl";
     addComponent(objectAt(objects, "Main"), std::move(manager));
 
     Json& canvas = objectAt(objects, "Canvas");
