@@ -20,11 +20,11 @@
 // While a load runs `load` (the overlay) is shown and MenuAR::startReady is false; `progress`,
 // when set, shows the download's progress (percent) and a moving mark while the client waits.
 //
-// Packs are stored under the persistent data folder ("Resources/audiostory/vo/<language>_vo",
-// language_packs.hpp, shared with the colouring scene),
-// written atomically; a stored pack is never fetched again. Only a name that one of the scene's
-// language buttons carries (scene_languages.hpp) becomes part of a path. The story player and
-// the tools panel are not part of the scene yet; their parts of a load are skipped.
+// Packs are stored under the persistent data folder ("Resources/audiostory/vo/<language>_vo"),
+// written atomically; a stored pack is never fetched again, and the colouring scene's manager
+// shares them (language_packs.hpp). Only a name that one of the scene's language buttons carries
+// (scene_languages.hpp) becomes part of a path. The story player and the tools panel are not part
+// of the scene yet; their parts of a load are skipped.
 #pragma once
 
 #include <cstdint>
