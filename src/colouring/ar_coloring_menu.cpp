@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "colouring/colouring_language.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
@@ -14,6 +15,12 @@ void ARColoringMenu::start() {
     GameObject* menu = GameObject::find("menuControl");
     CM = menu ? menu->getComponent<ColoringMenu>() : nullptr;
     if (!CM) logWarning("ARColoringMenu: no ColoringMenu on \"menuControl\"; the buttons play no click");
+    auto* languages = gameObject().getComponent<ColouringLanguageLoader>();
+    if (!languages) {
+        logWarning("ARColoringMenu: no language manager on \"" + gameObject().name() + "\"");
+        return;
+    }
+    languages->secondLang();
 }
 
 void ARColoringMenu::onEnable() {

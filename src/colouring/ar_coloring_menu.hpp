@@ -5,7 +5,9 @@
 // `arpanel`, when set, is shown while this component is active. openlink() opens the card
 // information page in the system browser. The class-wide `_ARColoringMenu` is the scene's
 // menu instance, through which the colouring scene's language manager keeps the current
-// `language`; it lives for the run and is not reset when the scene loads again.
+// `language`; it lives for the run and is not reset when the scene loads again. Before the first
+// frame, once it is the current instance, the menu starts the first language load of the
+// language manager on its object (colouring_language.hpp).
 // Every button here plays the click sound of the ColoringMenu on "menuControl".
 #pragma once
 

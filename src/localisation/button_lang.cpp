@@ -1,6 +1,7 @@
 #include "localisation/button_lang.hpp"
 
 #include "base/log.hpp"
+#include "localisation/language_packs.hpp"
 #include "platform/class_registry.hpp"
 
 namespace brindle {
@@ -14,14 +15,8 @@ void buttonLang::start() {
 void buttonLang::roundedFunction(GameObject* btn) {
     if (!LG) return;
     if (LG->MC) LG->MC->playClick();
-    if (!btn || btn->transform().childCount() != 1) return;
     if (LG->MC && LG->MC->loading) return;
-    Transform* marker = LG->roudedObj.get();
-    if (!marker) return;
-    marker->setParent(&btn->transform());
-    marker->setLocalPosition({0, 0, 0});
-    marker->setLocalScale({1, 1, 1});
-    marker->gameObject().setName(btn->name());
+    markButton(LG->roudedObj.get(), btn);
 }
 
 void buttonLang::describe(ClassBuilder<buttonLang>& c) {

@@ -1,9 +1,5 @@
 #include "localisation/lang_generator.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-
 #include "ar_cards/audio_desc.hpp"
 #include "ar_cards/clip_holders.hpp"
 #include "ar_cards/content_location.hpp"
@@ -11,7 +7,7 @@
 #include "ar_cards/menu_ar.hpp"
 #include "base/log.hpp"
 #include "localisation/character_texts.hpp"
-#include "localisation/replace_ui.hpp"
+#include "localisation/language_packs.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/file_system.hpp"
 #include "platform/rtl_shaper.hpp"
@@ -22,29 +18,7 @@
 namespace brindle {
 
 namespace {
-
 using namespace std::chrono_literals;
-
-// Downloads of fewer bytes are answers of a store that has nothing to give, never a pack.
-constexpr size_t kMinPackBytes = 100;
-
-std::string packName(std::string_view language) {
-    std::string name = std::string(language) + "_vo";
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
-
-std::string backslashed(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string LangGenerator::descriptionUrl(std::string_view language) {
@@ -58,23 +32,11 @@ std::string LangGenerator::packPath(std::string_view language) const {
 }
 
 bool LangGenerator::hasLanguageButton(std::string_view language) const {
-    if (ParentDummyObjBtn) {
-        for (const Transform* child : ParentDummyObjBtn->children())
-            if (child->gameObject().name() == language) return true;
-    }
-    return std::any_of(listBtnLang.begin(), listBtnLang.end(),
-                       [&](const Ref<GameObject>& b) { return b && b->name() == language; });
+    return hasButtonNamed(ParentDummyObjBtn.get(), listBtnLang, language);
 }
 
 void LangGenerator::placeMarker(const std::string& language) {
-    if (!roudedObj) return;
-    for (const Ref<GameObject>& button : listBtnLang) {
-        if (!button || button->name() != language) continue;
-        roudedObj->setParent(&button->transform());
-    }
-    roudedObj->setLocalPosition({0, 0, 0});
-    roudedObj->setLocalScale({1, 1, 1});
-    roudedObj->gameObject().setName(language);
+    brindle::placeMarker(roudedObj.get(), listBtnLang, language);
 }
 
 std::string LangGenerator::markerName() const {
@@ -114,16 +76,7 @@ void LangGenerator::GetBtnLang() {
         SettingsStore::current().setString("language", stored);
     }
     if (MC) MC->language = stored;
-    if (!ParentDummyObjBtn || !roudedObj) return;
-    // Found first, moved after: the marker may itself be one of the children walked.
-    Transform* button = nullptr;
-    for (Transform* child : ParentDummyObjBtn->children())
-        if (child->gameObject().name() == stored) button = child;
-    if (!button) return;
-    roudedObj->setParent(button);
-    roudedObj->setLocalPosition({0, 0, 0});
-    roudedObj->setLocalScale({1, 1, 1});
-    roudedObj->gameObject().setName(button->gameObject().name());
+    placeMarkerOnChild(roudedObj.get(), ParentDummyObjBtn.get(), stored);
 }
 
 void LangGenerator::GetButton() {
@@ -174,7 +127,7 @@ void LangGenerator::checkdefault() {
         placeMarker(AlihBahasa);
     }
     if (MC) MC->language = AlihBahasa;
-    filepath = FileSystem::current().folders().persistent + "/Resources/audiostory/";
+    filepath = packFolder("LangGenerator");
     askForPack(AlihBahasa);
 }
 
@@ -190,10 +143,7 @@ void LangGenerator::askForPack(const std::string& language) {
 }
 
 Routine LangGenerator::checkkoneksi(std::string bahasa) {
-    // Downloads are data of this device: the read-only application folder cannot take them.
-    filepath = FileSystem::current().folders().persistent + "/Resources/audiostory/";
-    if (!FileSystem::directoryExists(filepath) && !FileSystem::createDirectory(filepath))
-        logWarning("LangGenerator: cannot create " + filepath);
+    filepath = packFolder("LangGenerator");
     co_await seconds(0.1);
     if (!usableLanguage(this, bahasa)) {
         logWarning("LangGenerator: \"" + bahasa + "\" is not one of the scene's languages");
@@ -223,46 +173,15 @@ Routine LangGenerator::callLanguage(std::string url, std::string Negara) {
         startRoutine(LoadObject());
         co_return;
     }
-    WebRequest request;
-    request.url = std::move(url);
-    request.timeLimit = 10s;
-    request.allowLocalFiles = false;  // the address came from a server
-    loadFromServer = WebService::current().send(std::move(request));
-    WebResponse answer = co_await loadFromServer;
-    loadFromServer = {};
-    if (answer.isSuccess() && answer.bytes.size() > kMinPackBytes)
-        co_await keepVerified(std::move(answer.bytes), packName(Negara), path);
-    else
-        logWarning("LangGenerator: the pack " + packName(Negara) + " was not downloaded (" +
-                   std::string(webResultKindName(answer.result)) + ", " +
-                   std::to_string(answer.bytes.size()) + " bytes)");
+    co_await fetchPack(
+        std::move(url), packName(Negara), path, 10s, loadFromServer,
+        [this](const std::vector<std::uint8_t>& data, const std::string& paths) { save(data, paths); },
+        "LangGenerator");
     startRoutine(LoadObject());
 }
 
-Routine LangGenerator::keepVerified(std::vector<std::uint8_t> data, std::string pack, std::string path) {
-    BundleOpenResult checked = co_await BundleService::current().openBytes(data, pack + " (download)");
-    if (!checked) {
-        logWarning("LangGenerator: the downloaded pack is refused: " + checked.error().message);
-        co_return;
-    }
-    const std::vector<std::string> objects = checked.value()->objectNames();
-    const bool named =
-        checked.value()->name() == pack && std::find(objects.begin(), objects.end(), pack) != objects.end();
-    checked.value()->unload(false);
-    if (!named) {
-        logWarning("LangGenerator: the downloaded bundle is not the pack " + pack);
-        co_return;
-    }
-    save(data, path);
-}
-
 void LangGenerator::save(const std::vector<std::uint8_t>& data, const std::string& paths) {
-    const std::string folder = folderOf(paths);
-    const bool written =
-        (folder.empty() || FileSystem::createDirectory(folder)) && FileSystem::writeBytes(paths, data);
-    if (written) return;
-    logWarning("Failed To Save Data to: " + backslashed(paths));
-    logWarning("Error: the file could not be written");
+    savePack(data, paths);
 }
 
 void LangGenerator::SetRTL(std::string_view value) {
@@ -317,7 +236,7 @@ Routine LangGenerator::LoadObject() {
         bundle->unload(true);
         bundle.reset();
     }
-    refreshLabels();
+    refreshLabels(cnvs.get());
     finish();
 }
 
@@ -338,15 +257,6 @@ void LangGenerator::takeClips() {
     }
 }
 
-void LangGenerator::refreshLabels() {
-    if (!cnvs) return;
-    for (ReplaceUI* label : cnvs->getComponentsInChildren<ReplaceUI>()) {
-        GameObject& object = label->gameObject();
-        object.setActive(false);
-        object.setActive(true);
-    }
-}
-
 void LangGenerator::finish() {
     if (_ACD_Tmp) destroy(_ACD_Tmp.get());
     _ACD_Tmp = nullptr;
@@ -357,15 +267,7 @@ void LangGenerator::finish() {
 }
 
 void LangGenerator::update() {
-    if (!progress || !running_) return;
-    if (loadFromServer.valid() && loadFromServer.downloadedBytes() > 0) {
-        const auto percent = static_cast<int>(std::lround(100.0f * loadFromServer.downloadProgress()));
-        progress->setText(std::to_string(percent) + " %");
-        return;
-    }
-    // Waiting for an answer: a mark that moves, so the wait does not look like a hang.
-    static constexpr const char* kDots[] = {".", "..", "..."};
-    progress->setText(kDots[static_cast<int>(Time::time() * 3.0) % 3]);
+    if (progress && running_) showPackProgress(*progress, loadFromServer);
 }
 
 void LangGenerator::describe(ClassBuilder<LangGenerator>& c) {

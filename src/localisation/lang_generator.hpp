@@ -21,9 +21,10 @@
 // when set, shows the download's progress (percent) and a moving mark while the client waits.
 //
 // Packs are stored under the persistent data folder ("Resources/audiostory/vo/<language>_vo"),
-// written atomically; a stored pack is never fetched again. Only a name that one of the scene's
-// language buttons carries (scene_languages.hpp) becomes part of a path. The story player and
-// the tools panel are not part of the scene yet; their parts of a load are skipped.
+// written atomically; a stored pack is never fetched again, and the colouring scene's manager
+// shares them (language_packs.hpp). Only a name that one of the scene's language buttons carries
+// (scene_languages.hpp) becomes part of a path. The story player and the tools panel are not part
+// of the scene yet; their parts of a load are skipped.
 #pragma once
 
 #include <cstdint>
@@ -104,9 +105,7 @@ class LangGenerator : public Component,
     std::string markerName() const;
     void startLoad(const std::string& language);
     void askForPack(const std::string& language);
-    Routine keepVerified(std::vector<std::uint8_t> data, std::string pack, std::string path);
     void takeClips();
-    void refreshLabels();
     void finish();
 
     bool running_ = false;

@@ -3,7 +3,8 @@
 # packs: the first start fetches and keeps "english"; choosing "arabic" in the popup fetches its
 # pack, the library's list bar shows the character's name shaped for right-to-left display (Arabic
 # presentation forms); a second run with the server stopped and the English pack removed still
-# gives the characters the kept Arabic pack's voices instead of the built-in English ones.
+# gives the characters the kept Arabic pack's voices instead of the built-in English ones. Going on
+# to the colouring scene after choosing "arabic" shows its labels in Arabic too.
 #   languages.sh BRINDLE CONTENT_SERVER CONTENT_STORE WORK_DIR
 set -u
 brindle=$1
@@ -46,6 +47,9 @@ cat >"$work/choose.jsonl" <<'SCRIPT'
 {"press": "Canvas/Library/Characters/3"}
 {"wait": 0.5}
 {"dump": "Canvas/Library/Characters/3/listbar/Bar/Name"}
+{"load": "ColorMe"}
+{"wait": 1}
+{"dump": "Canvas/AR/OpenGallery/Label"}
 SCRIPT
 cat >"$work/offline.jsonl" <<'SCRIPT'
 {"load": "Brindle"}
@@ -84,13 +88,19 @@ def field(dump, component, name):
             return c.get("fields", {}).get(name)
     raise SystemExit(f"no {component}.{name} in {json.dumps(dump)[:200]}")
 
-(label,) = dumps("choose")
+def shaped_arabic(text):
+    arabic_forms = [ch for ch in text if 0xFE70 <= ord(ch) <= 0xFEFF]
+    # Letters in their logical (unjoined) form; the vowel marks stay combining marks.
+    logical = [ch for ch in text if 0x0621 <= ord(ch) <= 0x064A]
+    return bool(text) and bool(arabic_forms) and not logical
+
+(label, capture) = dumps("choose")
 name = field(label, "Text", "text")
-arabic_forms = [ch for ch in name if 0xFE70 <= ord(ch) <= 0xFEFF]
-# Letters in their logical (unjoined) form; the vowel marks stay combining marks.
-logical = [ch for ch in name if 0x0621 <= ord(ch) <= 0x064A]
-if not name or not arabic_forms or logical:
+if not shaped_arabic(name):
     raise SystemExit(f"the list bar's name is not shaped Arabic: {name!r}")
+capture_text = field(capture, "Text", "text")
+if not shaped_arabic(capture_text):
+    raise SystemExit(f"the colouring scene's gallery button is not in Arabic: {capture_text!r}")
 (offline,) = dumps("offline")
 clip = field(offline, "AudioSource", "clip")
 if not isinstance(clip, str) or not clip.startswith("clips/"):

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "colorme_languages.hpp"
 #include "scene_json.hpp"
 
 namespace brindle::scene_gen {
@@ -197,6 +198,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
             {std::move(arRig), rig("GalleryRig", member(in.definition, "galleryCamera", "definition"), false),
              captureComponent(pages.front()), object("Pages", {}, std::move(targets)),
              galleryModels(pages, in.definition), std::move(music), object("Main"), canvas(in.definition)});
+        addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");

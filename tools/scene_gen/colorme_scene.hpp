@@ -15,7 +15,7 @@
 //                   place while a capture maps the live picture)
 //   GalleryModels   child k is the gallery holder of model k, named by its page
 //   menuControl     the background music source; menuControl/Click the click sound
-//   Main            the scene's panel controller object
+//   Main            the scene's panel controller object; its language manager (colorme_languages.hpp)
 //   Canvas          AR (the capture buttons "CaptureButtons" with "Capture" and "Save", the
 //                   "Saved" notice, gallery, back, mute and rotate buttons), Panels ("0".."11"),
 //                   GalleryView (List with its Content grid and Entry prefab, Viewer,

@@ -1,5 +1,6 @@
 #include "scene_parts.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -79,6 +80,71 @@ const std::string& InterfaceTexts::operator[](const std::string& key) const {
     auto it = texts_.find(key);
     if (it == texts_.end()) fail("the interface texts have no key \"" + key + "\"");
     return it->second;
+}
+
+std::vector<std::string> contentLanguages(const Json& contentIndex) {
+    std::vector<std::string> languages;
+    for (const Json& language : contentIndex.at("languages")) languages.push_back(language.at("name"));
+    if (std::find(languages.begin(), languages.end(), "english") == languages.end())
+        fail("content.json: no \"english\" language");
+    return languages;
+}
+
+namespace {
+
+Json languageButton(const std::string& language, const std::string& label, bool holdsMarker,
+                    const std::string& buttonClass) {
+    const std::string path = "Canvas/LanguagePopup/Buttons/" + language;
+    JsonList children{widget("Face", {0, 0}, {1, 1}, {text(label, 18)})};
+    if (holdsMarker)
+        children.push_back(
+            widget(language, {0, 0}, {1, 1}, {component("Image", {{"color", {1, 0.8, 0.25, 0.5}}})}));
+    return widget(language, {0, 0}, {0, 0},
+                  {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}), component(buttonClass.c_str()),
+                   component("Button", {{"onClick", Json::array({call(path, buttonClass, "roundedFunction",
+                                                                      {{"object", path}})})}})},
+                  std::move(children));
+}
+
+}  // namespace
+
+Json languagePopup(const std::vector<std::string>& languages, const Json& labels, const InterfaceTexts& ui,
+                   const LanguageManagerSite& site) {
+    JsonList buttons;
+    for (const std::string& language : languages) {
+        if (!labels.contains(language)) fail("definition: \"languageLabels\" has no label for " + language);
+        buttons.push_back(languageButton(language, labels.at(language).get<std::string>(),
+                                         language == "english", site.buttonClass));
+    }
+    return inactive(
+        widget("LanguagePopup", {0.2, 0.15}, {0.8, 0.85}, {component("Image", {{"color", {1, 1, 1, 0.95}}})},
+               {keyedLabel("Title", "language_title", ui["language_title"], {0, 0.85}, {1, 1}, 24),
+                widget("Buttons", {0.05, 0.2}, {0.95, 0.85},
+                       {component("GridLayoutGroup", {{"cellSize", {160, 48}}})}, std::move(buttons)),
+                keyedButton("Apply", "language_apply", ui["language_apply"], {0.55, 0.02}, {0.95, 0.15},
+                            Json::array({call(site.object, site.managerClass, "gantibahasa", "")})),
+                keyedButton("Close", "language_close", ui["language_close"], {0.05, 0.02}, {0.45, 0.15},
+                            Json::array({call(site.object, site.managerClass, "closed")}))}));
+}
+
+Json loadingOverlay(const InterfaceTexts& ui) {
+    return inactive(
+        widget("Loading", {0, 0}, {1, 1}, {component("Image", {{"color", {0, 0, 0, 0.6}}})},
+               {keyedLabel("Text", "language_loading", ui["language_loading"], {0, 0.5}, {1, 0.6}, 28),
+                widget("Progress", {0, 0.4}, {1, 0.5}, {text("", 22)})}));
+}
+
+Json languageManager(const char* managerClass, const std::vector<std::string>& languages) {
+    Json buttonPaths = Json::array();
+    for (const std::string& language : languages)
+        buttonPaths.push_back("Canvas/LanguagePopup/Buttons/" + language);
+    return component(managerClass, {{"popup", "Canvas/LanguagePopup"},
+                                    {"load", "Canvas/Loading"},
+                                    {"listBtnLang", std::move(buttonPaths)},
+                                    {"roudedObj", "Canvas/LanguagePopup/Buttons/english/english"},
+                                    {"ParentDummyObjBtn", "Canvas/LanguagePopup/Buttons"},
+                                    {"cnvs", "Canvas"},
+                                    {"progress", "Canvas/Loading/Progress"}});
 }
 
 }  // namespace brindle::scene_gen::parts

@@ -31,11 +31,6 @@ Json keyedLabel(std::string name, const std::string& key, const std::string& eng
 Json keyedButton(const char* name, const std::string& key, const std::string& english, Json anchorMin,
                  Json anchorMax, Json onClick);
 
-// The object at a path from the top level ("Canvas/ARPanel").
-Json& objectAt(Json& objects, const std::string& path);
-void addChild(Json& parent, Json child);
-void addComponent(Json& object, Json c);
-
 // The English interface texts by key: the labels' texts before the first load, and the check
 // that every key the scene uses exists.
 class InterfaceTexts {
@@ -46,5 +41,30 @@ class InterfaceTexts {
   private:
     std::map<std::string, std::string> texts_;
 };
+
+// The languages of the content index, in its order; "english" must be one of them.
+std::vector<std::string> contentLanguages(const Json& contentIndex);
+
+// Where a scene's language manager sits: its object, its class and the class on its buttons.
+struct LanguageManagerSite {
+    std::string object;
+    std::string managerClass;
+    std::string buttonClass;
+};
+// Canvas/LanguagePopup: title, Buttons (one per language, named by the language, with the site's
+// button class and one face child showing `labels[language]`; the marker "english" starts on the
+// English button), Apply and Close bound to the site's manager. Inactive.
+Json languagePopup(const std::vector<std::string>& languages, const Json& labels, const InterfaceTexts& ui,
+                   const LanguageManagerSite& site);
+// Canvas/Loading: the overlay with its text and the download progress label. Inactive.
+Json loadingOverlay(const InterfaceTexts& ui);
+// The manager component of class `managerClass` with the fields both scenes' managers share:
+// popup, overlay, buttons, marker, the canvas and the progress label.
+Json languageManager(const char* managerClass, const std::vector<std::string>& languages);
+
+// The object at a path from the top level ("Canvas/ARPanel").
+Json& objectAt(Json& objects, const std::string& path);
+void addChild(Json& parent, Json child);
+void addComponent(Json& object, Json c);
 
 }  // namespace brindle::scene_gen::parts

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ar_cards/clip_holders.hpp"
+#include "colouring_language_scene.hpp"
 #include "content_server/content_server.hpp"
 #include "language_scene.hpp"
 #include "platform/settings.hpp"
@@ -45,6 +46,7 @@ class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
   protected:
     std::unique_ptr<content_server::ContentServer> server;
     testing::LanguageScene ar;
+    testing::ColouringLanguageScene colour;
     fs::path contentRoot, data, app;
     std::mutex requestsMutex;
     std::vector<std::string> requestLines;
@@ -64,6 +66,7 @@ class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
         startServer();
         GetTokenURL::GetURLRunning.clear();
         MenuAR::startReady = false;
+        GetUVMeshFromMarker::startReady = false;
         LangGenerator::pilihan = 0;
         setSignedUrlAccessKey(std::string(kDefaultSignedUrlAccessKey));
         setContentServer(server->baseUrl());
@@ -113,9 +116,29 @@ class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
         ar.lg->gantibahasa("");
         ASSERT_TRUE(pump([&] { return ar.settled(); })) << language;
     }
+    // The scenes on one device: the colouring scene, then (back) the AR scene.
+    void startColouring() {
+        build = [this](Scene& s) { colour.build(s); };
+        GetUVMeshFromMarker::startReady = false;  // still set by the last scene's load
+        loadScene();
+        ASSERT_TRUE(pump([&] { return colour.settled(); }));
+    }
+    void startAr() {
+        build = [this](Scene& s) { ar.build(s); };
+        MenuAR::startReady = false;
+        start();
+    }
+    void switchColouringTo(const std::string& language) {
+        colour.lg->actiPopup();
+        engine.step(1.0 / 60);
+        colour.mark(language);
+        colour.lg->gantibahasa("");
+        ASSERT_TRUE(pump([&] { return colour.settled(); })) << language;
+    }
     // The language whose pack the spoken name of character 1 came from ("" for none).
-    std::string spokenPack() {
-        auto clip = ar.mc->spokenName(1)->clip();
+    std::string spokenPack() { return packOf(ar.mc->spokenName(1)->clip()); }
+    std::string colouringPack(int model) { return packOf(colour.models[static_cast<size_t>(model)]->clip()); }
+    static std::string packOf(const std::shared_ptr<AudioClip>& clip) {
         if (!clip) return "";
         for (size_t i = 0; i < kLanguages.size(); ++i)
             if (std::abs(clip->length() - titleFrames(i) / 8000.0) < 1e-6) return kLanguages[i];
@@ -229,6 +252,54 @@ TEST_F(LangGeneratorServerTest, ADamagedOrWrongPackIsRefusedAndNothingStoredIsLo
     for (const auto& entry : fs::directory_iterator(data / "Resources/audiostory/vo"))
         kept.push_back(entry.path().filename().string());
     EXPECT_EQ(kept, std::vector<std::string>{"english_vo"});
+}
+
+TEST_F(LangGeneratorServerTest, APackFetchedInEitherSceneServesTheOtherWithoutASecondDownload) {
+    start();
+    switchTo("arabic");
+    ASSERT_EQ(downloads("arabic"), 1);
+
+    startColouring();
+    EXPECT_EQ(downloads("arabic"), 1);
+    EXPECT_EQ(ARColoringMenu::_ARColoringMenu->language, "arabic");
+    EXPECT_EQ(colour.marker(), "arabic");
+    for (int i = 0; i < testing::ColouringLanguageScene::kModels; ++i)
+        EXPECT_EQ(colouringPack(i), "arabic") << i;
+    EXPECT_TRUE(pump([&] { return colour.label->text() == "arabic title"; })) << colour.label->text();
+    EXPECT_FALSE(colour.lg->load->activeSelf());
+
+    LangGenerator::pilihan = 0;
+    switchColouringTo("hebrew");
+    EXPECT_EQ(downloads("hebrew"), 1);
+    EXPECT_TRUE(fs::exists(stored("hebrew")));
+    EXPECT_EQ(colouringPack(2), "hebrew");
+    EXPECT_EQ(SettingsStore::current().getString("language"), "hebrew");
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.rfind("Saved Data to: ", 0) == 0; }));
+    // Applying here is not a choice of the AR scene's story mark.
+    EXPECT_EQ(LangGenerator::pilihan, 0);
+
+    startAr();
+    EXPECT_EQ(downloads("hebrew"), 1);
+    EXPECT_EQ(spokenPack(), "hebrew");
+    EXPECT_EQ(ar.marker(), "hebrew");
+}
+
+TEST_F(LangGeneratorServerTest, TheColouringSceneReadsAStoredLanguageThatIsNoButtonAsNone) {
+    for (const char* value : {"klingon", "../x", "eng", "ENGLISH"}) {
+        SettingsStore::current().setString("language", value);
+        startColouring();
+        EXPECT_EQ(SettingsStore::current().getString("language"), "english") << value;
+        EXPECT_EQ(ARColoringMenu::_ARColoringMenu->language, "english") << value;
+        EXPECT_EQ(colour.marker(), "english") << value;
+        EXPECT_EQ(colouringPack(0), "english") << value;
+    }
+    EXPECT_EQ(downloads("english"), 1);
+    EXPECT_EQ(requestsFor("x_vo"), 0);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::recursive_directory_iterator(data / "Resources/audiostory"))
+        kept.push_back(entry.path().lexically_relative(data / "Resources/audiostory").string());
+    EXPECT_EQ(kept, (std::vector<std::string>{"vo", "vo/english_vo"}));
 }
 
 }  // namespace

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "ar_cards/image_tracker.hpp"
 #include "ar_cards/register_ar_cards.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
+#include "localisation/button_lang_coloring.hpp"
+#include "localisation/lang_generator_colouring.hpp"
+#include "localisation/register_localisation.hpp"
+#include "localisation/replace_ui.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "platform/engine.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
+#include "remote/register_remote.hpp"
 
 namespace brindle {
 namespace {
@@ -39,6 +45,8 @@ class ColorMeSceneTest : public ::testing::Test {
         fs::remove_all(data);
         registerBuiltinClasses(classes);
         registerArCardsClasses(classes);
+        registerLocalisationClasses(classes);
+        registerRemoteClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         assets.setDefaultSource(source);
@@ -109,6 +117,40 @@ TEST_F(ColorMeSceneTest, AFoundPageShowsItsModelHandsItselfOverAndAPressStartsAC
     ASSERT_TRUE(capture->ShowButtons->transform().child(0).gameObject().getComponent<ui::Button>()->press());
     EXPECT_TRUE(capture->capturing());
     EXPECT_EQ(capture->matColoring->shaderName(), "Sample/Coloring3D");
+}
+
+TEST_F(ColorMeSceneTest, TheLanguagePopupHasAButtonPerLanguageAndEveryLabelKeyIsAColouringKey) {
+    LangGeneratorColouring* lg = GameObject::find("Main")->getComponent<LangGeneratorColouring>();
+    ASSERT_NE(lg, nullptr);
+    ASSERT_TRUE(lg->popup && lg->load && lg->roudedObj && lg->ParentDummyObjBtn && lg->cnvs && lg->progress);
+    const std::vector<std::string> languages{"english", "english_uk", "turki",   "japanese",
+                                             "korean",  "arabic",     "persian", "hebrew"};
+    ASSERT_EQ(lg->listBtnLang.size(), languages.size());
+    for (size_t i = 0; i < languages.size(); ++i) {
+        GameObject& button = *lg->listBtnLang[i];
+        EXPECT_EQ(button.name(), languages[i]);
+        EXPECT_EQ(&button.transform().parent()->gameObject(), &lg->ParentDummyObjBtn->gameObject());
+        EXPECT_NE(button.getComponent<buttonLangColoring>(), nullptr);
+        EXPECT_EQ(button.transform().childCount(), i == 0 ? 2 : 1) << languages[i];
+    }
+    EXPECT_EQ(lg->roudedObj->gameObject().name(), "english");
+
+    std::ifstream in(BRINDLE_UI_KEYS);
+    const nlohmann::json index = nlohmann::json::parse(in);
+    std::set<std::string> keys;
+    for (const auto& entry : index.at("keys"))
+        if (entry.at("scene").get<std::string>().find("ColorMe") != std::string::npos)
+            keys.insert(entry.at("key").get<std::string>());
+    std::set<std::string> used;
+    for (ReplaceUI* label : findObjectsOfType<ReplaceUI>(true)) {
+        used.insert(label->key);
+        EXPECT_TRUE(keys.contains(label->key)) << label->key;
+        EXPECT_NE(label->gameObject().getComponent<ui::Text>(), nullptr) << label->key;
+    }
+    for (const char* key :
+         {"menu_language", "language_title", "language_apply", "language_close", "language_loading",
+          "colour_capture", "colour_save", "colour_gallery", "menu_back"})
+        EXPECT_TRUE(used.contains(key)) << key;
 }
 
 }  // namespace

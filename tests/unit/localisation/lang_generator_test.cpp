@@ -7,6 +7,7 @@
 
 #include "ar_cards/clip_holders.hpp"
 #include "base/log.hpp"
+#include "fake_packs.hpp"
 #include "language_scene.hpp"
 #include "localisation/character_texts.hpp"
 #include "platform/bundles.hpp"
@@ -19,49 +20,8 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FakePacks;
 using testing::RoutedWebService;
-
-// A stored pack of `records` voice records: each Title and Desc clip is named after the pack.
-class FakePack final : public ContentBundle {
-  public:
-    FakePack(std::string name, int records) : name_(std::move(name)), records_(records) {}
-    const std::string& name() const override { return name_; }
-    std::vector<std::string> objectNames() const override { return {name_}; }
-    bool isLoaded() const override { return loaded_; }
-    Result<GameObject*> loadObject(std::string_view objectName, Transform*) override {
-        GameObject& object = GameObject::create(std::string(objectName));
-        auto& data = object.addComponent<AudioClipData>();
-        for (int i = 0; i < records_; ++i)
-            data.VOData.push_back({"c", AudioClip::makeSilent(name_ + " title " + std::to_string(i), 1),
-                                   AudioClip::makeSilent(name_ + " desc " + std::to_string(i), 2)});
-        return &object;
-    }
-    void unload(bool) override { loaded_ = false; }
-
-  private:
-    std::string name_;
-    int records_;
-    bool loaded_ = true;
-};
-
-// Opens any file that exists as a pack named like the file.
-class FakePacks final : public BundleService {
-  public:
-    int records = testing::LanguageScene::kCharacters;
-    std::vector<std::string> opened;
-    Async<BundleOpenResult> openUrl(const std::string& url, std::chrono::milliseconds) override {
-        return Async<BundleOpenResult>::ready(Error{"no URLs here: " + url});
-    }
-    Async<BundleOpenResult> openFile(const std::string& path) override {
-        opened.push_back(path);
-        if (!FileSystem::fileExists(path)) return Async<BundleOpenResult>::ready(Error{"no file " + path});
-        return Async<BundleOpenResult>::ready(std::shared_ptr<ContentBundle>(
-            std::make_shared<FakePack>(fs::path(path).filename().string(), records)));
-    }
-    Async<BundleOpenResult> openBytes(std::vector<std::uint8_t>, const std::string& label) override {
-        return Async<BundleOpenResult>::ready(Error{"refused " + label});
-    }
-};
 
 // Shapes by putting the text between angle brackets, so a test sees what was shaped.
 class MarkingShaper final : public RtlShaper {
