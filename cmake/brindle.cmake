@@ -40,10 +40,17 @@ function(brindle_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} brindle_warnings)
 endfunction()
 
-# brindle_add_test(NAME sources... LIBS libs...): one GoogleTest executable registered with CTest.
+# brindle_add_test(NAME [SERIAL] SOURCES sources... LIBS libs...): one GoogleTest executable
+# registered with CTest. SERIAL runs its tests with nothing else beside them: tests that pace
+# themselves by the wall clock (recordings) must not share the machine with the rest of the suite.
 function(brindle_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} brindle_test_main GTest::gtest GTest::gmock brindle_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" RUN_SERIAL ${serial})
 endfunction()
