@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "colorme_menu.hpp"
 #include "scene_json.hpp"
 
 namespace brindle::scene_gen {
@@ -197,6 +198,9 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
             {std::move(arRig), rig("GalleryRig", member(in.definition, "galleryCamera", "definition"), false),
              captureComponent(pages.front()), object("Pages", {}, std::move(targets)),
              galleryModels(pages, in.definition), std::move(music), object("Main"), canvas(in.definition)});
+        std::vector<ColorMePage> menuPages;
+        for (const Page& p : pages) menuPages.push_back({p.name, p.material});
+        wireColorMeMenu(objects, menuPages, in.definition);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");

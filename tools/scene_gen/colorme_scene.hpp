@@ -20,6 +20,8 @@
 //                   "Saved" notice, gallery, back, mute and rotate buttons), Panels ("0".."11"),
 //                   GalleryView (List with its Content grid and Entry prefab, Viewer,
 //                   ListButtons, ViewerButtons)
+// with the menus, the gallery, the screenshot, the exit hint and every button's binding wired
+// in by colorme_menu.hpp.
 // Each page's model and its ImageTracker share one material file (materialsFolder/NN_key.mat.json,
 // "dobelSided" on the printed page), written beside the scene, so that a capture recolours the
 // model the tracker shows.
