@@ -59,14 +59,13 @@ Json coloringMenu(const std::vector<ColorMePage>& pages) {
 Json gallerySave(const std::vector<ColorMePage>& pages) {
     Json materials = Json::array();
     for (const ColorMePage& p : pages) materials.push_back(p.material);
-    return component("GallerySave",
-                     {{"getUVMeshFromMarker", "Capture"},
-                      {"galleryMenu",
-                       {kGallery + "/List", kGallery + "/Viewer", "GalleryModels", kGallery + "/ListButtons",
-                        kGallery + "/ViewerButtons"}},
-                      {"ContentImage", kGallery + "/List/Content"},
-                      {"DummyImage", kGallery + "/List/Entry"},
-                      {"ColoringMaterial", std::move(materials)}});
+    return component("GallerySave", {{"getUVMeshFromMarker", "Capture"},
+                                     {"galleryMenu",
+                                      {kGallery + "/List", kGallery + "/Viewer", "GalleryModels",
+                                       kGallery + "/ListButtons", kGallery + "/ViewerButtons"}},
+                                     {"ContentImage", kGallery + "/List/Content"},
+                                     {"DummyImage", kGallery + "/List/Entry"},
+                                     {"ColoringMaterial", std::move(materials)}});
 }
 
 // Back from a shown entry to the list: the slots as they were before it, and every model holder
@@ -84,10 +83,10 @@ Json notice() {
 }
 
 Json exitHint() {
-    return inactive(widget("ExitHint", {0.3, 0.05}, {0.7, 0.15}, {image({0.1, 0.1, 0.1, 0.8})},
-                           {label("Text", "Press back again to quit", {0.02, 0}, {0.75, 1}, 20),
-                            button("Cancel", "Cancel", {0.77, 0.15}, {0.98, 0.85},
-                                   {call(kMain, "exitMenu", "ExitApp")})}));
+    return inactive(widget(
+        "ExitHint", {0.3, 0.05}, {0.7, 0.15}, {image({0.1, 0.1, 0.1, 0.8})},
+        {label("Text", "Press back again to quit", {0.02, 0}, {0.75, 1}, 20),
+         button("Cancel", "Cancel", {0.77, 0.15}, {0.98, 0.85}, {call(kMain, "exitMenu", "ExitApp")})}));
 }
 
 }  // namespace
@@ -103,12 +102,17 @@ void wireColorMeMenu(Json& objects, const std::vector<ColorMePage>& pages, const
     Json panelList = Json::array();
     for (int i = 0; i < panelCount; ++i) panelList.push_back("Canvas/Panels/" + std::to_string(i));
     Json& main = objectAt(objects, kMain);
-    addComponent(main, component("ARColoringMenu",
-                                 {{"panerARObj", std::move(panelList)},
-                                  {"arpanel", "Canvas/AR"},
-                                  {"cardInfoAddress", stringMember(definition, "cardInfoAddress", "definition")}}));
-    addComponent(main, component("ShareColoringAR", {{"notif", "Canvas/Notice"}, {"notifText", "Canvas/Notice/Text"}}));
+    addComponent(main,
+                 component("ARColoringMenu",
+                           {{"panerARObj", std::move(panelList)},
+                            {"arpanel", "Canvas/AR"},
+                            {"cardInfoAddress", stringMember(definition, "cardInfoAddress", "definition")}}));
+    addComponent(main, component("ShareColoringAR",
+                                 {{"notif", "Canvas/Notice"}, {"notifText", "Canvas/Notice/Text"}}));
     addComponent(main, component("exitMenu", {{"textureExit", "Canvas/ExitHint"}}));
+
+    // While the gallery is open its camera is the scene's camera: the AR camera is off.
+    objectAt(objects, "GalleryRig/Camera")["tag"] = "MainCamera";
 
     Json& canvas = objectAt(objects, "Canvas");
     addChild(canvas, notice());
@@ -116,7 +120,8 @@ void wireColorMeMenu(Json& objects, const std::vector<ColorMePage>& pages, const
     Json& ar = objectAt(objects, "Canvas/AR");
     addChild(ar, button("Photo", "Photo", {0.01, 0.64}, {0.09, 0.74},
                         {call(kMain, "ShareColoringAR", "screenShootFunction", objectArg(kClick))}));
-    addChild(ar, button("Help", "Help", {0.01, 0.52}, {0.09, 0.62}, {call(kMain, "ARColoringMenu", "openARpanel", 0)}));
+    addChild(ar, button("Help", "Help", {0.01, 0.52}, {0.09, 0.62},
+                        {call(kMain, "ARColoringMenu", "openARpanel", 0)}));
     addChild(ar, button("GetCards", "Get the cards", {0.01, 0.4}, {0.09, 0.5},
                         {call(kMain, "ARColoringMenu", "openlink")}));
     // The stereo viewer mode is not part of the colouring scene yet: the button is there for the
@@ -133,7 +138,9 @@ void wireColorMeMenu(Json& objects, const std::vector<ColorMePage>& pages, const
     }
 
     const std::string entry = kGallery + "/List/Entry";
-    bindButton(objects, entry, {galleryCall("ReviewerMap", objectArg(entry)), galleryCall("checkDelObject", objectArg(entry))});
+    bindButton(
+        objects, entry,
+        {galleryCall("ReviewerMap", objectArg(entry)), galleryCall("checkDelObject", objectArg(entry))});
     bindButton(objects, kGallery + "/ListButtons/Close", {menuCall("ClosedGallery")});
     bindButton(objects, kGallery + "/ListButtons/Delete", {galleryCall("Deletemap")});
     bindButton(objects, kGallery + "/ViewerButtons/BackToList", backToList(pages));

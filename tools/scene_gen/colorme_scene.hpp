@@ -13,7 +13,8 @@
 //                   sound, child 2 "Turned" (the holder turned by 90 degrees, empty), child 3
 //                   "CaptureIndicator" (inactive; the relief in green, shown in the model's
 //                   place while a capture maps the live picture)
-//   GalleryModels   child k is the gallery holder of model k, named by its page
+//   GalleryModels   child k is the gallery holder of model k, named by its page, all in one place
+//                   before the gallery camera (the open list covers them; a shown entry is alone)
 //   menuControl     the background music source; menuControl/Click the click sound
 //   Main            the scene's panel controller object
 //   Canvas          AR (the capture buttons "CaptureButtons" with "Capture" and "Save", the
