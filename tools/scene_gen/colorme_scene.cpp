@@ -152,7 +152,7 @@ Json galleryView() {
     Json list =
         // Opaque: the gallery holders share one place before the camera, so the open list hides
         // the models until an entry shows one of them.
-        widget("List", {0, 0.12}, {1, 0.88}, {image({0.12, 0.16, 0.25, 1})},
+        widget("List", {0, 0.12}, {1, 1}, {image({0.12, 0.16, 0.25, 1})},
                {widget("Content", {0.02, 0.02}, {0.98, 0.98},
                        {component("GridLayoutGroup", {{"cellSize", {160, 120}}, {"spacing", {8, 8}}})}),
                 std::move(entry)});
