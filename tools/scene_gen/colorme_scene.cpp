@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "colorme_languages.hpp"
+#include "colorme_menu.hpp"
 #include "scene_json.hpp"
 
 namespace brindle::scene_gen {
@@ -150,7 +151,9 @@ Json panels(const Json& def) {
 Json galleryView() {
     Json entry = inactive(widget("Entry", {0, 0}, {0, 0}, {image({1, 1, 1, 1}), component("Button")}));
     Json list =
-        widget("List", {0, 0.12}, {1, 0.88}, {image({0, 0, 0, 0.35})},
+        // Opaque: the gallery holders share one place before the camera, so the open list hides
+        // the models until an entry shows one of them.
+        widget("List", {0, 0.12}, {1, 1}, {image({0.12, 0.16, 0.25, 1})},
                {widget("Content", {0.02, 0.02}, {0.98, 0.98},
                        {component("GridLayoutGroup", {{"cellSize", {160, 120}}, {"spacing", {8, 8}}})}),
                 std::move(entry)});
@@ -198,6 +201,9 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
             {std::move(arRig), rig("GalleryRig", member(in.definition, "galleryCamera", "definition"), false),
              captureComponent(pages.front()), object("Pages", {}, std::move(targets)),
              galleryModels(pages, in.definition), std::move(music), object("Main"), canvas(in.definition)});
+        std::vector<ColorMePage> menuPages;
+        for (const Page& p : pages) menuPages.push_back({p.name, p.material});
+        wireColorMeMenu(objects, menuPages, in.definition);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};

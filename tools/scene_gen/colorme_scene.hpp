@@ -13,13 +13,16 @@
 //                   sound, child 2 "Turned" (the holder turned by 90 degrees, empty), child 3
 //                   "CaptureIndicator" (inactive; the relief in green, shown in the model's
 //                   place while a capture maps the live picture)
-//   GalleryModels   child k is the gallery holder of model k, named by its page
+//   GalleryModels   child k is the gallery holder of model k, named by its page, all in one place
+//                   before the gallery camera (the open list covers them; a shown entry is alone)
 //   menuControl     the background music source; menuControl/Click the click sound
 //   Main            the scene's panel controller object; its language manager (colorme_languages.hpp)
 //   Canvas          AR (the capture buttons "CaptureButtons" with "Capture" and "Save", the
 //                   "Saved" notice, gallery, back, mute and rotate buttons), Panels ("0".."11"),
 //                   GalleryView (List with its Content grid and Entry prefab, Viewer,
 //                   ListButtons, ViewerButtons)
+// with the menus, the gallery, the screenshot, the exit hint and every button's binding wired
+// in by colorme_menu.hpp.
 // Each page's model and its ImageTracker share one material file (materialsFolder/NN_key.mat.json,
 // "dobelSided" on the printed page), written beside the scene, so that a capture recolours the
 // model the tracker shows.

@@ -6,8 +6,12 @@
 #include <fstream>
 #include <set>
 
+#include "app/system_classes.hpp"
 #include "ar_cards/image_tracker.hpp"
-#include "ar_cards/register_ar_cards.hpp"
+#include "capture/share_coloring_ar.hpp"
+#include "colouring/ar_coloring_menu.hpp"
+#include "colouring/coloring_menu.hpp"
+#include "colouring/gallery_save.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "localisation/button_lang_coloring.hpp"
@@ -20,7 +24,8 @@
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
-#include "remote/register_remote.hpp"
+#include "platform/ui_image.hpp"
+#include "shell/exit_menu.hpp"
 
 namespace brindle {
 namespace {
@@ -43,12 +48,8 @@ class ColorMeSceneTest : public ::testing::Test {
 
     void SetUp() override {
         fs::remove_all(data);
-        registerBuiltinClasses(classes);
-        registerArCardsClasses(classes);
-        registerLocalisationClasses(classes);
-        registerRemoteClasses(classes);
-        registerBuiltinAssetLoaders(assets);
-        registerTextureLoader(assets, codec);
+        registerSystemClasses(classes);
+        registerSystemAssetLoaders(assets, codec);
         assets.setDefaultSource(source);
         engine.services().setFiles(
             std::make_unique<FileSystem>(DataFolders{data.string(), BRINDLE_STREAMING_ASSETS_DIR, "", ""}));
@@ -151,6 +152,86 @@ TEST_F(ColorMeSceneTest, TheLanguagePopupHasAButtonPerLanguageAndEveryLabelKeyIs
          {"menu_language", "language_title", "language_apply", "language_close", "language_loading",
           "colour_capture", "colour_save", "colour_gallery", "menu_back"})
         EXPECT_TRUE(used.contains(key)) << key;
+}
+
+// The menus reach the scene's own objects: a field left unset or pointing at the wrong object
+// makes a button do nothing or move the models into the wrong holders.
+TEST_F(ColorMeSceneTest, TheMenusAndTheGalleryAreWiredToTheScenesObjects) {
+    auto* menu = GameObject::find("menuControl")->getComponent<ColoringMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Menu.size(), 2u);
+    EXPECT_EQ(menu->Menu[0].get(), currentScene().findByPath("Canvas/AR", true));
+    auto* gallery = menu->Menu[1] ? menu->Menu[1]->getComponent<GallerySave>() : nullptr;
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_FALSE(menu->Menu[1]->activeSelf());
+    ASSERT_TRUE(menu->cliks);
+    EXPECT_EQ(&menu->cliks->gameObject(), currentScene().findByPath("menuControl/Click", true));
+    ASSERT_NE(menu->music(), nullptr);
+    EXPECT_EQ(&menu->music()->gameObject(), &menu->gameObject());
+    EXPECT_TRUE(menu->music()->loop());
+    EXPECT_TRUE(menu->camera && menu->camera->gameObject().name() == "Camera");
+    EXPECT_TRUE(menu->arvrbtn && menu->Panelgallery);
+
+    ASSERT_EQ(menu->Object3dList.size(), 26u);
+    ASSERT_EQ(menu->MarkerList.size(), 26u);
+    ASSERT_TRUE(menu->galleryParent);
+    ASSERT_EQ(gallery->ColoringMaterial.size(), 26u);
+    for (int k = 0; k < 26; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        Transform* page = menu->MarkerList[i].get();
+        ASSERT_TRUE(page && menu->Object3dList[i]) << k;
+        EXPECT_EQ(menu->Object3dList[i].get(), &page->child(1).child(0)) << k;
+        EXPECT_EQ(menu->galleryParent->child(k).gameObject().name(), page->gameObject().name()) << k;
+        EXPECT_EQ(gallery->ColoringMaterial[i].get(),
+                  page->gameObject().getComponent<ImageTracker>()->ColoringMaterial.get())
+            << k;
+    }
+
+    ASSERT_EQ(gallery->galleryMenu.size(), 5u);
+    for (const auto& slot : gallery->galleryMenu) EXPECT_TRUE(slot);
+    EXPECT_EQ(gallery->galleryMenu[2].get(), &menu->galleryParent->gameObject());
+    ASSERT_TRUE(gallery->ContentImage && gallery->DummyImage && gallery->getUVMeshFromMarker);
+    EXPECT_FALSE(gallery->DummyImage->activeSelf());
+    EXPECT_NE(gallery->DummyImage->getComponent<ui::Image>(), nullptr);
+    auto* entryButton = gallery->DummyImage->getComponent<ui::Button>();
+    ASSERT_NE(entryButton, nullptr);
+    ASSERT_EQ(entryButton->onClick().persistentCalls.size(), 2u);
+    for (const PersistentCall& c : entryButton->onClick().persistentCalls)
+        EXPECT_EQ(c.argument.object.get(), gallery->DummyImage.get()) << c.method;
+    Transform& showButtons = gallery->getUVMeshFromMarker->ShowButtons->transform();
+    EXPECT_NE(showButtons.child(1).gameObject().getComponent<ui::Button>(), nullptr);
+    EXPECT_NE(showButtons.child(1).gameObject().getComponent<ui::Image>(), nullptr);
+
+    GameObject* main = GameObject::find("Main");
+    auto* panels = main->getComponent<ARColoringMenu>();
+    ASSERT_NE(panels, nullptr);
+    ASSERT_EQ(panels->panerARObj.size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(panels->panerARObj[static_cast<size_t>(i)].get(),
+                  currentScene().findByPath("Canvas/Panels/" + std::to_string(i), true));
+    EXPECT_TRUE(panels->arpanel);
+    EXPECT_FALSE(panels->cardInfoAddress.empty());
+    auto* share = main->getComponent<ShareColoringAR>();
+    ASSERT_TRUE(share && share->notif && share->notifText);
+    EXPECT_FALSE(share->notif->activeSelf());
+    auto* exit = main->getComponent<exitMenu>();
+    ASSERT_TRUE(exit && exit->textureExit);
+    EXPECT_FALSE(exit->textureExit->activeSelf());
+}
+
+// A button with no binding does nothing when pressed. The stereo button waits for the stereo
+// viewer mode, which the colouring scene does not have yet.
+TEST_F(ColorMeSceneTest, EveryButtonButTheStereoSwitchIsBound) {
+    int buttons = 0;
+    for (ui::Button* b : findObjectsOfType<ui::Button>(true)) {
+        if (b->gameObject().name() == "Stereo") continue;
+        ++buttons;
+        EXPECT_FALSE(b->onClick().persistentCalls.empty()) << b->gameObject().name();
+    }
+    // Capture, Save, Gallery, Back, Music, Rotate, Photo, Help, Get the cards, 12 panels' Close,
+    // the entry, the gallery's Close and Delete, Back to the list, the exit hint's Cancel; the
+    // Language button, the popup's eight languages, Apply and Close.
+    EXPECT_EQ(buttons, 37);
 }
 
 }  // namespace
