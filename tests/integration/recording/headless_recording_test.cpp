@@ -168,7 +168,9 @@ TEST(HeadlessRecording, TenSecondsThenOneMoreGiveTwoPlayableVideos) {
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.videos.size(), 2u);
     ASSERT_EQ(run.pressedAt.size(), 4u);
-    expectVideo(run.videos[0], 1280, 720, 10.0);
+    // Pressed at 0.5 s and 10.5 s of the run's clock, as far as a loaded machine's frames allow.
+    EXPECT_NEAR(run.pressedAt[1] - run.pressedAt[0], 10.0, 1.0);
+    expectVideo(run.videos[0], 1280, 720, run.pressedAt[1] - run.pressedAt[0]);
     expectVideo(run.videos[1], 1280, 720, run.pressedAt[3] - run.pressedAt[2]);
 }
 
