@@ -32,6 +32,13 @@ void addMenuParts(Json& objects, const Json& definition, const std::filesystem::
          keyedButton("Ok", "instruction_ok", ui["instruction_ok"], {0.35, 0.05}, {0.65, 0.25},
                      menuCall("closeInstruction", {{"object", "Canvas/Instructions"}}))});
 
+    // Shown for a second after one press of the back key; a second press while it is up quits.
+    Json exitHint = inactive(
+        widget("ExitHint", {0.3, 0.05}, {0.7, 0.15}, {component("Image", {{"color", {0.1, 0.1, 0.1, 0.8}}})},
+               {keyedLabel("Text", "exit_hint", ui["exit_hint"], {0.02, 0}, {0.75, 1}, 20),
+                keyedButton("Cancel", "exit_cancel", ui["exit_cancel"], {0.77, 0.15}, {0.98, 0.85},
+                            Json::array({call(menu, "exitMenu", "ExitApp")}))}));
+
     Json& canvas = objectAt(objects, "Canvas");
     // The side bar's switch shows a mark, not a word: no interface text names it.
     addChild(canvas, widget("Menu", {0.0, 0.88}, {0.06, 0.98},
@@ -40,6 +47,7 @@ void addMenuParts(Json& objects, const Json& definition, const std::filesystem::
                             {widget("Label", {0, 0}, {1, 1}, {text("...", 24)})}));
     addChild(canvas, std::move(sideBar));
     addChild(canvas, std::move(instructions));
+    addChild(canvas, std::move(exitHint));
 
     Json colours = Json::array();
     const Json& palette = definition.at("listColours");
@@ -53,7 +61,8 @@ void addMenuParts(Json& objects, const Json& definition, const std::filesystem::
                                             {"sidebarObj", "Canvas/SideBar"},
                                             {"listbarObj", "Canvas/Library/listbar"},
                                             {"gm", "Canvas/SideBar/Sound/Muted"},
-                                            {"panerARObj", {"Canvas/ARPanel", "Canvas/Library"}}})})}});
+                                            {"panerARObj", {"Canvas/ARPanel", "Canvas/Library"}}}),
+                       component("exitMenu", {{"textureExit", "Canvas/ExitHint"}})})}});
 }
 
 }  // namespace brindle::scene_gen

@@ -30,6 +30,8 @@ constexpr std::pair<const char*, const char*> kKeyedLabels[] = {
     {"Canvas/GalleryView/ListButtons/Close/Label", "menu_back"},
     {"Canvas/GalleryView/ListButtons/Delete/Label", "colour_delete"},
     {"Canvas/GalleryView/ViewerButtons/BackToList/Label", "menu_back"},
+    {"Canvas/ExitHint/Text", "exit_hint"},
+    {"Canvas/ExitHint/Cancel/Label", "exit_cancel"},
 };
 
 }  // namespace

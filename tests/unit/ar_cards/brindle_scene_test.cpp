@@ -27,9 +27,12 @@
 #include "platform/builtin_classes.hpp"
 #include "platform/engine.hpp"
 #include "platform/image_target.hpp"
+#include "platform/input.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
+#include "platform/ui_button.hpp"
 #include "remote/register_remote.hpp"
+#include "shell/register_shell.hpp"
 
 namespace brindle {
 namespace {
@@ -63,6 +66,7 @@ class BrindleSceneTest : public ::testing::Test {
         registerArCardsClasses(classes);
         registerLocalisationClasses(classes);
         registerRemoteClasses(classes);
+        registerShellClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         player::registerAudioClipLoader(assets);
@@ -279,8 +283,24 @@ TEST_F(BrindleSceneTest, TheLanguagePopupHasAButtonPerLanguageAndEveryLabelKeyIs
     for (const char* key :
          {"menu_language", "language_title", "language_apply", "language_close", "language_loading",
           "info_back", "info_read_more", "info_listen", "menu_sound", "menu_instructions", "menu_get_cards",
-          "menu_colouring", "instruction_cards", "instruction_ok"})
+          "menu_colouring", "instruction_cards", "instruction_ok", "exit_hint", "exit_cancel"})
         EXPECT_NE(std::find(used.begin(), used.end(), key), used.end()) << key;
+}
+
+TEST_F(BrindleSceneTest, TheBackKeyShowsTheExitHintAndItsCancelClosesIt) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    GameObject* hint = engine.scenes().current().findByPath("Canvas/ExitHint", true);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->activeSelf());
+    engine.input().keyDown(std::string(kBackKey));
+    engine.input().keyUp(std::string(kBackKey));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(hint->activeSelf());
+    GameObject* cancel = GameObject::find("Canvas/ExitHint/Cancel");
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->getComponent<ui::Button>()->press());
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(engine.quitRequested());
 }
 
 TEST_F(BrindleSceneTest, WithoutANetworkTheSceneFinishesItsFirstLoadInEnglish) {
