@@ -55,12 +55,8 @@ void addLanguageParts(Json& objects, const Json& contentIndex, const Json& defin
     for (const auto& [path, key] :
          {std::pair<const char*, const char*>{"Canvas/Library/Back/Label", "info_back"},
           {"Canvas/Library/Encyclopedia/Label", "info_read_more"},
-          {"Canvas/Library/NarrationButton/Label", "info_listen"}}) {
-        Json& label = objectAt(objects, path);
-        for (Json& c : label["components"])
-            if (c.value("type", "") == "Text") c["fields"]["text"] = ui[key];
-        addComponent(label, component("ReplaceUI", {{"key", key}}));
-    }
+          {"Canvas/Library/NarrationButton/Label", "info_listen"}})
+        keyLabel(objects, path, key, ui);
 
     objects.push_back({{"name", "GetTokenURL"}, {"components", Json::array({component("GetTokenURL")})}});
 }

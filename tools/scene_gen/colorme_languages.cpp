@@ -54,12 +54,7 @@ void addColorMeLanguageParts(Json& objects, const Json& contentIndex, const Json
              keyedButton("Language", "menu_language", ui["menu_language"], {0.01, 0.64}, {0.09, 0.74},
                          Json::array({call("Main", "LangGeneratorColouring", "actiPopup"),
                                       call("Main", "LangGeneratorColouring", "GetButton")})));
-    for (const auto& [path, key] : kKeyedLabels) {
-        Json& label = objectAt(objects, path);
-        for (Json& c : label["components"])
-            if (c.value("type", "") == "Text") c["fields"]["text"] = ui[key];
-        addComponent(label, component("ReplaceUI", {{"key", key}}));
-    }
+    for (const auto& [path, key] : kKeyedLabels) keyLabel(objects, path, key, ui);
 
     objects.push_back({{"name", "GetTokenURL"}, {"components", Json::array({component("GetTokenURL")})}});
 }

@@ -69,6 +69,13 @@ void addComponent(Json& object, Json c) {
     object["components"].push_back(std::move(c));
 }
 
+void keyLabel(Json& objects, const std::string& path, const std::string& key, const InterfaceTexts& ui) {
+    Json& label = objectAt(objects, path);
+    for (Json& c : label["components"])
+        if (c.value("type", "") == "Text") c["fields"]["text"] = ui[key];
+    addComponent(label, component("ReplaceUI", {{"key", key}}));
+}
+
 InterfaceTexts::InterfaceTexts(const std::filesystem::path& file) {
     const Json document = readJson(file);
     for (const Json& list : document.at("data"))

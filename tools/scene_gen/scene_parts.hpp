@@ -66,5 +66,8 @@ Json languageManager(const char* managerClass, const std::vector<std::string>& l
 Json& objectAt(Json& objects, const std::string& path);
 void addChild(Json& parent, Json child);
 void addComponent(Json& object, Json c);
+// Makes the existing label at `path` (an object with a Text) an interface label: its text becomes
+// the English text of `key`, and ReplaceUI reads it in the current language.
+void keyLabel(Json& objects, const std::string& path, const std::string& key, const InterfaceTexts& ui);
 
 }  // namespace brindle::scene_gen::parts
