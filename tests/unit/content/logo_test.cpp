@@ -27,7 +27,8 @@ class TemporaryFolder {
 
 int alphaAt(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     std::uint32_t pixel = 0;
     std::memcpy(&pixel, row + 4 * x, 4);
     return static_cast<int>(pixel >> 24);
@@ -39,10 +40,11 @@ TEST(Logo, PaintsInsideItsSquareOnly) {
     struct Case {
         double scale, x, y, size;
         bool withWordmark;
-    } cases[] = {{1, 30, 20, 100, true}, {1, 30, 20, 100, false}, {2, 15, 10, 50, true}, {1, 50, 50, 20, false}};
+    } cases[] = {
+        {1, 30, 20, 100, true}, {1, 30, 20, 100, false}, {2, 15, 10, 50, true}, {1, 50, 50, 20, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " size " << c.size << " wordmark "
-                                        << c.withWordmark);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << " size " << c.size << " wordmark " << c.withWordmark);
         SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 180));
         ContextHandle cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), c.scale, c.scale);
@@ -52,7 +54,8 @@ TEST(Logo, PaintsInsideItsSquareOnly) {
         int outside = 0;
         for (int y = 0; y < 180; ++y)
             for (int x = 0; x < 200; ++x)
-                if ((x < left || x >= left + side || y < top || y >= top + side) && alphaAt(surface.get(), x, y))
+                if ((x < left || x >= left + side || y < top || y >= top + side) &&
+                    alphaAt(surface.get(), x, y))
                     ++outside;
         EXPECT_EQ(outside, 0);
         EXPECT_EQ(alphaAt(surface.get(), left + side / 2, top + side / 3), 255);
