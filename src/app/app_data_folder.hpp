@@ -27,7 +27,8 @@ std::string defaultAppDataFolder(const std::filesystem::path& executableFolder, 
 // and an installed run writes nothing under its prefix, so they get `persistent`/application/
 // whose StreamingAssets is a link to the installed one (made, or mended when it points elsewhere).
 // An error when something else stands where the link goes.
-Result<std::string> componentDataPath(const std::string& appData, const std::filesystem::path& executableFolder,
+Result<std::string> componentDataPath(const std::string& appData,
+                                      const std::filesystem::path& executableFolder,
                                       const std::string& persistent);
 
 }  // namespace brindle
