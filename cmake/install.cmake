@@ -15,7 +15,7 @@ include(GNUInstallDirs)
 set(BRINDLE_APP_ID org.brindle.Brindle)
 set(BRINDLE_SERVER_PACKAGE brindle-content-server)
 set(BRINDLE_SERVER_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${BRINDLE_SERVER_PACKAGE})
-set(BRINDLE_SERVER_STORE ${CMAKE_INSTALL_FULL_DATADIR}/${BRINDLE_SERVER_PACKAGE}/store)
+set(BRINDLE_SERVER_STORE ${CMAKE_INSTALL_DATADIR}/${BRINDLE_SERVER_PACKAGE}/store)
 # The port the application asks by default (AppOptions::contentServer).
 set(BRINDLE_SERVER_PORT 8787)
 
@@ -27,7 +27,7 @@ install(DIRECTORY ${BRINDLE_DATA_DIR}/StreamingAssets DESTINATION ${CMAKE_INSTAL
         COMPONENT app PATTERN print EXCLUDE)
 install(FILES ${BRINDLE_DATA_DIR}/StreamingAssets/print/brindle_print.pdf DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT app)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/content_store/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${BRINDLE_SERVER_PACKAGE}/store
+install(DIRECTORY ${CMAKE_BINARY_DIR}/content_store/ DESTINATION ${BRINDLE_SERVER_STORE}
         COMPONENT server)
 
 # The menu entry: desktop file, AppStream metadata and the logo's icons at the theme's sizes.
@@ -42,11 +42,16 @@ foreach(size 16 32 48 64 128 256 512)
           RENAME ${BRINDLE_APP_ID}.png COMPONENT app)
 endforeach()
 
-# The service: the unit names the installed paths.
-configure_file(packaging/brindle-content-server.service.in ${CMAKE_BINARY_DIR}/packaging/${BRINDLE_SERVER_PACKAGE}.service
-               @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/${BRINDLE_SERVER_PACKAGE}.service DESTINATION lib/systemd/system
-        COMPONENT server)
+# The service: the unit names the installed paths, so it is written at install time, when the
+# prefix is known (cpack installs to /usr whatever the build was configured with).
+set(BRINDLE_SERVER_UNIT ${CMAKE_BINARY_DIR}/packaging/${BRINDLE_SERVER_PACKAGE}.service)
+install(CODE "
+  set(BRINDLE_SERVER_EXECUTABLE \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/brindle-content-server\")
+  set(BRINDLE_SERVER_STORE \"\${CMAKE_INSTALL_PREFIX}/${BRINDLE_SERVER_STORE}\")
+  set(BRINDLE_SERVER_PORT ${BRINDLE_SERVER_PORT})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${BRINDLE_SERVER_PACKAGE}.service.in ${BRINDLE_SERVER_UNIT} @ONLY)"
+  COMPONENT server)
+install(FILES ${BRINDLE_SERVER_UNIT} DESTINATION lib/systemd/system COMPONENT server)
 
 # Debian wants a copyright file and a compressed changelog in each package's document folder
 # (changelog.gz: the packages are made here, with no Debian revision of their own).

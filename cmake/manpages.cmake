@@ -21,7 +21,7 @@ function(brindle_man_page target component description)
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
   add_custom_command(OUTPUT ${page}.gz
-    COMMAND ${BRINDLE_HELP2MAN} --no-info --section=1 --version-string=${PROJECT_VERSION}
+    COMMAND ${BRINDLE_RUN_TOOL} ${BRINDLE_HELP2MAN} --no-info --section=1 --version-string=${PROJECT_VERSION}
             --name=${description} --output=${page} ${wrapper}
     COMMAND gzip -9nf ${page}
     DEPENDS ${target}

@@ -91,6 +91,10 @@ dpkg-deb -e "$server_deb" "$work/server-control"
 unit="$sroot/usr/lib/systemd/system/brindle-content-server.service"
 grep -q '^EnvironmentFile=/etc/brindle/content-server.env$' "$unit" || fail "the unit reads no key file"
 if grep -qE 'BRINDLE_(ACCESS_KEY|SIGNING_SECRET)=|--(key|secret)' "$unit"; then fail "the unit holds a key"; fi
+# The unit starts the packaged program on the packaged store.
+read -r program _ root_dir _ < <(sed -n 's/^ExecStart=\(.*\) --root \([^ ]*\).*/\1 x \2 x/p' "$unit")
+[ -x "$sroot$program" ] || fail "the unit starts '$program', which the package does not hold"
+[ -d "$sroot$root_dir/vo" ] || fail "the unit serves '$root_dir', which the package does not hold"
 [ -e "$sroot/usr/share/man/man1/brindle-content-server.1.gz" ] || fail "the server has no manual page"
 # The postinst run against a folder of our own instead of /etc.
 sed "s|/etc/brindle|$work/etc/brindle|g" "$work/server-control/postinst" >"$work/postinst"

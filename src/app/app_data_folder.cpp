@@ -42,7 +42,10 @@ Result<std::string> componentDataPath(const std::string& appData, const fs::path
     }
     fs::create_directories(own, ec);
     if (!ec) fs::create_directory_symlink(target, link, ec);
-    if (ec) return Error{"cannot link " + link.string() + " to " + target.string() + ": " + ec.message()};
+    // Another run starting at the same moment may have made the same link first.
+    std::error_code read;
+    if (ec && fs::read_symlink(link, read) != target)
+        return Error{"cannot link " + link.string() + " to " + target.string() + ": " + ec.message()};
     return own.string();
 }
 

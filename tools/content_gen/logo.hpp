@@ -27,8 +27,9 @@ std::string iconPath(int size);
 
 // Paints the logo inside the square of side `size` whose top-left corner is (x, y), in the
 // context's current user units; nothing falls outside that square. With the word mark the tile
-// takes the upper part and "Brindle" is set below it. Below about 40 units the small details (the
-// star's face, the sparkles) are left out so the mark stays clear at icon sizes.
+// takes the upper part and "Brindle" is set below it. When the square comes out smaller than about
+// 40 device pixels the small details (the star's face, the sparkles, the lines on the pages) are
+// left out so the mark stays clear at icon sizes.
 void paintBrindleLogo(cairo_t* cr, double x, double y, double size, bool withWordmark);
 
 // Writes the SVG, the PNG and every icon under `assets`.
