@@ -36,7 +36,7 @@ configure_file(packaging/${BRINDLE_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/p
                @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${BRINDLE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT app)
-foreach(size 16 32 48 64 128 256 512)
+foreach(size 16 32 48 64 128 256 512)  # content_gen/logo.hpp's kIconSizes
   install(FILES ${BRINDLE_DATA_DIR}/StreamingAssets/brand/icons/brindle-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${BRINDLE_APP_ID}.png COMPONENT app)

@@ -5,9 +5,10 @@
 # - the desktop entry and the AppStream metadata validate; icons and manual pages are there;
 # - the server package's postinst makes a root-only key file with fresh values, and keeps one it
 #   finds; the unpacked server starts;
-# - the application unpacked with dpkg-deb -x into a temporary folder plays a menu scenario from
-#   there in a clean environment, finds its data beside its executable, and writes nothing under
-#   the unpacked prefix: only into the --data and --cache folders it was given.
+# - the application unpacked with dpkg-deb -x into a temporary folder plays the first-start
+#   journey and finds a card from there in a clean environment, finds its data beside its
+#   executable, and writes nothing under the unpacked prefix: only into the --data and --cache
+#   folders it was given.
 # Prints the packages' sizes and installed sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,17 +60,19 @@ desktop-file-validate "$usr/share/applications/org.brindle.Brindle.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/org.brindle.Brindle.metainfo.xml"
 
 echo "== the application plays from the unpacked package"
-# The first-start journey to the colouring scene, then the card scene, whose gallery folder the
-# components keep beside StreamingAssets/.
+# The first-start journey through the menu to the colouring scene, then the card scene (whose
+# gallery folder the components keep beside StreamingAssets/) with the virtual desk's card in view:
+# the tracker starts from the packaged target database and finds it.
 {
     cat tests/scenarios/first_start.jsonl
-    printf '%s\n' '{"load": "Brindle"}' '{"frames": 5}' '{"expect": {"scene": "Brindle"}}'
+    printf '%s\n' '{"load": "Brindle"}' '{"wait": 1.6}' \
+        '{"expect": {"active": "Cards/Card_Astronaut/Upright/Astronaut", "is": true}}'
 } >"$work/journey.jsonl"
 find "$root" -printf '%P %y %s %T@ %m\n' | sort >"$work/before.txt"
 mkdir "$work/home"
 # Nothing of the build: no variable points at it, the working folder is elsewhere.
 (cd "$work" && env -i HOME="$work/home" PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "$usr/bin/brindle" play journey.jsonl --data "$work/data" --cache "$work/cache" >"$work/play.log" 2>&1) || {
+    "$usr/bin/brindle" play journey.jsonl --camera virtual:card --data "$work/data" --cache "$work/cache" >"$work/play.log" 2>&1) || {
     cat "$work/play.log"
     fail "brindle play failed from the unpacked package"
 }
