@@ -7,7 +7,7 @@
 #   share/brindle-content-server/store/    the language packs and stories the server hands out
 #   share/doc/brindle/                     the print file (cards and colouring pages)
 #   share/man/man1/                        a manual page per executable, from its --help
-#   share/applications/, share/metainfo/, share/icons/hicolor/<N>x<N>/apps/   the menu entry
+#   share/applications/, share/metainfo/, share/icons/hicolor/{<N>x<N>,scalable}/apps/   the menu entry
 #   lib/systemd/system/                    the server's unit (keys from /etc/brindle/content-server.env)
 # Settings, kept colourings, downloads and the cache go to the user's XDG folders, never here.
 include(GNUInstallDirs)
@@ -41,6 +41,8 @@ foreach(size 16 32 48 64 128 256 512)  # content_gen/logo.hpp's kIconSizes
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${BRINDLE_APP_ID}.png COMPONENT app)
 endforeach()
+install(FILES ${BRINDLE_DATA_DIR}/StreamingAssets/brand/brindle-mark.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${BRINDLE_APP_ID}.svg COMPONENT app)
 
 # The service: the unit names the installed paths, so it is written at install time, when the
 # prefix is known (cpack installs to /usr whatever the build was configured with).

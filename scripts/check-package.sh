@@ -56,6 +56,7 @@ for size in 16 32 48 64 128 256 512; do
     icon="$usr/share/icons/hicolor/${size}x${size}/apps/org.brindle.Brindle.png"
     [ "$(file -b "$icon" | grep -o "$size x $size")" = "$size x $size" ] || fail "no ${size}px icon: $(file -b "$icon")"
 done
+grep -q '<svg' "$usr/share/icons/hicolor/scalable/apps/org.brindle.Brindle.svg" || fail "no scalable icon"
 desktop-file-validate "$usr/share/applications/org.brindle.Brindle.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/org.brindle.Brindle.metainfo.xml"
 

@@ -207,14 +207,14 @@ std::string renumberSurfaces(const std::string& svg) {
     return out;
 }
 
-Status<> writeLogoSvg(const std::filesystem::path& path) {
+Status<> writeLogoSvg(const std::filesystem::path& path, bool withWordmark) {
     std::vector<std::uint8_t> bytes;
     SurfaceHandle surface(cairo_svg_surface_create_for_stream(appendBytes, &bytes, kLogoPixels, kLogoPixels));
     cairo_svg_surface_restrict_to_version(surface.get(), CAIRO_SVG_VERSION_1_1);
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
     {
         ContextHandle cr(cairo_create(surface.get()));
-        paintBrindleLogo(cr.get(), 0, 0, kLogoPixels, true);
+        paintBrindleLogo(cr.get(), 0, 0, kLogoPixels, withWordmark);
     }
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
@@ -260,7 +260,8 @@ void paintBrindleLogo(cairo_t* cr, double x, double y, double size, bool withWor
 }
 
 Status<> writeBrandFiles(const std::filesystem::path& assets) {
-    if (Status<> s = writeLogoSvg(assets / kLogoSvgPath); !s.ok()) return s;
+    if (Status<> s = writeLogoSvg(assets / kLogoSvgPath, true); !s.ok()) return s;
+    if (Status<> s = writeLogoSvg(assets / kMarkSvgPath, false); !s.ok()) return s;
     if (Status<> s = writeLogoPng(assets / kLogoPngPath, kLogoPixels, true); !s.ok()) return s;
     for (int size : kIconSizes)
         if (Status<> s = writeLogoPng(assets / iconPath(size), size, false); !s.ok()) return s;

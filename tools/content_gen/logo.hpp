@@ -5,6 +5,7 @@
 // The content build writes it as (under StreamingAssets/):
 //   brand/brindle.svg               the logo with its word, 512 units square
 //   brand/brindle.png               the same, 512x512 pixels, transparent outside the tile
+//   brand/brindle-mark.svg          the mark alone (the scalable application icon)
 //   brand/icons/brindle-<N>.png     the mark alone, NxN pixels, N in kIconSizes (the icon theme's sizes)
 #pragma once
 
@@ -20,6 +21,7 @@ namespace brindle::content {
 
 inline constexpr std::array<int, 7> kIconSizes{16, 32, 48, 64, 128, 256, 512};
 inline constexpr const char* kLogoSvgPath = "brand/brindle.svg";
+inline constexpr const char* kMarkSvgPath = "brand/brindle-mark.svg";
 inline constexpr const char* kLogoPngPath = "brand/brindle.png";
 
 // "brand/icons/brindle-<size>.png"

@@ -92,7 +92,7 @@ TEST(Logo, BrandFilesAreTheSameBytesEachTime) {
     ContextHandle cr(cairo_create(other.get()));
     paintBrindleLogo(cr.get(), 0, 0, 64, true);
     ASSERT_TRUE(writeBrandFiles(second.path()).ok());
-    std::vector<std::string> files{kLogoSvgPath, kLogoPngPath};
+    std::vector<std::string> files{kLogoSvgPath, kMarkSvgPath, kLogoPngPath};
     for (int size : kIconSizes) files.push_back(iconPath(size));
     for (const std::string& file : files) {
         auto a = readBinaryFile(first.path() / file), b = readBinaryFile(second.path() / file);
