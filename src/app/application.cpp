@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/app_data_folder.hpp"
 #include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
 #include "app/system_language.hpp"
@@ -121,7 +122,9 @@ Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
     if (o.persistentFolder.empty())
         o.persistentFolder = envOr("XDG_DATA_HOME", homeFolder() + "/.local/share") + "/brindle";
     if (o.cacheFolder.empty()) o.cacheFolder = envOr("XDG_CACHE_HOME", homeFolder() + "/.cache") + "/brindle";
-    if (o.dataPath.empty()) o.dataPath = envOr("BRINDLE_APP_DATA", BRINDLE_DEFAULT_DATA_PATH);
+    if (o.dataPath.empty())
+        o.dataPath =
+            envOr("BRINDLE_APP_DATA", defaultAppDataFolder(executableFolder(), BRINDLE_DEFAULT_DATA_PATH));
     return {};
 }
 
@@ -217,12 +220,18 @@ bool Application::start() {
     Services& s = engine_.services();
     DataFolders folders{options_.persistentFolder, streamingAssets(), options_.cacheFolder,
                         options_.dataPath};
-    s.setFiles(std::make_unique<FileSystem>(folders));
     for (const std::string& dir : {folders.persistent, folders.temporaryCache})
         if (!FileSystem::createDirectory(dir)) {
             logError("cannot create the data folder '" + dir + "'");
             return false;
         }
+    if (Result<std::string> own =
+            componentDataPath(options_.dataPath, executableFolder(), folders.persistent)) {
+        folders.dataPath = std::move(own).value();
+    } else {
+        logWarning(own.error().message + "; the components use the installed folder");
+    }
+    s.setFiles(std::make_unique<FileSystem>(folders));
     // A data folder that cannot keep the settings does not stop the run: it plays on the engine's
     // settings in memory, and nothing is written.
     if (!options_.inMemorySettings) {

@@ -8,6 +8,7 @@
 #include "content_gen/character_catalog.hpp"
 #include "content_gen/json_io.hpp"
 #include "content_gen/language_files.hpp"
+#include "content_gen/logo.hpp"
 #include "content_gen/model_writer.hpp"
 #include "content_gen/output_checks.hpp"
 #include "content_gen/page_relief.hpp"
@@ -142,6 +143,7 @@ Status<> buildContent(const BuildOptions& options) {
 
     std::vector<Job> jobs;
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
+    jobs.push_back([&] { return writeBrandFiles(assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });
