@@ -28,6 +28,11 @@ const Option* find(const CommandLine& line, std::string_view name) {
     return nullptr;
 }
 
+// "PROGRAM FORM", or the program alone for a form without arguments.
+std::string usageForm(const CommandLine& line, const std::string& form) {
+    return form.empty() ? line.program : line.program + " " + form;
+}
+
 std::string optionNames(const CommandLine& line) {
     std::string names;
     for (const Option& option : line.options) names += option.name + ", ";
@@ -74,7 +79,7 @@ std::string optionRows(const std::vector<Option>& options) {
 std::string helpText(const CommandLine& line) {
     std::string text;
     for (std::size_t i = 0; i < line.usage.size(); ++i)
-        text += (i == 0 ? "usage: " : "       ") + line.program + " " + line.usage[i] + "\n";
+        text += (i == 0 ? "usage: " : "       ") + usageForm(line, line.usage[i]) + "\n";
     if (!line.about.empty()) text += "\n" + line.about + (line.about.ends_with('\n') ? "" : "\n");
     text += "\noptions:\n";
     std::vector<Option> rows = line.options;
@@ -88,7 +93,7 @@ std::string helpText(const CommandLine& line) {
 int usageError(const CommandLine& line, std::string_view message, std::ostream& err) {
     err << line.program << ": " << message << " (usage:";
     for (std::size_t i = 0; i < line.usage.size(); ++i)
-        err << (i == 0 ? " " : " | ") << line.program << " " << line.usage[i];
+        err << (i == 0 ? " " : " | ") << usageForm(line, line.usage[i]);
     err << ")\n";
     return kUsageError;
 }
@@ -139,6 +144,17 @@ Parsed parse(const CommandLine& line, const std::vector<std::string>& args, std:
         }
     }
     return parsed;
+}
+
+std::optional<int> readOperands(const CommandLine& line, const std::vector<std::string>& operands,
+                                const std::vector<Operand>& readers, std::ostream& err) {
+    if (operands.size() > readers.size())
+        return usageError(line, "unexpected argument '" + operands[readers.size()] + "'", err);
+    for (std::size_t i = 0; i < operands.size(); ++i)
+        if (Status<> read = readers[i].read(operands[i]); !read)
+            return usageError(
+                line, readers[i].name + " " + read.error().message + ", not '" + operands[i] + "'", err);
+    return std::nullopt;
 }
 
 // ---- building options

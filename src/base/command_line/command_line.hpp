@@ -64,6 +64,16 @@ struct Parsed {
 Parsed parse(const CommandLine& line, const std::vector<std::string>& args, std::ostream& out,
              std::ostream& err);
 
+// Reads the operands in order, each with the reader of its place (named as the usage names it:
+// "CAPTURES"); fewer operands than readers is fine, more is a wrong command line. Returns the exit
+// code (kUsageError, with the line on `err`) when one is wrong.
+struct Operand {
+    std::string name;
+    ValueReader read;
+};
+std::optional<int> readOperands(const CommandLine& line, const std::vector<std::string>& operands,
+                                const std::vector<Operand>& readers, std::ostream& err);
+
 // One line on `err` for a command line the program refuses after parsing (a missing operand, two
 // options that exclude each other); returns kUsageError.
 int usageError(const CommandLine& line, std::string_view message, std::ostream& err);

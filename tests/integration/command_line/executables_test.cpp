@@ -118,11 +118,16 @@ const std::vector<Executable>& executables() {
           "--list"},
          {"replay"}},
         {"brindle-vision rate", VISION_EXE, {"--width-m"}, {"rate"}},
-#ifdef LOAD_RUN_EXE
+#ifdef BRINDLE_BENCH_PROGRAMS
         {"content_server_load_run",
          LOAD_RUN_EXE,
          {"--clients", "--duration", "--server-threads", "--idle", "--idle-per-address", "--url",
           "--content-root", "--keep-content"}},
+        {"brindle_ar_view_bench", AR_VIEW_BENCH_EXE, {"--main", "--sd", "--hd", "--smoothing"}},
+        {"brindle_capture_bench", CAPTURE_BENCH_EXE, {}},
+        {"brindle_language_switch_bench", LANGUAGE_SWITCH_BENCH_EXE, {}},
+        {"brindle_player_frame_bench", PLAYER_FRAME_BENCH_EXE, {"--shadows"}},
+        {"brindle_gl_frame_bench", GL_FRAME_BENCH_EXE, {}},
 #endif
     };
     return all;
@@ -208,8 +213,14 @@ TEST(Executables, AWrongValueIsRefusedNamingTheValidForms) {
         {VISION_EXE, {"replay", "--width-m", "0.1"}, "follows a --target IMAGE"},
         {VISION_EXE, {"replay", "--target", "a.png"}, "needs a --width-m after it"},
         {VISION_EXE, {"rate", "a.png", "--width-m", "-1"}, "a number from"},
-#ifdef LOAD_RUN_EXE
+#ifdef BRINDLE_BENCH_PROGRAMS
         {LOAD_RUN_EXE, {"--clients", "none"}, "a whole number from 1"},
+        {AR_VIEW_BENCH_EXE, {"--smoothing", "1.5"}, "MIN_CUTOFF_HZ,BETA (two numbers)"},
+        {AR_VIEW_BENCH_EXE, {"--sd", "--hd"}, "exclude each other"},
+        {CAPTURE_BENCH_EXE, {"many"}, "CAPTURES takes a whole number from 1"},
+        {LANGUAGE_SWITCH_BENCH_EXE, {"1"}, "SWITCHES takes a whole number from 2"},
+        {PLAYER_FRAME_BENCH_EXE, {"--shadows", "60", "more"}, "unexpected argument 'more'"},
+        {GL_FRAME_BENCH_EXE, {"100"}, "unexpected argument '100'"},
 #endif
     };
     std::vector<ProgramRun> runs;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,38 @@ TEST(CommandLine, AValueReaderRefusesWhatIsOutOfItsForm) {
     EXPECT_FALSE(numberIn(0, 1, number)("inf"));
     EXPECT_TRUE(numberIn(0, 1, number)("0.25"));
     EXPECT_EQ(number, 0.25);
+}
+
+TEST(CommandLine, OperandsAreReadInTheirPlacesAndOneTooManyIsRefused) {
+    struct Case {
+        std::vector<std::string> operands;
+        std::optional<int> exitCode;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt, ""},
+        {{"3"}, std::nullopt, ""},
+        {{"3", "0.5"}, std::nullopt, ""},
+        {{"x"},
+         kUsageError,
+         "brindle-bench: COUNT takes a whole number from 1 to 9, not 'x' (usage: brindle-bench)\n"},
+        {{"3", "2"}, kUsageError, "SCALE takes a number from 0 to 1, not '2'"},
+        {{"3", "0.5", "y"}, kUsageError, "brindle-bench: unexpected argument 'y' (usage: brindle-bench)\n"},
+    };
+    for (const Case& c : cases) {
+        int count = 0;
+        double scale = 0;
+        const CommandLine line{.program = "brindle-bench", .usage = {""}};
+        std::ostringstream err;
+        const std::optional<int> exitCode = readOperands(
+            line, c.operands, {{"COUNT", integerIn(1, 9, count)}, {"SCALE", numberIn(0, 1, scale)}}, err);
+        const std::string shown = c.operands.empty() ? "(none)" : c.operands.back();
+        EXPECT_EQ(exitCode, c.exitCode) << shown;
+        EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+        if (!exitCode && c.operands.size() == 2) {
+            EXPECT_EQ(scale, 0.5);
+        }
+    }
 }
 
 TEST(CommandLine, AnHttpAddressHasASchemeAHostAndAtMostAPort) {
