@@ -19,7 +19,8 @@ constexpr std::size_t kLeastLeft = 16;
 constexpr std::size_t kMostLeft = 28;
 
 std::string left(const Option& option) {
-    return option.value.empty() ? option.name : option.name + " " + option.value;
+    if (option.value.empty()) return option.name;
+    return option.name + (option.valueOptional ? " [" + option.value + "]" : " " + option.value);
 }
 
 const Option* find(const CommandLine& line, std::string_view name) {
@@ -129,7 +130,9 @@ Parsed parse(const CommandLine& line, const std::vector<std::string>& args, std:
             return parsed;
         }
         std::string value;
-        if (!option->value.empty()) {
+        if (option->valueOptional) {
+            if (i + 1 < args.size() && option->valueOptional(args[i + 1])) value = args[++i];
+        } else if (!option->value.empty()) {
             if (i + 1 >= args.size()) {
                 parsed.exitCode = usageError(line, arg + " needs a value: " + left(*option), err);
                 return parsed;
@@ -173,6 +176,11 @@ Option flag(std::string name, std::string meaning, std::function<Status<>()> app
 
 Option value(std::string name, std::string form, std::string meaning, ValueReader read) {
     return {std::move(name), std::move(form), std::move(meaning), std::move(read)};
+}
+
+Option optionalValue(std::string name, std::string form, std::string meaning,
+                     std::function<bool(const std::string& next)> accepts, ValueReader read) {
+    return {std::move(name), std::move(form), std::move(meaning), std::move(read), std::move(accepts)};
 }
 
 ValueReader into(std::string& target) {

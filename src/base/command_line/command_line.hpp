@@ -46,6 +46,9 @@ struct Option {
     std::string value;    // the value's form in the help ("DIR"); empty for a flag
     std::string meaning;  // the help's text; "\n" starts another line of it
     ValueReader read;
+    // Set for a value that may be left out ("--printed [ASSETS]"): the next argument is the value
+    // only when this accepts it; otherwise the reader gets an empty value.
+    std::function<bool(const std::string& next)> valueOptional{};
 };
 
 struct CommandLine {
@@ -90,6 +93,8 @@ std::string versionLine(std::string_view program);
 Option flag(std::string name, std::string meaning, bool& target);
 Option flag(std::string name, std::string meaning, std::function<Status<>()> apply);
 Option value(std::string name, std::string form, std::string meaning, ValueReader read);
+Option optionalValue(std::string name, std::string form, std::string meaning,
+                     std::function<bool(const std::string& next)> accepts, ValueReader read);
 
 // Readers for value options.
 ValueReader into(std::string& target);

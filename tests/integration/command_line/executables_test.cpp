@@ -128,6 +128,7 @@ const std::vector<Executable>& executables() {
         {"brindle_language_switch_bench", LANGUAGE_SWITCH_BENCH_EXE, {}},
         {"brindle_player_frame_bench", PLAYER_FRAME_BENCH_EXE, {"--shadows"}},
         {"brindle_gl_frame_bench", GL_FRAME_BENCH_EXE, {}},
+        {"brindle_vision_bench", VISION_BENCH_EXE, {"--hd", "--printed", "--repeat", "--startup"}},
 #endif
     };
     return all;
@@ -221,6 +222,7 @@ TEST(Executables, AWrongValueIsRefusedNamingTheValidForms) {
         {LANGUAGE_SWITCH_BENCH_EXE, {"1"}, "SWITCHES takes a whole number from 2"},
         {PLAYER_FRAME_BENCH_EXE, {"--shadows", "60", "more"}, "unexpected argument 'more'"},
         {GL_FRAME_BENCH_EXE, {"100"}, "unexpected argument '100'"},
+        {VISION_BENCH_EXE, {"--repeat", "21"}, "--repeat takes a whole number from 1 to 20"},
 #endif
     };
     std::vector<ProgramRun> runs;

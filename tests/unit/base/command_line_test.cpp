@@ -176,6 +176,40 @@ TEST(CommandLine, OperandsAreReadInTheirPlacesAndOneTooManyIsRefused) {
     }
 }
 
+// "--printed [ASSETS]": the value is the next argument only when it is one (a folder here).
+TEST(CommandLine, AnOptionalValueIsTakenOnlyWhenTheNextArgumentIsOne) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string printed;
+        std::vector<std::string> operands;
+    };
+    const std::vector<Case> cases = {
+        {{"--printed"}, "(default)", {}},
+        {{"--printed", "/assets"}, "/assets", {}},
+        {{"--printed", "tour", "/assets"}, "(default)", {"tour", "/assets"}},
+        {{"tour", "--printed", "/assets", "card"}, "/assets", {"tour", "card"}},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        const CommandLine line{
+            .program = "brindle-bench",
+            .options = {optionalValue(
+                "--printed", "ASSETS", "the printed cards",
+                [](const std::string& next) { return next.starts_with('/'); },
+                [&printed](const std::string& v) -> Status<> {
+                    printed = v.empty() ? "(default)" : v;
+                    return {};
+                })},
+        };
+        std::ostringstream out, err;
+        const Parsed parsed = parse(line, c.args, out, err);
+        EXPECT_FALSE(parsed.exitCode) << err.str();
+        EXPECT_EQ(printed, c.printed) << c.args.back();
+        EXPECT_EQ(parsed.operands, c.operands) << c.args.back();
+        EXPECT_NE(helpText(line).find("  --printed [ASSETS]  "), std::string::npos) << helpText(line);
+    }
+}
+
 TEST(CommandLine, AnHttpAddressHasASchemeAHostAndAtMostAPort) {
     struct Case {
         const char* text;
