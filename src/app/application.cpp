@@ -14,6 +14,7 @@
 #include "ar_cards/main_control.hpp"
 #include "base/json/json_parse.hpp"
 #include "base/log.hpp"
+#include "base/version.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
 #include "desktop/bindings/gallery/desktop_gallery.hpp"
@@ -29,104 +30,7 @@
 #include "platform/screen_recorder.hpp"
 #include "remote/signed_url_settings.hpp"
 
-#ifndef BRINDLE_DEFAULT_DATA_PATH
-#define BRINDLE_DEFAULT_DATA_PATH "."
-#endif
-#ifndef BRINDLE_VERSION
-#define BRINDLE_VERSION "0.0.0"
-#endif
-
 namespace brindle {
-
-namespace {
-std::string envOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::string(v) : fallback;
-}
-
-std::string homeFolder() {
-    return envOr("HOME", ".");
-}
-}  // namespace
-
-std::string appOptionsHelp() {
-    return "  --data DIR             persistent data folder (default $XDG_DATA_HOME/brindle)\n"
-           "  --cache DIR            temporary cache folder (default $XDG_CACHE_HOME/brindle)\n"
-           "  --app-data DIR         folder holding StreamingAssets/ (default: the build's)\n"
-           "  --content-server URL   address of the signed-URL service and content store\n"
-           "  --scene NAME           first scene (default: build position 0)\n"
-           "  --seconds S            headless: stop after S seconds of scene time\n"
-           "  --memory-settings      keep settings in memory only\n"
-           "  --size WxH             the window's (or headless screen's) size (default 1280x720)\n"
-           "  --window               open a window (default: when a display exists)\n"
-           "  --headless             draw offscreen, on the virtual 1/60 s clock\n";
-}
-
-Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
-                         std::vector<std::string>& rest) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        bool given = true;  // false for an option that takes a value and has none
-        std::string v;
-        if (a == "--data") {
-            given = value(o.persistentFolder);
-        } else if (a == "--cache") {
-            given = value(o.cacheFolder);
-        } else if (a == "--app-data") {
-            given = value(o.dataPath);
-        } else if (a == "--content-server") {
-            given = value(o.contentServer);
-        } else if (a == "--scene") {
-            given = value(o.firstScene);
-        } else if (a == "--seconds") {
-            given = value(v);
-            if (given) {
-                char* end = nullptr;
-                double s = std::strtod(v.c_str(), &end);
-                if (end == v.c_str() || *end || s < 0)
-                    return Error{"--seconds takes a number of seconds, not '" + v + "'"};
-                o.runSeconds = s;
-            }
-        } else if (a == "--size") {
-            given = value(v);
-            if (given) {
-                int w = 0, h = 0;
-                char trailing = 0;
-                if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &trailing) != 2 || w < 16 || h < 16 ||
-                    w > 8192 || h > 8192)
-                    return Error{"--size takes WIDTHxHEIGHT in pixels (16 to 8192 each), not '" + v + "'"};
-                o.width = w;
-                o.height = h;
-            }
-        } else if (a == "--camera") {
-            given = value(o.camera);
-            o.cameraGiven = true;
-        } else if (a == "--memory-settings") {
-            o.inMemorySettings = true;
-        } else if (a == "--window") {
-            o.display = gl::WindowMode::Windowed;
-        } else if (a == "--headless") {
-            o.display = gl::WindowMode::Headless;
-        } else if (a.rfind("--", 0) == 0) {
-            return Error{"unknown option " + a};
-        } else {
-            rest.push_back(a);
-        }
-        if (!given) return Error{a + " needs a value"};
-    }
-    if (o.persistentFolder.empty())
-        o.persistentFolder = envOr("XDG_DATA_HOME", homeFolder() + "/.local/share") + "/brindle";
-    if (o.cacheFolder.empty()) o.cacheFolder = envOr("XDG_CACHE_HOME", homeFolder() + "/.cache") + "/brindle";
-    if (o.dataPath.empty())
-        o.dataPath =
-            envOr("BRINDLE_APP_DATA", defaultAppDataFolder(executableFolder(), BRINDLE_DEFAULT_DATA_PATH));
-    return {};
-}
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
@@ -243,7 +147,7 @@ bool Application::start() {
             logWarning(store.error().message + "; the settings are kept in memory for this run");
         }
     }
-    s.device().applicationVersion = BRINDLE_VERSION;
+    s.device().applicationVersion = std::string(kProjectVersion);
     s.device().deviceModel = "Linux desktop";
 
     registerSystemClasses(classes_);
@@ -291,8 +195,12 @@ bool Application::start() {
     engine_.scenes().setBuildList(names);
     engine_.scenes().setBuilder([this](Scene& scene) {
         auto loaded = loader_->loadSceneFile(scene, "scenes/" + scene.name() + ".scene.json");
-        if (!loaded) logError(loaded.error().message);
-        return loaded.ok();
+        if (!loaded) {
+            logError(loaded.error().message);
+            return false;
+        }
+        logInfo("scene loaded: " + scene.name());
+        return true;
     });
     std::string first = options_.firstScene.empty() ? names.front() : options_.firstScene;
     return engine_.scenes().loadNow(first);

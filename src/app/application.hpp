@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_options.hpp"
 #include "base/result.hpp"
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
@@ -18,34 +19,6 @@
 #include "platform/scene_file.hpp"
 
 namespace brindle {
-
-struct AppOptions {
-    std::string persistentFolder;  // default $XDG_DATA_HOME/brindle
-    std::string cacheFolder;       // default $XDG_CACHE_HOME/brindle
-    std::string dataPath;          // the folder holding StreamingAssets/
-    std::string contentServer = "http://127.0.0.1:8787";
-    std::string firstScene;  // default: build position 0
-    double frameStep = 1.0 / 60.0;
-    std::optional<double> runSeconds;  // headless: stop after this much scene time
-    bool inMemorySettings = false;
-    // The tracking camera: "virtual" (the virtual desk), "virtual:<sequence>", "device:N",
-    // "file:PATH", "folder:PATH", or "none".
-    std::string camera = "virtual";
-    bool cameraGiven = false;
-    // One camera frame per engine frame on the main thread, so scripted runs repeat exactly.
-    bool trackingLockstep = false;
-    // Automatic: a window when $DISPLAY or $WAYLAND_DISPLAY is set, else headless (offscreen).
-    gl::WindowMode display = gl::WindowMode::Automatic;
-    // The window's size when it opens (headless: the screen's size for the whole run).
-    int width = 1280;
-    int height = 720;
-};
-
-// Reads the command line after the subcommand into `options`, the arguments that are not options
-// into `rest`; an error for a bad option.
-Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& options,
-                         std::vector<std::string>& rest);
-std::string appOptionsHelp();
 
 class Application {
   public:

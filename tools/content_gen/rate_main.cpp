@@ -3,21 +3,34 @@
 // poorly, so weak prints never reach a child's desk.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "base/command_line/command_line.hpp"
 #include "content_gen/json_io.hpp"
+#include "vision/opencv_log.hpp"
 #include "vision/target_rating.hpp"
 
 int main(int argc, char** argv) {
     using namespace brindle;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: brindle-content-rate STREAMING_ASSETS_DIR\n");
-        return 2;
-    }
-    const std::filesystem::path assets = argv[1];
+    const cli::CommandLine line{
+        .program = "brindle-content-rate",
+        .usage = {"STREAMING_ASSETS_DIR"},
+        .about =
+            "Rates every card and colouring page that STREAMING_ASSETS_DIR/content.json lists as an\n"
+            "image target; exits 1 when one would track poorly.",
+    };
+    const cli::Parsed parsed =
+        cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (parsed.operands.size() != 1)
+        return cli::usageError(line, "give one StreamingAssets folder", std::cerr);
+    vision::silenceOpenCvLog();
+    const std::filesystem::path assets = parsed.operands[0];
     auto index = content::readJsonFile(assets / "content.json");
     if (!index.ok()) {
         std::fprintf(stderr, "brindle-content-rate: %s\n", index.error().message.c_str());
