@@ -60,8 +60,8 @@ int StoryTelling::boardPosition(const std::string& name) {
     const size_t first = name.find('_');
     if (first == std::string::npos) return 0;
     const size_t second = name.find('_', first + 1);
-    const std::string piece = name.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                                 : second - first - 1);
+    const std::string piece =
+        name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     // The decimal without leading zeros, as the position's own text.
     if (piece.empty() || piece.size() > 3 || piece.front() == '0' ||
         !std::all_of(piece.begin(), piece.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
@@ -110,7 +110,8 @@ void StoryTelling::loadprogress() {
 }
 
 ui::Image* StoryTelling::buttonImage(int index) const {
-    if (index < 0 || index >= static_cast<int>(BtnboardStory.size()) || !BtnboardStory[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(BtnboardStory.size()) ||
+        !BtnboardStory[static_cast<size_t>(index)])
         return nullptr;
     return BtnboardStory[static_cast<size_t>(index)]->gameObject().getComponent<ui::Image>();
 }
@@ -244,9 +245,9 @@ Routine StoryTelling::LoadFileFromServer(std::string onlineUrl) {
     const std::string path = storyPath(name);
     if (FileSystem::fileExists(path) || onlineUrl.empty()) co_return;
     const int position = boardPosition(name);
-    ui::Button* button =
-        position >= 1 && position <= static_cast<int>(BtnboardStory.size()) ? BtnboardStory[static_cast<size_t>(position - 1)].get()
-                                                                             : nullptr;
+    ui::Button* button = position >= 1 && position <= static_cast<int>(BtnboardStory.size())
+                             ? BtnboardStory[static_cast<size_t>(position - 1)].get()
+                             : nullptr;
     auto hideIndicator = [this] {
         if (!loadingan) return;
         loadingan->setActive(false);
@@ -276,15 +277,18 @@ Routine StoryTelling::LoadFileFromServer(std::string onlineUrl) {
         txtLoader->gameObject().setActive(false);
     }
     if (!answer.isSuccess() || answer.bytes.size() <= kMinStoryBytes) {
-        logWarning("StoryTelling: " + name + " was not downloaded (" + std::string(webResultKindName(answer.result)) +
-                   ", " + std::to_string(answer.bytes.size()) + " bytes)");
+        logWarning("StoryTelling: " + name + " was not downloaded (" +
+                   std::string(webResultKindName(answer.result)) + ", " +
+                   std::to_string(answer.bytes.size()) + " bytes)");
         hideIndicator();
         co_return;
     }
     // Kept only as what it claims to be: a bundle of the story's name holding its object.
     BundleOpenResult bundle = co_await BundleService::current().openBytes(answer.bytes, name + " (download)");
-    const std::vector<std::string> objects = bundle ? bundle.value()->objectNames() : std::vector<std::string>{};
-    if (!bundle || bundle.value()->name() != name || std::find(objects.begin(), objects.end(), name) == objects.end()) {
+    const std::vector<std::string> objects =
+        bundle ? bundle.value()->objectNames() : std::vector<std::string>{};
+    if (!bundle || bundle.value()->name() != name ||
+        std::find(objects.begin(), objects.end(), name) == objects.end()) {
         logWarning("StoryTelling: the download is not the story " + name +
                    (bundle ? std::string() : ": " + bundle.error().message));
         if (bundle) bundle.value()->unload(false);

@@ -25,11 +25,15 @@ Json recordAnimator() {
         {"parameters", Json::array({{{"name", "rec"}, {"type", "bool"}}})},
         {"states", Json::array({{{"name", "Idle"}, {"clip", scaleClip("idle", {{0, 1, 1, 1}, {1, 1, 1, 1}})}},
                                 {{"name", "Recording"},
-                                 {"clip", scaleClip("recording", {{0, 1, 1, 1}, {0.5, 0.85, 0.85, 1}, {1, 1, 1, 1}})}}})},
+                                 {"clip", scaleClip("recording",
+                                                    {{0, 1, 1, 1}, {0.5, 0.85, 0.85, 1}, {1, 1, 1, 1}})}}})},
         {"defaultState", "Idle"},
         {"transitions",
-         Json::array({{{"from", "Idle"}, {"to", "Recording"}, {"conditions", {{{"parameter", "rec"}, {"is", true}}}}},
-                      {{"from", "Recording"}, {"to", "Idle"}, {"conditions", {{{"parameter", "rec"}, {"is", false}}}}}})}};
+         Json::array(
+             {{{"from", "Idle"}, {"to", "Recording"}, {"conditions", {{{"parameter", "rec"}, {"is", true}}}}},
+              {{"from", "Recording"},
+               {"to", "Idle"},
+               {"conditions", {{{"parameter", "rec"}, {"is", false}}}}}})}};
     return component("Animator", {{"controller", std::move(controller)}});
 }
 
@@ -44,17 +48,18 @@ void addBrindleCaptureParts(Json& objects, const std::filesystem::path& streamin
     Json& arPanel = objectAt(objects, "Canvas/ARPanel");
     addChild(arPanel, keyedButton("Photo", "menu_photo", ui["menu_photo"], {0.91, 0.78}, {0.99, 0.86},
                                   Json::array({call(kMenu, "ShareARmenu", "sharescreenshootfcn")})));
-    Json video = keyedButton("Video", "menu_video", ui["menu_video"], {0.91, 0.68}, {0.99, 0.76},
-                             Json::array({call(kMenu, "RecordScreenVideo", "recordVideo", {{"object", kVideo}})}));
+    Json video =
+        keyedButton("Video", "menu_video", ui["menu_video"], {0.91, 0.68}, {0.99, 0.76},
+                    Json::array({call(kMenu, "RecordScreenVideo", "recordVideo", {{"object", kVideo}})}));
     addComponent(video, recordAnimator());
     addChild(arPanel, std::move(video));
 
     Json& menu = objectAt(objects, kMenu);
     addComponent(menu, component("ShareARmenu", {{"notif", kNotice}, {"notifText", kNotice + "/Text"}}));
     addComponent(menu, component("RecordScreenVideo", {{"notif", kNotice},
-                                                        {"notifText", kNotice + "/Text"},
-                                                        {"_Camera", "ARRig/Camera"},
-                                                        {"_Listener", "MainControl"}}));
+                                                       {"notifText", kNotice + "/Text"},
+                                                       {"_Camera", "ARRig/Camera"},
+                                                       {"_Listener", "MainControl"}}));
 }
 
 }  // namespace brindle::scene_gen

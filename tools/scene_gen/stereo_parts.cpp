@@ -36,11 +36,12 @@ Json& componentOf(Json& object, const std::string& type, const std::string& wher
 
 void addStereoParts(Json& objects, const StereoSite& site) {
     objects.push_back(stereoView());
-    addComponent(objectAt(objects, site.camera), component("ARVRCamera", {{"_camera", site.camera},
-                                                                         {"_stereoscopicView", "StereoView"},
-                                                                         {"_renderTexture", kEyeTexture},
-                                                                         {"_leftEye", "StereoView/LeftEye"},
-                                                                         {"_rightEye", "StereoView/RightEye"}}));
+    addComponent(objectAt(objects, site.camera),
+                 component("ARVRCamera", {{"_camera", site.camera},
+                                          {"_stereoscopicView", "StereoView"},
+                                          {"_renderTexture", kEyeTexture},
+                                          {"_leftEye", "StereoView/LeftEye"},
+                                          {"_rightEye", "StereoView/RightEye"}}));
     Json& owner = objectAt(objects, site.switchObject);
     componentOf(owner, site.switchClass, site.switchObject)["fields"]["_arvrCamera"] = site.camera;
     componentOf(owner, site.canvasClass, site.switchObject)["fields"][site.canvasField] = site.canvas;

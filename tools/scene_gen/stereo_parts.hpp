@@ -15,13 +15,13 @@
 namespace brindle::scene_gen {
 
 struct StereoSite {
-    std::string camera;         // the AR camera's object, "ARRig/Camera"
-    std::string switchObject;   // the object whose component switches the mode
-    std::string switchClass;    // that component's class: ShareARmenu or ColoringMenu
-    std::string canvasClass;    // the component on the same object that names the hidden canvas
-    std::string canvasField;    // and its field
-    std::string canvas;         // the scene's interface canvas
-    std::string stereoButton;   // the button that switches the mode
+    std::string camera;        // the AR camera's object, "ARRig/Camera"
+    std::string switchObject;  // the object whose component switches the mode
+    std::string switchClass;   // that component's class: ShareARmenu or ColoringMenu
+    std::string canvasClass;   // the component on the same object that names the hidden canvas
+    std::string canvasField;   // and its field
+    std::string canvas;        // the scene's interface canvas
+    std::string stereoButton;  // the button that switches the mode
 };
 
 // `objects`: the scene's top-level objects; throws Failure naming an object that is missing.

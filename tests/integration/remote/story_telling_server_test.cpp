@@ -52,8 +52,9 @@ std::vector<std::uint8_t> offBoardBundle() {
     const std::string prefab = R"({"format":"brindle-scene","version":1,"objects":[{"name":")" + kOffBoard +
                                R"(","components":[{"type":"Clips","fields":{"Clip":"clips/extra.ogg"}}]}]})";
     source.files[kOffBoard + ".json"] = {prefab.begin(), prefab.end()};
-    const auto clip = FileSystem::readBytes(std::string(BRINDLE_CONTENT_STORE_DIR) + "/../content_src/story/" +
-                                            kStories[0] + "/clips/" + kStories[0] + ".ogg");
+    const auto clip =
+        FileSystem::readBytes(std::string(BRINDLE_CONTENT_STORE_DIR) + "/../content_src/story/" +
+                              kStories[0] + "/clips/" + kStories[0] + ".ogg");
     EXPECT_TRUE(clip);
     source.files["clips/extra.ogg"] = clip.value_or(std::vector<std::uint8_t>{});
     auto bytes = bundle::buildBundle(source);
@@ -84,9 +85,8 @@ class StoryServerTest : public ::testing::Test {
 
     void SetUp() override {
         previousSink = setLogSink([this](LogLevel, std::string_view l) { logLines.emplace_back(l); });
-        folder = fs::path(::testing::TempDir()) / ("story_" + std::string(::testing::UnitTest::GetInstance()
-                                                                               ->current_test_info()
-                                                                               ->name()));
+        folder = fs::path(::testing::TempDir()) /
+                 ("story_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         contentRoot = folder / "content";
         data = folder / "data";
@@ -138,9 +138,10 @@ class StoryServerTest : public ::testing::Test {
     }
     int downloads(const std::string& name) {
         std::lock_guard lock(requestsMutex);
-        return static_cast<int>(std::count_if(requestLines.begin(), requestLines.end(), [&](const std::string& l) {
-            return l.find("GET /store/story/" + name + " ") != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(requestLines.begin(), requestLines.end(), [&](const std::string& l) {
+                return l.find("GET /store/story/" + name + " ") != std::string::npos;
+            }));
     }
 
     // The board: six buttons named by the stories, each with its play control and icon; the
@@ -202,7 +203,14 @@ class StoryServerTest : public ::testing::Test {
                b.transform().child(0).gameObject().activeSelf();
     }
     const Sprite* buttonIcon(int index) {
-        return button(index).transform().child(0).child(0).gameObject().getComponent<ui::Image>()->sprite().get();
+        return button(index)
+            .transform()
+            .child(0)
+            .child(0)
+            .gameObject()
+            .getComponent<ui::Image>()
+            ->sprite()
+            .get();
     }
     const Sprite* lineIcon() {
         return line->transform().child(0).child(0).gameObject().getComponent<ui::Image>()->sprite().get();
@@ -317,15 +325,18 @@ TEST_F(StoryServerTest, WhatTheStoreCannotGiveAsTheStoryLeavesNothingAndTheButto
     const std::vector<Case> cases = {
         {"nothing", [](const fs::path& p) { fs::remove(p); }},
         {"a few bytes", [](const fs::path& p) { FileSystem::writeText(p.string(), std::string(60, 'x')); }},
-        {"bytes that are no bundle", [](const fs::path& p) { FileSystem::writeText(p.string(), std::string(4000, 'x')); }},
-        {"another story's bundle", [&](const fs::path& p) { fs::copy_file(other, p, fs::copy_options::overwrite_existing); }},
+        {"bytes that are no bundle",
+         [](const fs::path& p) { FileSystem::writeText(p.string(), std::string(4000, 'x')); }},
+        {"another story's bundle",
+         [&](const fs::path& p) { fs::copy_file(other, p, fs::copy_options::overwrite_existing); }},
     };
     const std::string name = kStories[4];
     for (const Case& c : cases) {
         c.storeHolds(contentRoot / "story" / name);
         story->openData(name);
         // The answer came (no link, or a download) once the player let go of the URL event.
-        ASSERT_TRUE(pump([&] { return GetTokenURL::GetURLRunning.count() == 0 && !story->downloading; })) << c.name;
+        ASSERT_TRUE(pump([&] { return GetTokenURL::GetURLRunning.count() == 0 && !story->downloading; }))
+            << c.name;
         frames(5);
         EXPECT_FALSE(fs::exists(stored(name))) << c.name;
         EXPECT_FALSE(hasClip(name)) << c.name;

@@ -37,9 +37,9 @@ TEST(StoryNames, TheBoardPositionIsTheDecimalAfterTheFirstUnderscore) {
         const char* name;
         int position;
     };
-    for (const Case& c : {Case{"story_3_bun", 3}, Case{"story_6", 6}, Case{"story_12_big", 12}, Case{"_2_", 2},
-                          Case{"story", 0}, Case{"story__bun", 0}, Case{"story_03_bun", 0}, Case{"story_x_bun", 0},
-                          Case{"story_-1_bun", 0}, Case{"story_99999999999_bun", 0}})
+    for (const Case& c : {Case{"story_3_bun", 3}, Case{"story_6", 6}, Case{"story_12_big", 12},
+                          Case{"_2_", 2}, Case{"story", 0}, Case{"story__bun", 0}, Case{"story_03_bun", 0},
+                          Case{"story_x_bun", 0}, Case{"story_-1_bun", 0}, Case{"story_99999999999_bun", 0}})
         EXPECT_EQ(StoryTelling::boardPosition(c.name), c.position) << c.name;
 }
 

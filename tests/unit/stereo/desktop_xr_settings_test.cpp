@@ -42,14 +42,19 @@ TEST_P(DesktopXr, EndsWithTheDeviceAndStateOfTheRequests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, DesktopXr,
-    ::testing::Values(XrCase{"stereo on", {{"vuforia", true}}, "vuforia", true},
-                      XrCase{"stereo on, then off", {{"vuforia", true}, {"none", false}}, "none", false},
-                      XrCase{"unloading ends XR even when it is not switched off", {{"vuforia", true}, {"none", true}},
-                             "none", false},
-                      XrCase{"no device: XR stays off", {{"", true}}, "none", false},
-                      XrCase{"an unknown name keeps the loaded device", {{"vuforia", true}, {"cardboard", true}},
-                             "vuforia", true},
-                      XrCase{"an unknown name from the start loads nothing", {{"Vuforia", true}}, "none", false}),
+    ::testing::Values(
+        XrCase{"stereo on", {{"vuforia", true}}, "vuforia", true},
+        XrCase{"stereo on, then off", {{"vuforia", true}, {"none", false}}, "none", false},
+        XrCase{"unloading ends XR even when it is not switched off",
+               {{"vuforia", true}, {"none", true}},
+               "none",
+               false},
+        XrCase{"no device: XR stays off", {{"", true}}, "none", false},
+        XrCase{"an unknown name keeps the loaded device",
+               {{"vuforia", true}, {"cardboard", true}},
+               "vuforia",
+               true},
+        XrCase{"an unknown name from the start loads nothing", {{"Vuforia", true}}, "none", false}),
     [](const ::testing::TestParamInfo<XrCase>& p) {
         std::string n = p.param.name;
         for (char& ch : n)

@@ -57,7 +57,8 @@ struct StereoRig {
         const bool on = view->activeSelf() && left->enabled() && right->enabled() &&
                         camera->targetTexture() == texture && left->texture() == texture &&
                         right->texture() == texture;
-        const bool off = !view->activeSelf() && !left->enabled() && !right->enabled() && !camera->targetTexture();
+        const bool off =
+            !view->activeSelf() && !left->enabled() && !right->enabled() && !camera->targetTexture();
         if (on) return true;
         if (off) return false;
         return std::nullopt;
@@ -195,7 +196,8 @@ TEST_P(ArStereoLeaving, EachWayOutRestoresTheNormalViewAndStaysInTheScene) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ArStereoLeaving,
     ::testing::Values(
-        LeaveCase{"the VR button again", true, [](ArStereoLeaving& leaving) { leaving.arShare().switchARVR(); }, true, false},
+        LeaveCase{"the VR button again", true,
+                  [](ArStereoLeaving& leaving) { leaving.arShare().switchARVR(); }, true, false},
         LeaveCase{"the back key", true, [](ArStereoLeaving& leaving) { leaving.back(); }, true, true},
         LeaveCase{"the back key before the first language load ends", false,
                   [](ArStereoLeaving& leaving) { leaving.back(); }, false, false},
