@@ -3,6 +3,7 @@
 #include "brindle_capture.hpp"
 #include "brindle_languages.hpp"
 #include "brindle_menu.hpp"
+#include "brindle_story.hpp"
 #include "stereo_parts.hpp"
 
 #include <cstdio>
@@ -272,6 +273,7 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
         addMenuParts(objects, in.definition, in.streamingAssets);
         addBrindleCaptureParts(objects, in.streamingAssets);
         addBrindleStereoParts(objects);
+        addBrindleStoryParts(objects, in.contentIndex, in.streamingAssets);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};
