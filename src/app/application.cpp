@@ -24,6 +24,7 @@
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "desktop/bindings/web_service/desktop_web_service.hpp"
+#include "desktop/bindings/xr/desktop_xr_settings.hpp"
 #include "localisation/quillang_data.hpp"
 #include "platform/gallery.hpp"
 #include "platform/rtl_shaper.hpp"
@@ -109,6 +110,7 @@ void Application::installServices() {
     s.setBundles(std::make_unique<DesktopBundleService>(assets_, classes_));
     s.setGallery(
         std::make_unique<gallery::DesktopGallery>(engine_, imageCodec_, gallery::currentUserFolders()));
+    s.setXr(std::make_unique<DesktopXRSettings>());
 
     setContentServer(options_.contentServer);
     if (const char* key = std::getenv("BRINDLE_ACCESS_KEY"); key && *key) setSignedUrlAccessKey(key);

@@ -10,6 +10,7 @@
 #include "platform/class_registry.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"
+#include "stereo/register_stereo.hpp"
 
 namespace brindle {
 
@@ -36,6 +37,7 @@ void registerSystemClasses(ClassRegistry& registry) {
     registerArCardsClasses(registry);
     registerRemoteClasses(registry);
     registerCaptureClasses(registry);
+    registerStereoClasses(registry);
 }
 
 void registerSystemAssetLoaders(AssetDatabase& assets, ImageCodec& codec) {

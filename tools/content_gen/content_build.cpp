@@ -18,6 +18,7 @@
 #include "content_gen/story_catalog.hpp"
 #include "content_gen/text_catalog.hpp"
 #include "content_gen/thread_pool.hpp"
+#include "content_gen/ui_icons.hpp"
 #include "content_gen/voice_builder.hpp"
 
 namespace brindle::content {
@@ -144,6 +145,7 @@ Status<> buildContent(const BuildOptions& options) {
     std::vector<Job> jobs;
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
     jobs.push_back([&] { return writeBrandFiles(assets); });
+    jobs.push_back([&] { return writeInterfaceIcons(assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });

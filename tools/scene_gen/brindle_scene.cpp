@@ -1,7 +1,10 @@
 #include "brindle_scene.hpp"
 
+#include "brindle_capture.hpp"
 #include "brindle_languages.hpp"
 #include "brindle_menu.hpp"
+#include "brindle_story.hpp"
+#include "stereo_parts.hpp"
 
 #include <cstdio>
 #include <vector>
@@ -268,6 +271,9 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
         addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addMenuParts(objects, in.definition, in.streamingAssets);
+        addBrindleCaptureParts(objects, in.streamingAssets);
+        addBrindleStereoParts(objects);
+        addBrindleStoryParts(objects, in.contentIndex, in.streamingAssets);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -5,6 +5,7 @@
 #include "colorme_languages.hpp"
 #include "colorme_menu.hpp"
 #include "scene_json.hpp"
+#include "stereo_parts.hpp"
 
 namespace brindle::scene_gen {
 
@@ -204,6 +205,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         std::vector<ColorMePage> menuPages;
         for (const Page& p : pages) menuPages.push_back({p.name, p.material});
         wireColorMeMenu(objects, menuPages, in.definition);
+        addColorMeStereoParts(objects);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};

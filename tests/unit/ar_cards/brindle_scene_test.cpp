@@ -16,6 +16,7 @@
 #include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "ar_cards/register_ar_cards.hpp"
+#include "capture/register_capture.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/tracking/scripted_tracking.hpp"
 #include "localisation/button_lang.hpp"
@@ -33,6 +34,7 @@
 #include "platform/ui_button.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"
+#include "stereo/register_stereo.hpp"
 
 namespace brindle {
 namespace {
@@ -67,6 +69,8 @@ class BrindleSceneTest : public ::testing::Test {
         registerLocalisationClasses(classes);
         registerRemoteClasses(classes);
         registerShellClasses(classes);
+        registerCaptureClasses(classes);
+        registerStereoClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         player::registerAudioClipLoader(assets);
