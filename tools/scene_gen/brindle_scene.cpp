@@ -2,6 +2,9 @@
 
 #include "brindle_languages.hpp"
 #include "brindle_menu.hpp"
+#include "brindle_showcase.hpp"
+#include "brindle_touch.hpp"
+#include "scene_tools.hpp"
 
 #include <cstdio>
 #include <vector>
@@ -268,6 +271,9 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
         addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addMenuParts(objects, in.definition, in.streamingAssets);
+        addBrindleTouchParts(objects);
+        addBrindleTools(objects, in.streamingAssets);
+        addShowcaseParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -18,6 +18,7 @@
 #include "ar_cards/register_ar_cards.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/tracking/scripted_tracking.hpp"
+#include "interaction/register_interaction.hpp"
 #include "localisation/button_lang.hpp"
 #include "localisation/lang_generator.hpp"
 #include "localisation/register_localisation.hpp"
@@ -67,6 +68,7 @@ class BrindleSceneTest : public ::testing::Test {
         registerLocalisationClasses(classes);
         registerRemoteClasses(classes);
         registerShellClasses(classes);
+        registerInteractionClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         player::registerAudioClipLoader(assets);
