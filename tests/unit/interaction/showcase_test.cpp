@@ -114,7 +114,7 @@ TEST_F(ShowcaseTest, TheCarouselWrapsAroundBothWaysWithOneObjectAndItsPictures) 
         int index;
         bool tap;
     };
-    const std::vector<Step> steps{{"next", 1, false}, {"next", 2, true}, {"next", 0, true},
+    const std::vector<Step> steps{{"next", 1, false}, {"next", 2, true},  {"next", 0, true},
                                   {"prev", 2, true},  {"prev", 1, false}, {"prev", 0, true}};
     for (const Step& s : steps) {
         if (std::string(s.press) == "next")

@@ -102,11 +102,11 @@ TEST_F(Control3DTest, PinchesZoomHalfAUnitPerHundredPixelsWithinHalfToTwo) {
         float start, from, to, scale;
     };
     const std::vector<Case> cases{
-        {1.0f, 200, 300, 1.5f},   // spread 100 px
-        {1.0f, 300, 200, 0.5f},   // close 100 px
-        {1.8f, 200, 400, 2.0f},   // would pass 2
-        {0.7f, 400, 100, 0.5f},   // would pass 0.5
-        {1.0f, 200, 200, 1.0f},   // fingers held apart
+        {1.0f, 200, 300, 1.5f},  // spread 100 px
+        {1.0f, 300, 200, 0.5f},  // close 100 px
+        {1.8f, 200, 400, 2.0f},  // would pass 2
+        {0.7f, 400, 100, 0.5f},  // would pass 0.5
+        {1.0f, 200, 200, 1.0f},  // fingers held apart
     };
     for (const Case& c : cases) {
         control->transform().setLocalScale({c.start, c.start, c.start});
@@ -170,7 +170,8 @@ class ControlArTest : public TouchScene {
             auto& mc = hub.addComponent<MainControl>();
             shared = &s.createObject("Shared").transform();
             alone = &s.createObject("Alone").transform();
-            mc.object3dList = {&s.createObject("A", shared).transform(), &s.createObject("B", shared).transform(),
+            mc.object3dList = {&s.createObject("A", shared).transform(),
+                               &s.createObject("B", shared).transform(),
                                &s.createObject("C", alone).transform()};
             control = &s.createObject("ModelTouch").addComponent<controlAR>();
             control->MC = &mc;
@@ -194,8 +195,8 @@ TEST_F(ControlArTest, PinchesZoomAQuarterPerHundredPixelsPerAxisWithinHalfToThre
     const std::vector<Case> cases{
         {{1, 1, 1}, 200, 300, {1.25f, 1.25f, 1.25f}},
         {{1, 1, 1}, 300, 200, {0.75f, 0.75f, 0.75f}},
-        {{2.9f, 1, 0.6f}, 200, 400, {3, 1.5f, 1.1f}},   // each axis held at 3 on its own
-        {{0.6f, 2, 1}, 400, 200, {0.5f, 1.5f, 0.5f}},   // and at 0.5
+        {{2.9f, 1, 0.6f}, 200, 400, {3, 1.5f, 1.1f}},  // each axis held at 3 on its own
+        {{0.6f, 2, 1}, 400, 200, {0.5f, 1.5f, 0.5f}},  // and at 0.5
     };
     for (const Case& c : cases) {
         alone->setLocalScale(c.start);
@@ -253,10 +254,8 @@ TEST_F(ControlColoringTest, PinchesZoomTheParentsWithinPointThreeToThreeByTheFir
         float first, from, to, expected;
     };
     const std::vector<Case> cases{
-        {1.0f, 200, 300, 1.5f},
-        {2.8f, 200, 400, 3.0f},
-        {0.4f, 300, 200, 0.3f},
-        {3.5f, 200, 200, 3.0f},   // outside at the start: the next frame sets the nearer bound
+        {1.0f, 200, 300, 1.5f}, {2.8f, 200, 400, 3.0f}, {0.4f, 300, 200, 0.3f},
+        {3.5f, 200, 200, 3.0f},  // outside at the start: the next frame sets the nearer bound
         {0.1f, 200, 200, 0.3f},
     };
     for (const Case& c : cases) {

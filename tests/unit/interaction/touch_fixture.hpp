@@ -18,7 +18,6 @@ inline constexpr float kScreenWidth = 1280, kScreenHeight = 720;  // the engine'
 
 class TouchScene : public ::testing::Test {
   protected:
-
     Engine engine;
     std::function<void(Scene&)> build;
 
@@ -64,7 +63,8 @@ class TouchScene : public ::testing::Test {
             frame();
         };
         place(from, true);
-        for (int i = 1; i <= steps; ++i) place(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps), false);
+        for (int i = 1; i <= steps; ++i)
+            place(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps), false);
         input().touchUp(0, {centre.x - to / 2, centre.y});
         input().touchUp(1, {centre.x + to / 2, centre.y});
         frame();
