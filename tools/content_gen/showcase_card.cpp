@@ -19,8 +19,8 @@ namespace {
 constexpr const char* kCardPath = "cards/showcase.png";
 constexpr double kPointsPerMm = 72.0 / kMillimetresPerInch;
 // One colour per carousel object, for its link button and its figure's frame on the card.
-constexpr double kObjectColours[kShowcaseObjectCount][3] = {{0.93, 0.33, 0.31}, {0.26, 0.65, 0.96},
-                                                            {0.40, 0.73, 0.42}};
+constexpr double kObjectColours[kShowcaseObjectCount][3] = {
+    {0.93, 0.33, 0.31}, {0.26, 0.65, 0.96}, {0.40, 0.73, 0.42}};
 
 std::string titlePath(int i) {
     return "showcase/title_" + std::to_string(i) + ".png";

@@ -22,7 +22,8 @@ Json modelNode(const Json& node, const Json& material, const std::string& where)
     }
     Json children = Json::array();
     if (node.contains("children"))
-        for (const Json& child : member(node, "children", where)) children.push_back(modelNode(child, material, where));
+        for (const Json& child : member(node, "children", where))
+            children.push_back(modelNode(child, material, where));
     Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
     if (node.contains("localPosition")) o["position"] = node["localPosition"];
     if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
@@ -45,42 +46,41 @@ Json showcaseTarget(const Json& cards) {
     Json stage = object("Stage", {}, {object("Edit", {}, {object("Parent")})});
     stage["rotation"] = cards.value("uprightRotation", Json({0, 0, 0}));
     stage["scale"] = {holder, holder, holder};
-    Json target = object("ShowCase",
-                         {component("ImageTargetBehaviour", {{"targetName", "ShowCase"}}),
-                          component("AudioSource", {{"playOnAwake", false}}),
-                          component("ImageTrackerShowcase",
-                                    {{"Panel", kPanel}, {"AS", "ShowCase"}, {"logo", "Canvas/logo"}})},
-                         {std::move(stage)});
+    Json target = object(
+        "ShowCase",
+        {component("ImageTargetBehaviour", {{"targetName", "ShowCase"}}),
+         component("AudioSource", {{"playOnAwake", false}}),
+         component("ImageTrackerShowcase", {{"Panel", kPanel}, {"AS", "ShowCase"}, {"logo", "Canvas/logo"}})},
+        {std::move(stage)});
     return target;
 }
 
 Json showcasePanel(const Json& templates, const Json& titles, const Json& links) {
-    auto carousel = [](const char* method) {
-        return Json::array({call(kPanel, "ShowcaseModule", method)});
-    };
+    auto carousel = [](const char* method) { return Json::array({call(kPanel, "ShowcaseModule", method)}); };
     Json tapFlags = Json::array();
     for (size_t i = 0; i < templates.size(); ++i) tapFlags.push_back(i == 0);
-    return inactive(widget(
-        "Showcase", {0, 0}, {1, 1},
-        {component("ShowcaseModule", {{"ObjectCreate", templates},
-                                      {"istapavailables", std::move(tapFlags)},
-                                      {"buttonImage", links},
-                                      {"titleImage", titles},
-                                      {"ParentObject", "ShowCase/Stage/Edit/Parent"},
-                                      {"objEdit", "ShowCase/Stage/Edit"},
-                                      {"axis", "y"},
-                                      {"minsize", 0.5},
-                                      {"maxsize", 2.5},
-                                      {"UITap", kPanel + "/TapHint"},
-                                      {"btnLink", kPanel + "/Link"},
-                                      {"titleHeader", kPanel + "/Title"}})},
-        {widget("Title", {0.3, 0.86}, {0.7, 0.98}, {component("Image", {{"preserveAspect", true}})}),
-         widget("Link", {0.66, 0.05}, {0.74, 0.19},
-                {component("Image", {{"preserveAspect", true}}),
-                 component("Button", {{"onClick", carousel("OpenLink")}})}),
-         button("Prev", "<", {0.02, 0.4}, {0.08, 0.6}, carousel("PrevObject")),
-         button("Next", ">", {0.58, 0.4}, {0.64, 0.6}, carousel("NextObject")),
-         inactive(widget("TapHint", {0.3, 0.2}, {0.34, 0.27}, {image({1, 1, 1, 0.7}), component("OnActive")}))}));
+    return inactive(
+        widget("Showcase", {0, 0}, {1, 1},
+               {component("ShowcaseModule", {{"ObjectCreate", templates},
+                                             {"istapavailables", std::move(tapFlags)},
+                                             {"buttonImage", links},
+                                             {"titleImage", titles},
+                                             {"ParentObject", "ShowCase/Stage/Edit/Parent"},
+                                             {"objEdit", "ShowCase/Stage/Edit"},
+                                             {"axis", "y"},
+                                             {"minsize", 0.5},
+                                             {"maxsize", 2.5},
+                                             {"UITap", kPanel + "/TapHint"},
+                                             {"btnLink", kPanel + "/Link"},
+                                             {"titleHeader", kPanel + "/Title"}})},
+               {widget("Title", {0.3, 0.86}, {0.7, 0.98}, {component("Image", {{"preserveAspect", true}})}),
+                widget("Link", {0.68, 0.22}, {0.76, 0.36},
+                       {component("Image", {{"preserveAspect", true}}),
+                        component("Button", {{"onClick", carousel("OpenLink")}})}),
+                button("Prev", "<", {0.14, 0.45}, {0.2, 0.65}, carousel("PrevObject")),
+                button("Next", ">", {0.72, 0.45}, {0.78, 0.65}, carousel("NextObject")),
+                inactive(widget("TapHint", {0.3, 0.2}, {0.34, 0.27},
+                                {image({1, 1, 1, 0.7}), component("OnActive")}))}));
 }
 
 // The gate's panel (for the canvas) and the object carrying the gate, which stays active so the
@@ -98,10 +98,11 @@ std::pair<Json, Json> gateParts(const InterfaceTexts& ui) {
     }
     children.push_back(keyedButton("Cancel", "exit_cancel", ui["exit_cancel"], {0.3, 0.03}, {0.7, 0.2},
                                    Json::array({call("LinkGate", "ParentalGate", "Cancel")})));
-    return {inactive(widget("Gate", {0.25, 0.25}, {0.75, 0.75}, {image({1, 1, 1, 0.97})}, std::move(children))),
-            object("LinkGate", {component("ParentalGate", {{"panel", kGate},
-                                                           {"question", kGate + "/Question"},
-                                                           {"answers", std::move(answers)}})})};
+    return {
+        inactive(widget("Gate", {0.25, 0.25}, {0.75, 0.75}, {image({1, 1, 1, 0.97})}, std::move(children))),
+        object("LinkGate", {component("ParentalGate", {{"panel", kGate},
+                                                       {"question", kGate + "/Question"},
+                                                       {"answers", std::move(answers)}})})};
 }
 
 }  // namespace
@@ -125,7 +126,8 @@ void addShowcaseParts(Json& objects, const Json& contentIndex, const Json& defin
     }
     if (templates.size() < 3) fail("content.json: the showcase needs at least three objects");
     objects.push_back(showcaseTarget(member(definition, "cards", "definition")));
-    objects.push_back(inactive(object("ShowcaseTemplates", {}, std::vector<Json>(templates.begin(), templates.end()))));
+    objects.push_back(
+        inactive(object("ShowcaseTemplates", {}, std::vector<Json>(templates.begin(), templates.end()))));
     const InterfaceTexts ui(streamingAssets / "Resources/InfoData/brindle_english_ui.json");
     Json& canvas = objectAt(objects, "Canvas");
     addChild(canvas, showcasePanel(paths, titles, links));

@@ -19,7 +19,7 @@
 
 namespace brindle::scene_gen {
 
-void addShowcaseParts(nlohmann::json& objects, const nlohmann::json& contentIndex, const nlohmann::json& definition,
-                      const std::filesystem::path& streamingAssets);
+void addShowcaseParts(nlohmann::json& objects, const nlohmann::json& contentIndex,
+                      const nlohmann::json& definition, const std::filesystem::path& streamingAssets);
 
 }  // namespace brindle::scene_gen

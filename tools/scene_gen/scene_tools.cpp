@@ -28,16 +28,17 @@ Json toolPanel(const char* name, Json content) {
 // A panel's button: does its job, then closes the panel it is on (no second click sound).
 Json toolButton(const char* name, const std::string& key, const InterfaceTexts& ui, Json job,
                 const std::string& host, const std::string& panel) {
-    return keyedButton(name, key, ui[key], {0.05, 0.1}, {0.95, 0.9},
-                       Json::array({std::move(job), call(host, "toolsMenu", "closemenu", {{"object", panel}})}));
+    return keyedButton(
+        name, key, ui[key], {0.05, 0.1}, {0.95, 0.9},
+        Json::array({std::move(job), call(host, "toolsMenu", "closemenu", {{"object", panel}})}));
 }
 
 struct ToolsSite {
     std::string parent;  // the interface object the panel goes in
     std::string host;    // the object carrying toolsMenu
     int mainScene = 0;
-    Json help;           // what "How to play" does
-    Json cards;          // what "Get the cards" does
+    Json help;   // what "How to play" does
+    Json cards;  // what "Get the cards" does
     bool koreanPanel = false;
 };
 
@@ -45,19 +46,18 @@ void addTools(Json& objects, const std::filesystem::path& streamingAssets, const
     const InterfaceTexts ui(streamingAssets / "Resources/InfoData/brindle_english_ui.json");
     const std::string tools = site.parent + "/Tools";
     const std::string group0 = tools + "/Group0", group1 = tools + "/Group1";
-    JsonList second{toolPanel("Panel", toolButton("GetCards", "menu_get_cards", ui, site.cards, site.host,
-                                                   group1 + "/Panel"))};
+    JsonList second{toolPanel(
+        "Panel", toolButton("GetCards", "menu_get_cards", ui, site.cards, site.host, group1 + "/Panel"))};
     if (site.koreanPanel)
         second.push_back(toolPanel("PanelKorean", toolButton("GetCards", "menu_get_cards", ui, site.cards,
                                                              site.host, group1 + "/PanelKorean")));
     second.push_back(icon(site.host, 1));
-    Json panel = widget(
-        "Tools", {0.9, 0.3}, {0.98, 0.55}, {},
-        {widget("Group0", {0, 0.55}, {1, 1}, {},
-                {toolPanel("Panel", toolButton("Instructions", "menu_instructions", ui, site.help, site.host,
-                                               group0 + "/Panel")),
-                 icon(site.host, 0)}),
-         widget("Group1", {0, 0}, {1, 0.45}, {}, std::move(second))});
+    Json panel = widget("Tools", {0.9, 0.66}, {0.98, 0.86}, {},
+                        {widget("Group0", {0, 0.55}, {1, 1}, {},
+                                {toolPanel("Panel", toolButton("Instructions", "menu_instructions", ui,
+                                                               site.help, site.host, group0 + "/Panel")),
+                                 icon(site.host, 0)}),
+                         widget("Group1", {0, 0}, {1, 0.45}, {}, std::move(second))});
     addChild(objectAt(objects, site.parent), std::move(panel));
     addComponent(objectAt(objects, site.host),
                  component("toolsMenu", {{"toolsAR", {group0, group1}},

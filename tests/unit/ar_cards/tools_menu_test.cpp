@@ -27,8 +27,8 @@ struct Shown {
 };
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-    return out << "{" << s.group0 << ", " << s.group1 << ", " << s.group1Korean << ", icons " << s.icon0 << " "
-               << s.icon1 << "}";
+    return out << "{" << s.group0 << ", " << s.group1 << ", " << s.group1Korean << ", icons " << s.icon0
+               << " " << s.icon1 << "}";
 }
 
 class ToolsMenuTest : public ::testing::Test {
@@ -62,13 +62,15 @@ class ToolsMenuTest : public ::testing::Test {
             for (int g = 0; g < 3; ++g) {
                 GameObject& group = s.createObject("Group" + std::to_string(g));
                 const std::vector<const char*> parts =
-                    g == 0 ? std::vector<const char*>{"Panel", "Icon"}
-                           : g == 1 ? std::vector<const char*>{"Panel", "PanelKorean", "Icon"}
-                                    : std::vector<const char*>{"Panel"};
+                    g == 0   ? std::vector<const char*>{"Panel", "Icon"}
+                    : g == 1 ? std::vector<const char*>{"Panel", "PanelKorean", "Icon"}
+                             : std::vector<const char*>{"Panel"};
                 for (const char* name : parts) {
                     GameObject& part = s.createObject(name, &group.transform());
-                    if (std::string(name) == "Icon") part.addComponent<ui::Image>();
-                    else part.setActive(false);
+                    if (std::string(name) == "Icon")
+                        part.addComponent<ui::Image>();
+                    else
+                        part.setActive(false);
                 }
                 groups.push_back(&group);
                 tools->toolsAR.push_back(&group);
@@ -81,7 +83,13 @@ class ToolsMenuTest : public ::testing::Test {
         icon(0).setSprite(sprites[0]);
         icon(1).setSprite(sprites[2]);
     }
-    ui::Image& icon(int group) { return *groups[static_cast<size_t>(group)]->transform().child(group == 0 ? 1 : 2).gameObject().getComponent<ui::Image>(); }
+    ui::Image& icon(int group) {
+        return *groups[static_cast<size_t>(group)]
+                    ->transform()
+                    .child(group == 0 ? 1 : 2)
+                    .gameObject()
+                    .getComponent<ui::Image>();
+    }
     bool active(int group, int child) {
         return groups[static_cast<size_t>(group)]->transform().child(child).gameObject().activeSelf();
     }

@@ -44,8 +44,8 @@ class ParentalGateTest : public ::testing::Test {
             gate->panel = &panel;
             gate->question = &s.createObject("Question", &panel.transform()).addComponent<ui::Text>();
             for (int i = 0; i < ParentalGate::kAnswerCount; ++i)
-                gate->answers.push_back(
-                    &s.createObject("Answer" + std::to_string(i), &panel.transform()).addComponent<ui::Text>());
+                gate->answers.push_back(&s.createObject("Answer" + std::to_string(i), &panel.transform())
+                                             .addComponent<ui::Text>());
             return true;
         });
         ASSERT_TRUE(engine.scenes().loadNow("T"));
@@ -79,8 +79,10 @@ TEST_F(ParentalGateTest, WithTheGateOnOnlyTheRightAnswerOpensTheLink) {
         int offset;  // the answer pressed, from the right slot; -1: Cancel
         bool opens;
     };
-    const std::vector<Case> cases{{"the right answer", 0, true}, {"a wrong answer", 1, false},
-                                  {"the other wrong one", 2, false}, {"cancel", -1, false}};
+    const std::vector<Case> cases{{"the right answer", 0, true},
+                                  {"a wrong answer", 1, false},
+                                  {"the other wrong one", 2, false},
+                                  {"cancel", -1, false}};
     for (const Case& c : cases) {
         browser->opened.clear();
         link->OpenLink(kAddress);
@@ -89,7 +91,8 @@ TEST_F(ParentalGateTest, WithTheGateOnOnlyTheRightAnswerOpensTheLink) {
         const int sum = gate->first() + gate->second();
         EXPECT_GE(gate->first(), ParentalGate::kSmallest);
         EXPECT_LE(gate->second(), ParentalGate::kLargest);
-        EXPECT_EQ(gate->question->text(), std::to_string(gate->first()) + " + " + std::to_string(gate->second()) + " = ?");
+        EXPECT_EQ(gate->question->text(),
+                  std::to_string(gate->first()) + " + " + std::to_string(gate->second()) + " = ?");
         std::set<std::string> shown;
         for (const Ref<ui::Text>& a : gate->answers) shown.insert(a->text());
         EXPECT_EQ(shown.size(), 3u) << "three different answers";

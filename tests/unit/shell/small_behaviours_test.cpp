@@ -226,7 +226,8 @@ TEST_F(SmallBehaviours, APinchScalesTheModelAQuarterPerHundredPixelsWithinHalfTo
     struct Case {
         float start, from, to, scale;
     };
-    const std::vector<Case> cases{{1, 200, 300, 1.25f}, {1, 300, 200, 0.75f}, {1.9f, 200, 400, 2}, {0.6f, 400, 200, 0.5f}};
+    const std::vector<Case> cases{
+        {1, 200, 300, 1.25f}, {1, 300, 200, 0.75f}, {1.9f, 200, 400, 2}, {0.6f, 400, 200, 0.5f}};
     for (const Case& c : cases) {
         model->setLocalScale({c.start, c.start, c.start});
         engine.input().touchDown(0, {400 - c.from / 2, 300});
