@@ -32,7 +32,8 @@ void toolsMenu::setPart(int group, int child, bool active) const {
 void toolsMenu::setIcon(int group, Icon icon) const {
     Transform* t = part(group, iconChild(group));
     auto* image = t ? t->gameObject().getComponent<ui::Image>() : nullptr;
-    if (image && static_cast<size_t>(icon) < SPganti.size()) image->setSprite(SPganti[static_cast<size_t>(icon)]);
+    if (image && static_cast<size_t>(icon) < SPganti.size())
+        image->setSprite(SPganti[static_cast<size_t>(icon)]);
 }
 
 bool toolsMenu::korean() const {

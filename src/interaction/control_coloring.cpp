@@ -1,8 +1,8 @@
 #include "interaction/control_coloring.hpp"
 
 #include "colouring/coloring_menu.hpp"
-#include "platform/class_registry.hpp"
 #include "platform/check.hpp"
+#include "platform/class_registry.hpp"
 #include "platform/transform.hpp"
 
 namespace brindle {

@@ -45,14 +45,16 @@ void ShowcaseModule::start() {
 
 void ShowcaseModule::CheckAvailableTap(int id) {
     playClick();
-    if (inRange(istapavailables.size(), id) && UITap) UITap->setActive(istapavailables[static_cast<size_t>(id)]);
+    if (inRange(istapavailables.size(), id) && UITap)
+        UITap->setActive(istapavailables[static_cast<size_t>(id)]);
 }
 
 void ShowcaseModule::CreateObject() {
     if (!carouselReady() || !ParentObject) return;
     if (ParentObject->childCount() > 0) destroy(ParentObject->child(0).gameObject());
     const Ref<GameObject>& original = ObjectCreate[static_cast<size_t>(posObject)];
-    if (GameObject* copy = original ? instantiate(ClassRegistry::instance(), *original, ParentObject.get()) : nullptr) {
+    if (GameObject* copy =
+            original ? instantiate(ClassRegistry::instance(), *original, ParentObject.get()) : nullptr) {
         copy->transform().setLocalScale({1, 1, 1});
         copy->transform().setLocalEulerAngles({0, 0, 0});
         copy->transform().setLocalPosition({0, 0, 0});
@@ -80,8 +82,9 @@ void ShowcaseModule::PrevObject() {
 }
 
 void ShowcaseModule::OpenLink() {
-    GameObject* original =
-        inRange(ObjectCreate.size(), posObject) ? ObjectCreate[static_cast<size_t>(posObject)].get() : nullptr;
+    GameObject* original = inRange(ObjectCreate.size(), posObject)
+                               ? ObjectCreate[static_cast<size_t>(posObject)].get()
+                               : nullptr;
     const auto* link = original ? original->getComponent<objectLink>() : nullptr;
     if (!link) {
         logWarning("ShowcaseModule: the current template carries no objectLink");

@@ -43,7 +43,8 @@ void SetActiveModule::SetActiveToggle() {
 }
 
 void SetActiveModule::describe(ClassBuilder<SetActiveModule>& c) {
-    c.field("isactive", &SetActiveModule::isactive).method("SetActiveToggle", &SetActiveModule::SetActiveToggle);
+    c.field("isactive", &SetActiveModule::isactive)
+        .method("SetActiveToggle", &SetActiveModule::SetActiveToggle);
 }
 
 void ObjectOff::describe(ClassBuilder<ObjectOff>& c) {

@@ -36,7 +36,9 @@ void Position::start() {
 }
 
 void Position::describe(ClassBuilder<Position>& c) {
-    c.field("margin", &Position::margin).field("marginHeight", &Position::marginHeight).field("mycam", &Position::mycam);
+    c.field("margin", &Position::margin)
+        .field("marginHeight", &Position::marginHeight)
+        .field("mycam", &Position::mycam);
 }
 
 void PosTest::update() {
@@ -44,7 +46,9 @@ void PosTest::update() {
 }
 
 void PosTest::describe(ClassBuilder<PosTest>& c) {
-    c.field("margin", &PosTest::margin).field("marginHeight", &PosTest::marginHeight).field("cam", &PosTest::cam);
+    c.field("margin", &PosTest::margin)
+        .field("marginHeight", &PosTest::marginHeight)
+        .field("cam", &PosTest::cam);
 }
 
 void SetAutoOrthographicSize::update() {
