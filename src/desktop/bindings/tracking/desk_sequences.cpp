@@ -14,7 +14,7 @@ constexpr double kSlotSeconds = 4.5;
 constexpr double kFramesPerSecond = 30.0;
 constexpr double kParkedMetres = 3.0;  // beyond the desk's edge, far out of view
 constexpr double kColouredJourneySeconds = 13.5;
-constexpr double kShowcaseVisitSeconds = 9.0;
+constexpr double kShowcaseVisitSeconds = 7.0;
 
 const std::array<std::pair<DeskSequence, const char*>, 9> kNames{
     {{DeskSequence::Tour, "tour"},
@@ -189,8 +189,8 @@ vision::VirtualDeskConfig colouredPageJourney(const vision::PrintedTarget& page,
     return desk;
 }
 
-// The showcase card under a hovering camera: it slides in, rests from 1.5 s to 7.5 s (time to step
-// through its carousel and back) and slides out.
+// The showcase card under a hovering camera: it slides in, rests from 1.5 s to 5 s (time to step
+// through its carousel and back) and slides out by 6 s.
 vision::VirtualDeskConfig showcaseVisit(const vision::PrintedTarget& card, cv::Size frameSize) {
     vision::VirtualDeskConfig desk;
     desk.frameSize = frameSize;
@@ -202,8 +202,8 @@ vision::VirtualDeskConfig showcaseVisit(const vision::PrintedTarget& card, cv::S
     desk.targetPaths.emplace_back();
     desk.targetPaths[0].keys = {{0.5, {-side, 0.0}, 4.0, 0.0, 0.0},
                                 {1.5, {0.0, 0.0}, 4.0, 0.0, 0.0},
-                                {7.5, {0.0, 0.0}, 4.0, 0.0, 0.0},
-                                {8.5, {side, 0.0}, 4.0, 0.0, 0.0}};
+                                {5.0, {0.0, 0.0}, 4.0, 0.0, 0.0},
+                                {6.0, {side, 0.0}, 4.0, 0.0, 0.0}};
     desk.camera.keys = {cameraKey(0.0, hoverDistance(card))};
     return desk;
 }
