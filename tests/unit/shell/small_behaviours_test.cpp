@@ -14,6 +14,7 @@
 #include "platform/input.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "shell/back_card_menu.hpp"
 #include "shell/model_pinch.hpp"
 #include "shell/object_switches.hpp"
 #include "shell/screen_placement.hpp"
@@ -260,6 +261,32 @@ TEST_F(SmallBehaviours, CheckchildLogsTheTaggedObjectsBelowItInactiveOnesInclude
     load();
     setLogSink(previous);
     EXPECT_EQ(lines, (std::vector<std::string>{"TaggedA", "TaggedB"}));
+}
+
+// The button is 0.1 H wide and 0.2 H high at the top-left corner (H = 720: 72 x 144 pixels);
+// inputs count from the bottom-left, so its rows are y 576 to 720.
+TEST_F(SmallBehaviours, BackCardMenuLoadsTheSceneChooserFromItsCornerButtonOnly) {
+    engine.scenes().setBuildList({"T", "menu"});
+    std::vector<std::string> built;
+    engine.scenes().setBuilder([&](Scene& s) {
+        built.push_back(s.name());
+        if (s.name() == "T") s.createObject("Back").addComponent<backCardMenu>();
+        return true;
+    });
+    ASSERT_TRUE(engine.scenes().loadNow("T"));
+    frame();
+    struct Case {
+        Vec2 tap;
+        bool loads;
+    };
+    for (const Case& c : {Case{{80, 700}, false}, Case{{30, 570}, false}, Case{{70, 580}, true}}) {
+        engine.input().touchDown(0, c.tap);
+        frame();
+        engine.input().touchUp(0, c.tap);
+        frame();
+        frame();
+        EXPECT_EQ(built.back(), c.loads ? "menu" : "T") << c.tap.x << ", " << c.tap.y;
+    }
 }
 
 }  // namespace
