@@ -60,13 +60,18 @@ void drawLink(cairo_t* cr, int i) {
     cairo_stroke(cr);
 }
 
-Status<> writePicture(const std::filesystem::path& path, int width, int height, auto&& draw) {
-    SurfaceHandle surface = makeWhiteImage(width, height);
+// Draws into `surface` and writes it as a PNG.
+Status<> writePicture(const std::filesystem::path& path, SurfaceHandle surface, auto&& draw) {
     {
         ContextHandle cr(cairo_create(surface.get()));
         draw(cr.get());
     }
     return writePng(path, surface.get());
+}
+
+// A round button keeps its corners see-through.
+SurfaceHandle clearImage(int width, int height) {
+    return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
 }  // namespace
@@ -110,17 +115,19 @@ void drawShowcaseCard(cairo_t* cr, const std::vector<CharacterDefinition>& chara
 
 Status<> writeShowcaseImages(const std::vector<CharacterDefinition>& characters,
                              const std::filesystem::path& streamingAssets) {
-    if (Status<> s = writePicture(streamingAssets / kCardPath, kCardWidthPx, kCardHeightPx,
+    if (Status<> s = writePicture(streamingAssets / kCardPath, makeWhiteImage(kCardWidthPx, kCardHeightPx),
                                   [&](cairo_t* cr) { drawShowcaseCard(cr, characters); });
         !s.ok())
         return s;
     for (int i = 0; i < objectCount(characters); ++i) {
         const CharacterDefinition& c = characters[static_cast<size_t>(i)];
-        if (Status<> s = writePicture(streamingAssets / titlePath(i), kShowcaseTitleWidthPx,
-                                      kShowcaseTitleHeightPx, [&](cairo_t* cr) { drawTitle(cr, c); });
+        if (Status<> s = writePicture(streamingAssets / titlePath(i),
+                                      makeWhiteImage(kShowcaseTitleWidthPx, kShowcaseTitleHeightPx),
+                                      [&](cairo_t* cr) { drawTitle(cr, c); });
             !s.ok())
             return s;
-        if (Status<> s = writePicture(streamingAssets / linkPath(i), kShowcaseLinkSidePx, kShowcaseLinkSidePx,
+        if (Status<> s = writePicture(streamingAssets / linkPath(i),
+                                      clearImage(kShowcaseLinkSidePx, kShowcaseLinkSidePx),
                                       [&](cairo_t* cr) { drawLink(cr, i); });
             !s.ok())
             return s;
