@@ -33,7 +33,9 @@
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_text.hpp"
 #include "remote/register_remote.hpp"
+#include "shell/parental_gate.hpp"
 #include "shell/register_shell.hpp"
 
 namespace brindle {
@@ -415,6 +417,36 @@ TEST_F(BrindleSceneTest, TheShowcaseCarouselStepsRoundBothWaysAndOpensTheCurrent
     EXPECT_EQ(opened[0], "https://en.wikipedia.org/wiki/Firefighter");
     EXPECT_EQ(ImageTargetBehaviour::setTrackedByName("ShowCase", false), 1);
     EXPECT_FALSE(panel->activeSelf());
+}
+
+// With the parental gate on, the showcase's link shows the gate's sum and opens only after the
+// right answer, pressed on the generated panel.
+TEST_F(BrindleSceneTest, WithTheGateOnTheShowcaseLinkOpensAfterTheRightAnswerOnly) {
+    registerBuiltinClasses(ClassRegistry::instance());
+    registerShellClasses(ClassRegistry::instance());
+    engine.services().settings().setInt(ParentalGate::SETTING_KEY, 1);
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    ImageTargetBehaviour::setTrackedByName("ShowCase", true);
+    engine.step(1.0 / 60);
+    GameObject* gatePanel = engine.scenes().current().findByPath("Canvas/Gate", true);
+    ASSERT_NE(gatePanel, nullptr);
+    const auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
+    for (int wrong : {1, 0}) {
+        touch::press("Canvas/Showcase/Link");
+        ASSERT_TRUE(gatePanel->activeSelf());
+        ParentalGate* gate = ParentalGate::Current.get();
+        ASSERT_NE(gate, nullptr);
+        const std::string sum = std::to_string(gate->first() + gate->second());
+        const int slot = (gate->rightSlot() + wrong) % ParentalGate::kAnswerCount;
+        const std::string answer = "Canvas/Gate/Answer" + std::to_string(slot);
+        EXPECT_EQ(GameObject::find((answer + "/Label").c_str())->getComponent<ui::Text>()->text() == sum,
+                  !wrong);
+        touch::press(answer.c_str());
+        EXPECT_FALSE(gatePanel->activeSelf());
+        EXPECT_EQ(opened.size(), wrong ? 0u : 1u);
+    }
+    EXPECT_EQ(opened.front(), "https://en.wikipedia.org/wiki/Astronaut");
 }
 
 }  // namespace
