@@ -4,6 +4,7 @@
 #include "capture/register_capture.hpp"
 #include "colouring/register_colouring.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
+#include "interaction/register_interaction.hpp"
 #include "localisation/register_localisation.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
@@ -35,6 +36,7 @@ void registerSystemClasses(ClassRegistry& registry) {
     registerLocalisationClasses(registry);
     registerColouringClasses(registry);
     registerArCardsClasses(registry);
+    registerInteractionClasses(registry);
     registerRemoteClasses(registry);
     registerCaptureClasses(registry);
     registerStereoClasses(registry);

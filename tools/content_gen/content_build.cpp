@@ -15,6 +15,7 @@
 #include "content_gen/page_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
+#include "content_gen/showcase_card.hpp"
 #include "content_gen/story_catalog.hpp"
 #include "content_gen/text_catalog.hpp"
 #include "content_gen/thread_pool.hpp"
@@ -79,6 +80,7 @@ Json contentIndex(const Sources& sources) {
     return Json{{"characters", std::move(characters)},
                 {"languages", std::move(languages)},
                 {"stories", std::move(stories)},
+                {"showcase", showcaseIndexEntry(sources.characters)},
                 {"print", kPrintFile}};
 }
 
@@ -146,6 +148,7 @@ Status<> buildContent(const BuildOptions& options) {
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
     jobs.push_back([&] { return writeBrandFiles(assets); });
     jobs.push_back([&] { return writeInterfaceIcons(assets); });
+    jobs.push_back([&] { return writeShowcaseImages(sources.characters, assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });

@@ -7,6 +7,7 @@
 #include "content_gen/file_io.hpp"
 #include "content_gen/page_renderer.hpp"
 #include "content_gen/print_layout.hpp"
+#include "content_gen/showcase_card.hpp"
 
 namespace brindle::content {
 
@@ -76,6 +77,7 @@ Status<> writePrintSheets(const std::vector<CharacterDefinition>& characters,
             drawCardSheet(cr.get(), characters, sheet);
             cairo_show_page(cr.get());
         }
+        addShowcasePage(cr.get(), characters);
         for (const auto& character : characters) {
             cairo_save(cr.get());
             cairo_scale(cr.get(), kPageWidthPt / kPageWidthPx, kPageHeightPt / kPageHeightPx);

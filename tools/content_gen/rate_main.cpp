@@ -1,6 +1,6 @@
 // brindle-content-rate ASSETS_DIR: rates every card and colouring page listed in
-// ASSETS_DIR/content.json with the tracker's own target rating and fails when one would track
-// poorly, so weak prints never reach a child's desk.
+// ASSETS_DIR/content.json (the showcase card too) with the tracker's own target rating and fails when one
+// would track poorly, so weak prints never reach a child's desk.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0, rated = 0;
-    for (const auto& character : index.value().value("characters", content::Json::array())) {
+    // The showcase card is rated as a character's card is.
+    content::Json entries = index.value().value("characters", content::Json::array());
+    if (index.value().contains("showcase")) entries.push_back(index.value()["showcase"]);
+    for (const auto& character : entries) {
         for (const char* member : {"card", "page", "coloured_page"}) {
             if (!character.contains(member) || !character[member].is_string()) continue;
             const std::string relative = character[member].get<std::string>();

@@ -3,7 +3,10 @@
 #include "brindle_capture.hpp"
 #include "brindle_languages.hpp"
 #include "brindle_menu.hpp"
+#include "brindle_showcase.hpp"
 #include "brindle_story.hpp"
+#include "brindle_touch.hpp"
+#include "scene_tools.hpp"
 #include "stereo_parts.hpp"
 
 #include <cstdio>
@@ -274,6 +277,9 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
         addBrindleCaptureParts(objects, in.streamingAssets);
         addBrindleStereoParts(objects);
         addBrindleStoryParts(objects, in.contentIndex, in.streamingAssets);
+        addBrindleTouchParts(objects);
+        addBrindleTools(objects, in.streamingAssets);
+        addShowcaseParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -4,6 +4,7 @@
 
 #include "colorme_languages.hpp"
 #include "colorme_menu.hpp"
+#include "colorme_touch.hpp"
 #include "scene_json.hpp"
 #include "stereo_parts.hpp"
 
@@ -207,6 +208,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         wireColorMeMenu(objects, menuPages, in.definition);
         addColorMeStereoParts(objects);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        addColorMeTouchParts(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");

@@ -63,6 +63,7 @@ std::string pageTargetName(std::string_view characterName) {
 std::vector<vision::PrintedTarget> ContentTargets::printed() const {
     std::vector<vision::PrintedTarget> all = cards;
     all.insert(all.end(), pages.begin(), pages.end());
+    all.insert(all.end(), showcase.begin(), showcase.end());
     return all;
 }
 
@@ -90,6 +91,15 @@ Result<std::vector<ContentPicture>> readContentIndex(const std::filesystem::path
                                              "coloured_page", "page_width_m", page, pictures)})
             if (!s) return s.error();
     }
+    if (index.contains("showcase")) {
+        const json& showcase = index["showcase"];
+        if (!showcase.is_object() || !showcase.contains("target") || !showcase["target"].is_string())
+            return Error{"content index " + indexPath.string() + ": the showcase has no target name"};
+        if (Status<> s = addPicture(streamingAssets, showcase, PictureKind::Showcase, "card", "card_width_m",
+                                    showcase["target"].get<std::string>(), pictures);
+            !s)
+            return s.error();
+    }
     if (pictures.empty()) return Error{"content index " + indexPath.string() + " lists no card or page"};
     return pictures;
 }
@@ -114,6 +124,9 @@ Result<ContentTargets> loadContentTargets(const std::filesystem::path& streaming
                 break;
             case PictureKind::ColouredPage:
                 content.colouredPages.push_back(std::move(target).value());
+                break;
+            case PictureKind::Showcase:
+                content.showcase.push_back(std::move(target).value());
                 break;
         }
     }

@@ -1,10 +1,11 @@
 // The printed targets of the content: every card and colouring page listed in
-// StreamingAssets/content.json, with its printed width.
+// StreamingAssets/content.json, and the showcase card it lists, with its printed width.
 //
 // Target names (what an ImageTargetBehaviour's databaseName() must equal): "Card_" followed by the
 // character's name for its card ("Card_Astronaut"), "Page_" followed by it for its colouring page
 // ("Page_Astronaut"). A page coloured in is the same target as the page; its picture only serves
-// the virtual desk, which shows it under the page's name.
+// the virtual desk, which shows it under the page's name. The showcase card's name is the
+// "target" of its entry ("ShowCase").
 #pragma once
 
 #include <filesystem>
@@ -24,12 +25,13 @@ struct ContentTargets {
     std::vector<vision::PrintedTarget> cards;
     std::vector<vision::PrintedTarget> pages;
     std::vector<vision::PrintedTarget> colouredPages;  // named as their pages; may be fewer
+    std::vector<vision::PrintedTarget> showcase;       // the showcase card, when the index lists one
 
-    // Cards, then pages: what the target database holds.
+    // Cards, then pages, then the showcase card: what the target database holds.
     std::vector<vision::PrintedTarget> printed() const;
 };
 
-enum class PictureKind { Card, Page, ColouredPage };
+enum class PictureKind { Card, Page, ColouredPage, Showcase };
 
 // One picture the content index lists, not yet read.
 struct ContentPicture {

@@ -18,6 +18,7 @@
 //   coloured-page   the first page coloured in (the database holds it as printed): in view from
 //                   1.5 s to 9 s, long enough for a capture, then it turns and shifts within the
 //                   view until 12 s and slides out (13.5 s)
+//   showcase        the showcase card alone: in view from 1.5 s to 5 s, then it slides out (7 s)
 //
 // A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
 // of the view, 1 s sliding out to the right. Every sequence begins and ends with no target in view,
@@ -35,7 +36,7 @@
 
 namespace brindle::tracking {
 
-enum class DeskSequence { Tour, HeldCard, HeldHand, TopTour, Card, Hand, Page, ColouredPage };
+enum class DeskSequence { Tour, HeldCard, HeldHand, TopTour, Card, Hand, Page, ColouredPage, Showcase };
 
 bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
 // The names, comma-separated, for messages.
