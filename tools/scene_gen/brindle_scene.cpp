@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene_json.hpp"
+#include "scene_layout.hpp"
 
 namespace brindle::scene_gen {
 
@@ -268,6 +269,7 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
         addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addMenuParts(objects, in.definition, in.streamingAssets);
+        layOutBrindleScene(objects);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -1,5 +1,6 @@
 #include "scene_json.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace brindle::scene_gen {
@@ -61,10 +62,21 @@ Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList component
     return o;
 }
 
+Json labelFields(std::string text, int size) {
+    return {{"text", std::move(text)},
+            {"fontSize", size},
+            {"alignment", "MiddleCenter"},
+            {"resizeTextForBestFit", true},
+            {"resizeTextMinSize", std::min(size, kLabelMinimumSize)}};
+}
+
 Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size) {
-    return widget(
-        std::move(name), std::move(anchorMin), std::move(anchorMax),
-        {component("Text", {{"text", std::move(text)}, {"fontSize", size}, {"alignment", "MiddleCenter"}})});
+    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
+                  {component("Text", labelFields(std::move(text), size))});
+}
+
+Json buttonImage() {
+    return image({0.11, 0.3, 0.55, 1});
 }
 
 Json call(std::string target, std::string componentType, std::string method, Json arg) {
@@ -76,10 +88,9 @@ Json call(std::string target, std::string componentType, std::string method, Jso
 }
 
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick) {
-    return widget(
-        std::move(name), std::move(anchorMin), std::move(anchorMax),
-        {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", Json(std::move(onClick))}})},
-        {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
+    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
+                  {buttonImage(), component("Button", {{"onClick", Json(std::move(onClick))}})},
+                  {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
 }
 
 Json rig(const char* name, const Json& camera, bool ar) {

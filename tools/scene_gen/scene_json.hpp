@@ -37,7 +37,13 @@ Json image(Json colour);
 // An interface object: a rect anchored inside its parent, with more components after it.
 Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
             JsonList children = {});
+// A centred label that shrinks to fit its rectangle, down to kLabelMinimumSize.
 Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size);
+inline constexpr int kLabelMinimumSize = 12;
+// The fields every generated label sets: its text, size, centring and best fit.
+Json labelFields(std::string text, int size);
+// The picture of every button: opaque and dark enough for white labels on any background.
+Json buttonImage();
 // A persistent call: a method of a component on the object at `target`.
 Json call(std::string target, std::string componentType, std::string method, Json arg = nullptr);
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick);

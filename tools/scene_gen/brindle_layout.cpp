@@ -1,0 +1,82 @@
+// The "Brindle" scene's layout table: a bar of buttons along the top (the side-bar switch, VR,
+// the library's Back, the logo at the right), the side bar under its switch, the AR panel's and
+// the library's buttons down the right edge, the character chooser along the bottom (its cells
+// shrink to fit, from two rows in landscape to four in portrait), and the information panel and
+// the instructions in the middle, all on opaque panels.
+#include "scene_layout.hpp"
+
+namespace brindle::scene_gen {
+
+namespace {
+
+constexpr float kMargin = 16;
+constexpr float kBarHeight = 72;
+// The chooser's share of the screen's height, from the bottom.
+constexpr float kChooserTop = 0.32f;
+
+void layOutChooser(Json& objects, const std::string& path) {
+    span(objects, path, {0, 0}, {1, kChooserTop}, {8, 8, 8, 8});
+    setField(objects, path, "GridLayoutGroup", "spacing", {8, 8});
+    setField(objects, path, "GridLayoutGroup", "childAlignment", "UpperCenter");
+    setField(objects, path, "GridLayoutGroup", "shrinkToFit", true);
+}
+
+}  // namespace
+
+void layOutBrindleScene(Json& objects) {
+    const Json topLeft = {0, 1}, topRight = {1, 1};
+    const Json button = {0.11, 0.3, 0.55, 1};
+
+    // The top bar.
+    pin(objects, "Canvas/Menu", topLeft, {kMargin, -kMargin}, {88, kBarHeight});
+    paint(objects, "Canvas/Menu", "Image", button);
+    pin(objects, "Canvas/ARVR", topLeft, {112, -kMargin}, {88, kBarHeight});
+    paint(objects, "Canvas/ARVR", "Image", button);
+    pin(objects, "Canvas/Library/Back", topLeft, {208, -kMargin}, {200, kBarHeight});
+    pin(objects, "Canvas/logo", topRight, {-kMargin, -kMargin}, {200, kBarHeight});
+    paint(objects, "Canvas/logo", "Image", {0.2, 0.15, 0.45, 1});
+
+    // The side bar opens under its switch; its four buttons share it.
+    pin(objects, "Canvas/SideBar", topLeft, {kMargin, -(kBarHeight + 2 * kMargin)}, {200, 312});
+    paint(objects, "Canvas/SideBar", "Image", panelColour());
+
+    // Down the right edge: the AR panel's buttons just above the chooser, the library's under
+    // the logo.
+    const Json aboveChooser = {1, kChooserTop};
+    pin(objects, "Canvas/ARPanel/Language", aboveChooser, {-kMargin, 2 * kMargin + kBarHeight},
+        {160, kBarHeight}, {1, 0});
+    pin(objects, "Canvas/ARPanel/Rotate", aboveChooser, {-kMargin, kMargin}, {160, kBarHeight}, {1, 0});
+    pin(objects, "Canvas/Library/Encyclopedia", topRight, {-kMargin, -104}, {200, 64});
+    pin(objects, "Canvas/Library/FooterButton", topRight, {-kMargin, -176}, {200, 64});
+    pin(objects, "Canvas/Library/NarrationButton", topRight, {-kMargin, -248}, {200, 64});
+
+    // The choosers, the line above the library's, and the chosen character's mark: a bar in its
+    // colour along the bottom of its button, which keeps the name readable.
+    layOutChooser(objects, "Canvas/ARPanel/Characters");
+    layOutChooser(objects, "Canvas/Library/Characters");
+    span(objects, "Canvas/Library/Footer", {0, kChooserTop}, {1, kChooserTop}, {0, -2, 0, -2});
+    span(objects, "Canvas/Library/listbar/Bar", {0, 0}, {1, 0}, {0, 0, 0, -10});
+
+    // The information panel, clear of the right-hand buttons and the chooser.
+    span(objects, "Canvas/InfoPanel/Body", {0.03, kChooserTop + 0.02f}, {0.68, 0.74}, {0, 0, 0, 0});
+    paint(objects, "Canvas/InfoPanel/Body", "Image", panelColour());
+    for (const char* label : {"Title", "Description/Text", "Heading", "Footnote"})
+        paint(objects, std::string("Canvas/InfoPanel/Body/") + label, "Text", panelTextColour());
+
+    // Above the middle: clear of the right-hand buttons in portrait.
+    pin(objects, "Canvas/Instructions", {0.5, 0.5}, {0, 120}, {560, 300});
+    paint(objects, "Canvas/Instructions", "Image", panelColour());
+    paint(objects, "Canvas/Instructions/Text", "Text", panelTextColour());
+
+    pin(objects, "Canvas/ExitHint", {0.5, 0}, {0, kMargin}, {560, 80});
+    paint(objects, "Canvas/ExitHint", "Image", {0.1, 0.1, 0.12, 1});
+
+    pin(objects, "Canvas/LanguagePopup", {0.5, 0.5}, {0, 0}, {600, 560});
+    paint(objects, "Canvas/LanguagePopup", "Image", panelColour());
+    paint(objects, "Canvas/LanguagePopup/Title", "Text", panelTextColour());
+    setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "spacing", {8, 8});
+    setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "shrinkToFit", true);
+    paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.85});
+}
+
+}  // namespace brindle::scene_gen

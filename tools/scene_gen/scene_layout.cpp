@@ -1,0 +1,57 @@
+#include "scene_layout.hpp"
+
+#include "scene_parts.hpp"
+
+namespace brindle::scene_gen {
+
+namespace {
+
+Json& componentOf(Json& objects, const std::string& path, const char* type) {
+    Json& object = parts::objectAt(objects, path);
+    if (object.contains("components"))
+        for (Json& c : object["components"])
+            if (c.value("type", "") == type) {
+                if (!c.contains("fields")) c["fields"] = Json::object();
+                return c;
+            }
+    throw Failure("the object " + path + " has no " + type);
+}
+
+}  // namespace
+
+void pin(Json& objects, const std::string& path, Json anchor, Json offset, Json size, Json pivot) {
+    Json& fields = componentOf(objects, path, "RectTransform")["fields"];
+    fields["anchorMin"] = anchor;
+    fields["anchorMax"] = anchor;
+    fields["pivot"] = pivot.is_null() ? std::move(anchor) : std::move(pivot);
+    fields["anchoredPosition"] = std::move(offset);
+    fields["sizeDelta"] = std::move(size);
+}
+
+void span(Json& objects, const std::string& path, Json anchorMin, Json anchorMax, Json inset) {
+    Json& fields = componentOf(objects, path, "RectTransform")["fields"];
+    const float left = inset.at(0), bottom = inset.at(1), right = inset.at(2), top = inset.at(3);
+    fields["anchorMin"] = std::move(anchorMin);
+    fields["anchorMax"] = std::move(anchorMax);
+    fields["pivot"] = {0.5, 0.5};
+    fields["anchoredPosition"] = {(left - right) / 2, (bottom - top) / 2};
+    fields["sizeDelta"] = {-(left + right), -(bottom + top)};
+}
+
+void paint(Json& objects, const std::string& path, const char* type, Json colour) {
+    componentOf(objects, path, type)["fields"]["color"] = std::move(colour);
+}
+
+void setField(Json& objects, const std::string& path, const char* type, const char* field, Json value) {
+    componentOf(objects, path, type)["fields"][field] = std::move(value);
+}
+
+Json panelColour() {
+    return {0.97, 0.97, 0.95, 1};
+}
+
+Json panelTextColour() {
+    return {0.1, 0.1, 0.2, 1};
+}
+
+}  // namespace brindle::scene_gen
