@@ -12,6 +12,7 @@
 #include "content_gen/output_checks.hpp"
 #include "content_gen/page_relief.hpp"
 #include "content_gen/page_renderer.hpp"
+#include "content_gen/portrait_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
 #include "content_gen/story_catalog.hpp"
@@ -144,6 +145,7 @@ Status<> buildContent(const BuildOptions& options) {
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
+        jobs.push_back([&] { return writeCharacterPortrait(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });
         jobs.push_back([&] { return writePageImage(c, PageStyle::LineArt, assets); });
         jobs.push_back([&] { return writePageRelief(c, assets); });
