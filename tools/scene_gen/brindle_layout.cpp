@@ -5,20 +5,28 @@
 // the instructions in the middle, all on opaque panels.
 #include "scene_layout.hpp"
 
+#include "scene_parts.hpp"
+
 namespace brindle::scene_gen {
 
 namespace {
 
 constexpr float kMargin = 16;
 constexpr float kBarHeight = 72;
+// The side bar is always open down the left: what sits in the middle starts to its right.
+constexpr float kBesideSideBar = 232;
 // The chooser's share of the screen's height, from the bottom.
-constexpr float kChooserTop = 0.32f;
+constexpr float kChooserTop = 0.34f;
 
 void layOutChooser(Json& objects, const std::string& path) {
     span(objects, path, {0, 0}, {1, kChooserTop}, {8, 8, 8, 8});
     setField(objects, path, "GridLayoutGroup", "spacing", {8, 8});
     setField(objects, path, "GridLayoutGroup", "childAlignment", "UpperCenter");
     setField(objects, path, "GridLayoutGroup", "shrinkToFit", true);
+    // On a 4:3 screen the cells are at their smallest: the longest names need a size less.
+    for (const Json& cell : parts::objectAt(objects, path)["children"])
+        setField(objects, path + "/" + cell.at("name").get<std::string>() + "/Label", "Text",
+                 "resizeTextMinSize", 10);
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ void layOutBrindleScene(Json& objects) {
     pin(objects, "Canvas/logo", topRight, {-kMargin, -kMargin}, {200, kBarHeight});
     paint(objects, "Canvas/logo", "Image", {0.2, 0.15, 0.45, 1});
 
-    // The side bar opens under its switch; its four buttons share it.
+    // The side bar under its switch; its four buttons share it.
     pin(objects, "Canvas/SideBar", topLeft, {kMargin, -(kBarHeight + 2 * kMargin)}, {200, 312});
     paint(objects, "Canvas/SideBar", "Image", panelColour());
 
@@ -51,20 +59,21 @@ void layOutBrindleScene(Json& objects) {
     pin(objects, "Canvas/Library/NarrationButton", topRight, {-kMargin, -248}, {200, 64});
 
     // The choosers, the line above the library's, and the chosen character's mark: a bar in its
-    // colour along the bottom of its button, which keeps the name readable.
+    // colour under its button, which keeps the name readable.
     layOutChooser(objects, "Canvas/ARPanel/Characters");
     layOutChooser(objects, "Canvas/Library/Characters");
     span(objects, "Canvas/Library/Footer", {0, kChooserTop}, {1, kChooserTop}, {0, -2, 0, -2});
-    span(objects, "Canvas/Library/listbar/Bar", {0, 0}, {1, 0}, {0, 0, 0, -10});
+    span(objects, "Canvas/Library/listbar/Bar", {0, 0}, {1, 0}, {0, -7, 0, -3});
 
-    // The information panel, clear of the right-hand buttons and the chooser.
-    span(objects, "Canvas/InfoPanel/Body", {0.03, kChooserTop + 0.02f}, {0.68, 0.74}, {0, 0, 0, 0});
+    // The information panel, between the side bar and the right edge, under the library's
+    // buttons and over the chooser.
+    span(objects, "Canvas/InfoPanel/Body", {0, kChooserTop}, {1, 1}, {kBesideSideBar, 8, kMargin, 320});
     paint(objects, "Canvas/InfoPanel/Body", "Image", panelColour());
     for (const char* label : {"Title", "Description/Text", "Heading", "Footnote"})
         paint(objects, std::string("Canvas/InfoPanel/Body/") + label, "Text", panelTextColour());
 
-    // Above the middle: clear of the right-hand buttons in portrait.
-    pin(objects, "Canvas/Instructions", {0.5, 0.5}, {0, 120}, {560, 300});
+    // Beside the side bar, narrow enough for portrait screens.
+    pin(objects, "Canvas/Instructions", topLeft, {kBesideSideBar, -(kBarHeight + 2 * kMargin)}, {472, 300});
     paint(objects, "Canvas/Instructions", "Image", panelColour());
     paint(objects, "Canvas/Instructions/Text", "Text", panelTextColour());
 
@@ -76,7 +85,10 @@ void layOutBrindleScene(Json& objects) {
     paint(objects, "Canvas/LanguagePopup/Title", "Text", panelTextColour());
     setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "spacing", {8, 8});
     setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "shrinkToFit", true);
-    paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.85});
+    paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.92});
+    // Both cover the whole interface while they are up.
+    bringToFront(objects, "Canvas/LanguagePopup");
+    bringToFront(objects, "Canvas/Loading");
 }
 
 }  // namespace brindle::scene_gen

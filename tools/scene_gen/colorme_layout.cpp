@@ -51,7 +51,10 @@ void layOutColorMeScene(Json& objects) {
     paint(objects, "Canvas/LanguagePopup/Title", "Text", panelTextColour());
     setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "spacing", {8, 8});
     setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "shrinkToFit", true);
-    paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.85});
+    paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.92});
+    // Both cover the whole interface while they are up.
+    bringToFront(objects, "Canvas/LanguagePopup");
+    bringToFront(objects, "Canvas/Loading");
 
     const std::string gallery = "Canvas/GalleryView/";
     setField(objects, gallery + "List/Content", "GridLayoutGroup", "shrinkToFit", true);

@@ -93,6 +93,18 @@ Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, 
                   {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
 }
 
+Json pictureButton(Json button, std::string sprite) {
+    Json& label = button["children"][0];
+    label["components"][0]["fields"]["anchorMax"] = {1, 0.3};
+    Json picture = widget(
+        "Picture", {0, 0.3}, {1, 1},
+        {component("Image",
+                   {{"sprite", std::move(sprite)}, {"preserveAspect", true}, {"raycastTarget", false}})});
+    picture["components"][0]["fields"]["sizeDelta"] = {-8, -4};
+    button["children"].push_back(std::move(picture));
+    return button;
+}
+
 Json rig(const char* name, const Json& camera, bool ar) {
     Json components =
         Json::array({component("Camera", {{"fieldOfView", camera.value("fieldOfView", 60.0f)},

@@ -47,6 +47,9 @@ Json buttonImage();
 // A persistent call: a method of a component on the object at `target`.
 Json call(std::string target, std::string componentType, std::string method, Json arg = nullptr);
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick);
+// A picture button: `button` (made by button()) shows the picture file `sprite` above its label,
+// which moves to a strip along its bottom.
+Json pictureButton(Json button, std::string sprite);
 
 // A camera object under a rig of the same role; the AR rig's camera is tagged "MainCamera" and
 // carries the camera image renderer. Other rigs start inactive.

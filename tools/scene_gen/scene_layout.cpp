@@ -42,6 +42,19 @@ void paint(Json& objects, const std::string& path, const char* type, Json colour
     componentOf(objects, path, type)["fields"]["color"] = std::move(colour);
 }
 
+void bringToFront(Json& objects, const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) throw Failure("bringToFront: " + path + " has no parent");
+    Json moved = parts::objectAt(objects, path);
+    Json& children = parts::objectAt(objects, path.substr(0, slash))["children"];
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (*it != moved) continue;
+        children.erase(it);
+        children.push_back(std::move(moved));
+        return;
+    }
+}
+
 void setField(Json& objects, const std::string& path, const char* type, const char* field, Json value) {
     componentOf(objects, path, type)["fields"][field] = std::move(value);
 }

@@ -24,6 +24,9 @@ void pin(Json& objects, const std::string& path, Json anchor, Json offset, Json 
 void span(Json& objects, const std::string& path, Json anchorMin, Json anchorMax, Json inset);
 // The colour of the component `type` ("Image", "Text") on the object at `path`.
 void paint(Json& objects, const std::string& path, const char* type, Json colour);
+// Moves the object at `path` to the end of its parent's children: drawn over its siblings, and
+// the first of them to take a press.
+void bringToFront(Json& objects, const std::string& path);
 // One field of the component `type` on the object at `path`.
 void setField(Json& objects, const std::string& path, const char* type, const char* field, Json value);
 
