@@ -152,8 +152,8 @@ void checkButtons(const DrawingOrder& order, Rect screen, std::vector<std::strin
             const Rect overlap = intersection(buttons[i].rect, buttons[j].rect);
             if (overlap.width <= kSlackPx || overlap.height <= kSlackPx) continue;
             if (onPanelOver(order, buttons[i], buttons[j], overlap)) continue;
-            problems.push_back("buttons " + pathOf(*buttons[i].object) + " and " + pathOf(*buttons[j].object) +
-                               " overlap");
+            problems.push_back("buttons " + pathOf(*buttons[i].object) + " and " +
+                               pathOf(*buttons[j].object) + " overlap");
         }
     }
 }
@@ -180,7 +180,8 @@ double leastContrast(const player::DrawnLabel& drawn, Rect inked, const std::vec
                 continue;
             const uint8_t* p = frame.at(x, y);
             const Color behind{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-            const Color shown{text.r * text.a + behind.r * (1 - text.a), text.g * text.a + behind.g * (1 - text.a),
+            const Color shown{text.r * text.a + behind.r * (1 - text.a),
+                              text.g * text.a + behind.g * (1 - text.a),
                               text.b * text.a + behind.b * (1 - text.a), 1.0f};
             least = std::min(least, contrastRatio(shown, behind));
         }

@@ -124,7 +124,9 @@ const FaultCase kCases[] = {
      },
      {"buttons Canvas/Under and Canvas/Panel/Close overlap"}},
     {"a button cut off at the screen's edge",
-     [](Scene& s, GameObject& canvas) { addButton(s, canvas, "Edge", {-20, 10, 60, 40}, kDarkButton); },
+     [](Scene& s, GameObject& canvas) {
+         addButton(s, canvas, "Edge", {-20, 10, 60, 40}, kDarkButton);
+     },
      {"button Canvas/Edge reaches past the screen"}},
     {"white text on a near-white panel",
      [](Scene& s, GameObject& canvas) {
@@ -141,13 +143,14 @@ const FaultCase kCases[] = {
      {}},
     {"a label that wraps past its cell",
      [](Scene& s, GameObject& canvas) {
-         addLabel(s, addButton(s, canvas, "Cell", {10, 10, 96, 24}, kDarkButton), "Police Officer", kWhite, 18);
+         addLabel(s, addButton(s, canvas, "Cell", {10, 10, 96, 24}, kDarkButton), "Police Officer", kWhite,
+                  18);
      },
      {"label Canvas/Cell/Label (\"Police Officer\") does not fit its rectangle", "draws nothing"}},
     {"the same label shrunk to fit",
      [](Scene& s, GameObject& canvas) {
-         ui::Text& label =
-             addLabel(s, addButton(s, canvas, "Cell", {10, 10, 96, 24}, kDarkButton), "Police Officer", kWhite, 18);
+         ui::Text& label = addLabel(s, addButton(s, canvas, "Cell", {10, 10, 96, 24}, kDarkButton),
+                                    "Police Officer", kWhite, 18);
          label.setResizeTextForBestFit(true);
          label.setResizeTextMinSize(6);
      },
@@ -156,7 +159,8 @@ const FaultCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, InterfaceChecks, ::testing::ValuesIn(kCases), [](const auto& param) {
     std::string name;
-    for (const char ch : std::string(param.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (const char ch : std::string(param.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
 

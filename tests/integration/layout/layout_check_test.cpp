@@ -55,6 +55,7 @@ const std::vector<Visit> kVisits = {
 };
 
 constexpr int kSettleFrames = 10;
+constexpr int kMostLoadingFrames = 1200;
 
 void writeLine(std::ofstream& out, const std::string& line) {
     out << line << '\n';
@@ -97,8 +98,13 @@ int checkAllScenes(const std::filesystem::path& home, ScreenSize size, const std
     if (!app.start() || !app.player()) return 10;
     const auto load = [&](const std::string& scene) {
         if (!app.engine().scenes().loadNow(scene)) return false;
-        // Past the scene's first moments (the language check shows its overlay for a few frames).
+        // Past the scene's first moments: the language check covers the scene with its overlay
+        // until its request to the content server (none runs here) has failed.
         for (int frame = 0; frame < kSettleFrames; ++frame) app.step();
+        for (int frame = 0; frame < kMostLoadingFrames &&
+                            app.engine().scenes().current().findByPath("Canvas/Loading", false);
+             ++frame)
+            app.step();
         return true;
     };
     for (const std::string& scene : app.engine().scenes().buildList()) {
@@ -154,10 +160,11 @@ TEST_P(LayoutCheck, everySceneHasSeparateButtonsAndFullyDrawnReadableLabels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutCheck,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{1024, 768},
-                                           ScreenSize{720, 1280}),
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                           ScreenSize{1024, 768}, ScreenSize{720, 1280}),
                          [](const ::testing::TestParamInfo<ScreenSize>& size) {
-                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
                          });
 
 }  // namespace

@@ -38,12 +38,22 @@ TEST_F(BestFitTest, ALayoutFitsOnlyWhenNothingIsCutOverflowsOrBrokenInsideAWord)
         {"one line with room", "Doctor", {.width = 200, .height = 40}, 1.0f, true},
         {"two lines in a box of one", "Police Officer", {.width = 96, .height = 24}, 1.0f, false},
         {"two lines in a box of two", "Police Officer", {.width = 96, .height = 48}, 1.0f, true},
-        {"the second line moved down by the spacing", "Police Officer", {.width = 96, .height = 48}, 1.5f, false},
+        {"the second line moved down by the spacing",
+         "Police Officer",
+         {.width = 96, .height = 48},
+         1.5f,
+         false},
         {"a word wider than the box is broken", "Photographer", {.width = 60, .height = 200}, 1.0f, false},
-        {"a line that does not wrap overflows", "Police Officer",
-         {.width = 60, .height = 200, .wrap = false}, 1.0f, false},
-        {"centred and too wide", "Photographer",
-         {.width = 60, .height = 200, .horizontal = HorizontalAlign::Centre, .wrap = false}, 1.0f, false},
+        {"a line that does not wrap overflows",
+         "Police Officer",
+         {.width = 60, .height = 200, .wrap = false},
+         1.0f,
+         false},
+        {"centred and too wide",
+         "Photographer",
+         {.width = 60, .height = 200, .horizontal = HorizontalAlign::Centre, .wrap = false},
+         1.0f,
+         false},
         {"an unbounded box", "Photographer", {}, 1.0f, true},
     };
     for (const Case& c : cases) {
@@ -79,7 +89,8 @@ TEST_F(BestFitTest, GivesTheLargestWholePixelSizeThatFitsDownToTheMinimum) {
         EXPECT_EQ(fitsBox(fonts().layoutText(c.text, at, c.box), c.box), c.fitsAtMinimum);
         if (c.fitsAtMinimum && size < c.largest) {
             at.sizePx = size + 1;
-            EXPECT_FALSE(fitsBox(fonts().layoutText(c.text, at, c.box), c.box)) << "one pixel larger fits too";
+            EXPECT_FALSE(fitsBox(fonts().layoutText(c.text, at, c.box), c.box))
+                << "one pixel larger fits too";
         }
         if (!c.fitsAtMinimum) {
             EXPECT_EQ(size, c.minimum);
