@@ -14,8 +14,7 @@ bool fitsBox(const TextLayout& layout, const TextBox& box, float lineSpacing) {
             (line.x < -kFitTolerancePx || line.x + line.width > box.width + kFitTolerancePx))
             return false;
         const float top = line.top + (lineSpacing - 1.0f) * line.height * static_cast<float>(i);
-        if (box.height > 0.0f &&
-            (top < -kFitTolerancePx || top + line.height > box.height + kFitTolerancePx))
+        if (box.height > 0.0f && (top < -kFitTolerancePx || top + line.height > box.height + kFitTolerancePx))
             return false;
     }
     return true;
@@ -59,7 +58,9 @@ float BestFit::search(const Key& key) {
     const float largest = key.style.sizePx;
     if (fits(largest)) return largest;
     const int steps = static_cast<int>(std::floor(largest - key.minSizePx));
-    const auto sizeAt = [&](int step) { return step >= steps ? key.minSizePx : largest - static_cast<float>(step); };
+    const auto sizeAt = [&](int step) {
+        return step >= steps ? key.minSizePx : largest - static_cast<float>(step);
+    };
     int fitting = steps;  // the minimum: used when nothing fits
     int failing = 0;
     while (fitting - failing > 1) {
