@@ -72,8 +72,8 @@ void layOutBrindleScene(Json& objects) {
     for (const char* label : {"Title", "Description/Text", "Heading", "Footnote"})
         paint(objects, std::string("Canvas/InfoPanel/Body/") + label, "Text", panelTextColour());
 
-    // Beside the side bar, narrow enough for portrait screens.
-    pin(objects, "Canvas/Instructions", topLeft, {kBesideSideBar, -(kBarHeight + 2 * kMargin)}, {472, 300});
+    // Beside the side bar, narrow enough for the narrowest portrait canvas (628 units at 9:21).
+    pin(objects, "Canvas/Instructions", topLeft, {kBesideSideBar, -(kBarHeight + 2 * kMargin)}, {380, 300});
     paint(objects, "Canvas/Instructions", "Image", panelColour());
     paint(objects, "Canvas/Instructions/Text", "Text", panelTextColour());
 

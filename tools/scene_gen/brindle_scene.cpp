@@ -158,6 +158,9 @@ Json characterButtons(const std::vector<Character>& characters, const Json& def,
                                         {{"object", "Canvas/Library/Characters/" + n}})})
                     : Json::array({call("Canvas/Library", "Transform", "SetActive", true),
                                    call("Canvas/ARPanel", "Transform", "SetActive", false),
+                                   // The first hint is for the AR view: the library has room only
+                                   // for its own panels.
+                                   call("Canvas/Instructions", "Transform", "SetActive", false),
                                    call("MainControl", "MainControl", "ActiveInteractiveMenu", c.index)});
         buttons.push_back(pictureButton(button(n, c.name, {0, 0}, {0, 0}, std::move(onClick)), c.portrait));
     }

@@ -25,6 +25,8 @@ void layOutColorMeScene(Json& objects) {
     }
     const float beside = kColumnWidth + 2 * kMargin;
     span(objects, "Canvas/AR/Title", {0, 1}, {1, 1}, {beside, -(kMargin + kButtonHeight), beside, kMargin});
+    // Over the camera's picture, which may be as light as the paper on the desk.
+    backLabel(objects, "Canvas/AR/Title", {0.1, 0.1, 0.12, 1});
 
     pin(objects, "Canvas/AR/Rotate", right, {-kMargin, 200}, {kColumnWidth, kButtonHeight});
     pin(objects, "Canvas/AR/CaptureButtons", right, {-kMargin, 40}, {kColumnWidth, 176});
@@ -34,7 +36,7 @@ void layOutColorMeScene(Json& objects) {
 
     for (Json& panel : parts::objectAt(objects, "Canvas/Panels")["children"]) {
         const std::string path = "Canvas/Panels/" + panel.at("name").get<std::string>();
-        pin(objects, path, {0.5, 0.5}, {0, 0}, {640, 440});
+        pin(objects, path, {0.5, 0.5}, {0, 0}, {600, 440});
         paint(objects, path, "Image", panelColour());
         span(objects, path + "/Text", {0, 0}, {1, 1}, {24, 24, 24, 96});
         paint(objects, path + "/Text", "Text", panelTextColour());

@@ -42,6 +42,12 @@ void paint(Json& objects, const std::string& path, const char* type, Json colour
     componentOf(objects, path, type)["fields"]["color"] = std::move(colour);
 }
 
+void backLabel(Json& objects, const std::string& path, Json colour) {
+    Json& components = parts::objectAt(objects, path)["components"];
+    // After the RectTransform, before the Text: the object's graphics draw in component order.
+    components.insert(components.begin() + 1, image(std::move(colour)));
+}
+
 void bringToFront(Json& objects, const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) throw Failure("bringToFront: " + path + " has no parent");

@@ -4,9 +4,10 @@
 // that is not there throws Failure.
 //
 // The canvases scale with the screen (reference 1280 x 720, halfway between matching its width
-// and its height), so a canvas is at least 720 units wide and 720 tall at every shape from 21:9
-// landscape to 9:16 portrait. Buttons keep a fixed size in units, pinned to a corner or an edge
-// of their parent; panels that hold text are opaque.
+// and its height), so a canvas keeps the reference's area in the screen's shape: 1280 x 720
+// units at 16:9, 1108 x 831 at 4:3, 1466 x 628 at 21:9, 720 x 1280 in portrait; no side is less
+// than 628 units from 21:9 to 9:21. Buttons keep a fixed size in units, pinned to a corner or an
+// edge of their parent; panels that hold text are opaque.
 #pragma once
 
 #include <string>
@@ -24,6 +25,8 @@ void pin(Json& objects, const std::string& path, Json anchor, Json offset, Json 
 void span(Json& objects, const std::string& path, Json anchorMin, Json anchorMax, Json inset);
 // The colour of the component `type` ("Image", "Text") on the object at `path`.
 void paint(Json& objects, const std::string& path, const char* type, Json colour);
+// Puts an opaque panel of `colour` behind the label at `path` (its own rectangle, drawn first).
+void backLabel(Json& objects, const std::string& path, Json colour);
 // Moves the object at `path` to the end of its parent's children: drawn over its siblings, and
 // the first of them to take a press.
 void bringToFront(Json& objects, const std::string& path);

@@ -1,5 +1,5 @@
 // The layout check: every scene of the build (and the states of it a user opens first) drawn by
-// the real application headless, at landscape and portrait sizes from 4:3 to 16:9, with the
+// the real application headless, at landscape and portrait sizes from 4:3 to 21:9, with the
 // frame read back and checked by interfaceProblems(): no overlapping buttons, every label fully
 // drawn and readable against what is behind it.
 //
@@ -161,7 +161,8 @@ TEST_P(LayoutCheck, everySceneHasSeparateButtonsAndFullyDrawnReadableLabels) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutCheck,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080},
-                                           ScreenSize{1024, 768}, ScreenSize{720, 1280}),
+                                           ScreenSize{1024, 768}, ScreenSize{1680, 720},
+                                           ScreenSize{720, 1280}),
                          [](const ::testing::TestParamInfo<ScreenSize>& size) {
                              return std::to_string(size.param.width) + "x" +
                                     std::to_string(size.param.height);
