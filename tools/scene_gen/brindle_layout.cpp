@@ -33,13 +33,13 @@ void layOutChooser(Json& objects, const std::string& path) {
 
 void layOutBrindleScene(Json& objects) {
     const Json topLeft = {0, 1}, topRight = {1, 1};
-    const Json button = {0.11, 0.3, 0.55, 1};
+    const Json buttonColour = buttonImage()["fields"]["color"];
 
     // The top bar.
     pin(objects, "Canvas/Menu", topLeft, {kMargin, -kMargin}, {88, kBarHeight});
-    paint(objects, "Canvas/Menu", "Image", button);
+    paint(objects, "Canvas/Menu", "Image", buttonColour);
     pin(objects, "Canvas/ARVR", topLeft, {112, -kMargin}, {88, kBarHeight});
-    paint(objects, "Canvas/ARVR", "Image", button);
+    paint(objects, "Canvas/ARVR", "Image", buttonColour);
     pin(objects, "Canvas/Library/Back", topLeft, {208, -kMargin}, {200, kBarHeight});
     pin(objects, "Canvas/logo", topRight, {-kMargin, -kMargin}, {200, kBarHeight});
     paint(objects, "Canvas/logo", "Image", {0.2, 0.15, 0.45, 1});
