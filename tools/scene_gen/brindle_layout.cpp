@@ -85,6 +85,7 @@ void layOutBrindleScene(Json& objects) {
     paint(objects, "Canvas/LanguagePopup/Title", "Text", panelTextColour());
     setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "spacing", {8, 8});
     setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "shrinkToFit", true);
+    markUnder(objects, "Canvas/LanguagePopup/Buttons/english/english");
     paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.92});
     // Both cover the whole interface while they are up.
     bringToFront(objects, "Canvas/LanguagePopup");

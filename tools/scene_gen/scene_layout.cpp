@@ -65,6 +65,12 @@ void setField(Json& objects, const std::string& path, const char* type, const ch
     componentOf(objects, path, type)["fields"][field] = std::move(value);
 }
 
+void markUnder(Json& objects, const std::string& path) {
+    span(objects, path, {0, 0}, {1, 0}, {0, 0, 0, -8});
+    paint(objects, path, "Image", {1, 0.8, 0.25, 1});
+    setField(objects, path, "Image", "raycastTarget", false);
+}
+
 Json panelColour() {
     return {0.97, 0.97, 0.95, 1};
 }

@@ -33,6 +33,10 @@ void bringToFront(Json& objects, const std::string& path);
 // One field of the component `type` on the object at `path`.
 void setField(Json& objects, const std::string& path, const char* type, const char* field, Json value);
 
+// The chosen language's mark (the object at `path`, which moves between the language buttons):
+// an opaque bar along the bottom of its button, clear of the button's label.
+void markUnder(Json& objects, const std::string& path);
+
 // The layout tables of the generated scenes.
 void layOutBrindleScene(Json& objects);
 void layOutColorMeScene(Json& objects);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/game_object.hpp"
@@ -88,13 +89,14 @@ class DrawingOrder {
         return {};
     }
 
-    // True when an opaque graphic drawn after `object` (not one of its parents) covers `area`.
-    bool hidden(const GameObject& object, Rect area) const {
+    // The opaque graphics drawn after `object` that are not its parents: what is in front of it.
+    std::vector<Rect> coversOf(const GameObject& object) const {
+        std::vector<Rect> covers;
         for (size_t i = indexOf(object) + 1; i < objects_.size(); ++i) {
             if (isAncestor(*objects_[i], object)) continue;
-            if (contains(opaqueRect(*objects_[i]), area)) return true;
+            if (const Rect r = opaqueRect(*objects_[i]); r.width > 0 && r.height > 0) covers.push_back(r);
         }
-        return false;
+        return covers;
     }
 
     static Rect topLeft(Rect r) {
@@ -158,9 +160,11 @@ void checkButtons(const DrawingOrder& order, Rect screen, std::vector<std::strin
     }
 }
 
-// The least contrast of the label's colour, laid over each pixel behind its text, against it.
-double leastContrast(const player::DrawnLabel& drawn, Rect inked, const std::vector<gl::UiQuad>& quads,
-                     const gl::Image& frame) {
+// The least contrast of the label's colour, laid over each pixel behind its text, against it;
+// pixels under something in front of the label are not its background. None left: nullopt.
+std::optional<double> leastContrast(const player::DrawnLabel& drawn, Rect inked,
+                                    const std::vector<gl::UiQuad>& quads, const std::vector<Rect>& covers,
+                                    const gl::Image& frame) {
     // A glyph's quad grown by a pixel: filtering and pixel snapping may ink the pixel beside it.
     std::vector<Rect> glyphs;
     for (const gl::UiQuad& quad : quads) {
@@ -168,7 +172,7 @@ double leastContrast(const player::DrawnLabel& drawn, Rect inked, const std::vec
         if (quad.glyphAtlas && intersection(grown, inked).width > 0) glyphs.push_back(grown);
     }
     const Color text = drawn.label->color();
-    double least = 21.0;
+    std::optional<double> least;
     const int x0 = std::max(0, static_cast<int>(std::floor(inked.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(inked.y)));
     const int x1 = std::min(frame.width, static_cast<int>(std::ceil(inked.x + inked.width)));
@@ -176,14 +180,16 @@ double leastContrast(const player::DrawnLabel& drawn, Rect inked, const std::vec
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            if (std::any_of(glyphs.begin(), glyphs.end(), [&](const Rect& g) { return g.contains(centre); }))
+            const auto at = [&](const Rect& r) { return r.contains(centre); };
+            if (std::any_of(glyphs.begin(), glyphs.end(), at) ||
+                std::any_of(covers.begin(), covers.end(), at))
                 continue;
             const uint8_t* p = frame.at(x, y);
             const Color behind{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
             const Color shown{text.r * text.a + behind.r * (1 - text.a),
                               text.g * text.a + behind.g * (1 - text.a),
                               text.b * text.a + behind.b * (1 - text.a), 1.0f};
-            least = std::min(least, contrastRatio(shown, behind));
+            least = std::min(least.value_or(21.0), contrastRatio(shown, behind));
         }
     }
     return least;
@@ -212,10 +218,10 @@ void checkLabels(const player::DesktopPlayer& player, const DrawingOrder& order,
             inked.height = y1 - inked.y;
         }
         if (!contains(screen, inked)) problems.push_back(name + " reaches past the screen");
-        if (order.hidden(object, inked)) continue;
-        const double contrast = leastContrast(drawn, inked, quads, frame);
-        if (contrast < kMinimumContrast)
-            problems.push_back(name + " has a contrast of " + format("%.2f:1", contrast) +
+        const std::optional<double> contrast =
+            leastContrast(drawn, inked, quads, order.coversOf(object), frame);
+        if (contrast && *contrast < kMinimumContrast)
+            problems.push_back(name + " has a contrast of " + format("%.2f:1", *contrast) +
                                " against what is behind it");
     }
 }

@@ -25,8 +25,9 @@ double contrastRatio(Color a, Color b);
 //   - A button or a label's text reaches past the edge of the screen.
 //   - A label's text does not fit its rectangle (the layout cut, left out or overflowed some
 //     of it), or nothing of it was drawn.
-//   - A label that no later opaque graphic covers has less than kMinimumContrast against a
-//     pixel behind its text (inside its text's bounds, outside every glyph).
+//   - A label has less than kMinimumContrast against a pixel behind its text: inside its text's
+//     bounds, outside every glyph, and not under an opaque graphic drawn after it (a panel in
+//     front hides that part of the label; one that covers all of it hides the label).
 std::vector<std::string> interfaceProblems(const player::DesktopPlayer& player, const gl::Image& frame);
 
 }  // namespace brindle::layout_check

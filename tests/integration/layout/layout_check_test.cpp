@@ -51,7 +51,13 @@ const std::vector<Visit> kVisits = {
     {"Brindle",
      false,
      {{"side bar switched", {"Canvas/Menu"}},
-      {"library, a character chosen", {"Canvas/ARPanel/Characters/0", "Canvas/Library/Characters/6"}}}},
+      {"language popup", {"Canvas/ARPanel/Language"}},
+      {"library, a character chosen",
+       {"Canvas/LanguagePopup/Close", "Canvas/ARPanel/Characters/0", "Canvas/Library/Characters/6"}}}},
+    {"ColorMe",
+     false,
+     {{"help panel", {"Canvas/AR/Help"}},
+      {"language popup", {"Canvas/Panels/0/Close", "Canvas/AR/Language"}}}},
 };
 
 constexpr int kSettleFrames = 10;
