@@ -13,6 +13,7 @@
 #include "content_gen/output_checks.hpp"
 #include "content_gen/page_relief.hpp"
 #include "content_gen/page_renderer.hpp"
+#include "content_gen/portrait_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
 #include "content_gen/showcase_card.hpp"
@@ -151,6 +152,7 @@ Status<> buildContent(const BuildOptions& options) {
     jobs.push_back([&] { return writeShowcaseImages(sources.characters, assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
+        jobs.push_back([&] { return writeCharacterPortrait(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });
         jobs.push_back([&] { return writePageImage(c, PageStyle::LineArt, assets); });
         jobs.push_back([&] { return writePageRelief(c, assets); });

@@ -10,9 +10,11 @@
 #include "stereo_parts.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "scene_json.hpp"
+#include "scene_layout.hpp"
 
 namespace brindle::scene_gen {
 
@@ -26,6 +28,7 @@ struct Character {
     std::string name;  // object name: the display name with '/' made safe
     std::string cardTarget;
     Json model;
+    std::string portrait;  // the content build's picture of the model, beside its files
 };
 
 Json modelNode(const Json& node, const Json& material, const std::string& where) {
@@ -81,7 +84,9 @@ std::vector<Character> readCharacters(const SceneInputs& in) {
         c.name = objectName(stringMember(entry, "name", where));
         // The tracker names each card picture "Card_" + the character's name in the content index.
         c.cardTarget = "Card_" + stringMember(entry, "name", where);
-        c.model = readJson(in.streamingAssets / stringMember(entry, "model", where));
+        const std::filesystem::path model = stringMember(entry, "model", where);
+        c.model = readJson(in.streamingAssets / model);
+        c.portrait = (model.parent_path() / "portrait.png").generic_string();
         out.push_back(std::move(c));
     }
     return out;
@@ -159,8 +164,11 @@ Json characterButtons(const std::vector<Character>& characters, const Json& def,
                                         {{"object", "Canvas/Library/Characters/" + n}})})
                     : Json::array({call("Canvas/Library", "Transform", "SetActive", true),
                                    call("Canvas/ARPanel", "Transform", "SetActive", false),
+                                   // The first hint is for the AR view: the library has room only
+                                   // for its own panels.
+                                   call("Canvas/Instructions", "Transform", "SetActive", false),
                                    call("MainControl", "MainControl", "ActiveInteractiveMenu", c.index)});
-        buttons.push_back(button(n, c.name, {0, 0}, {0, 0}, std::move(onClick)));
+        buttons.push_back(pictureButton(button(n, c.name, {0, 0}, {0, 0}, std::move(onClick)), c.portrait));
     }
     const Json cell = def.value("chooserCell", Json({96, 40}));
     return widget("Characters", {0, 0}, {1, 0.2}, {component("GridLayoutGroup", {{"cellSize", cell}})},
@@ -280,6 +288,7 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
         addBrindleTouchParts(objects);
         addBrindleTools(objects, in.streamingAssets);
         addShowcaseParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        layOutBrindleScene(objects);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -26,7 +26,7 @@
 // on the palette texture) under a root carrying the Animation with clip anim2 and the cards'
 // model scale; the character object above it carries the AudioSource of the spoken name.
 // The touch, tools and showcase parts (brindle_touch.hpp, scene_tools.hpp, brindle_showcase.hpp)
-// add ModelTouch, Canvas/Tools, and the showcase target, its carousel and the parental gate.
+// add ModelTouch, Canvas/ARPanel/Tools, and the showcase target, its carousel and the parental gate.
 #pragma once
 
 #include <filesystem>

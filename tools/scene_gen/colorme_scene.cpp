@@ -6,6 +6,7 @@
 #include "colorme_menu.hpp"
 #include "colorme_touch.hpp"
 #include "scene_json.hpp"
+#include "scene_layout.hpp"
 #include "stereo_parts.hpp"
 
 namespace brindle::scene_gen {
@@ -209,6 +210,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         addColorMeStereoParts(objects);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addColorMeTouchParts(objects);
+        layOutColorMeScene(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");

@@ -69,7 +69,7 @@ void addTools(Json& objects, const std::filesystem::path& streamingAssets, const
 
 void addBrindleTools(Json& objects, const std::filesystem::path& streamingAssets) {
     addTools(objects, streamingAssets,
-             {"Canvas", "MainControl", 0, call("Canvas/Instructions", "Transform", "SetActive", true),
+             {"Canvas/ARPanel", "MainControl", 0, call("Canvas/Instructions", "Transform", "SetActive", true),
               call("menuControl", "MenuAR", "getthecard", {{"object", "Canvas/Instructions"}}), true});
 }
 

@@ -1,5 +1,5 @@
-// The AR scene's tools panel, Canvas/Tools, in the right-hand column (outside the area where a
-// finger turns the models), with toolsMenu on "MainControl" (mainScene 0):
+// The AR scene's tools panel, Canvas/ARPanel/Tools (the AR view's, not the library's), in the right-hand
+// column (outside the area where a finger turns the models), with toolsMenu on "MainControl" (mainScene 0):
 //   Group0   child 0 "Panel" (inactive: How to play, which shows the instructions), child 1 "Icon"
 //            (the group's button)
 //   Group1   child 0 "Panel" and, in the AR scene, child 1 "PanelKorean" (inactive: Get the cards),

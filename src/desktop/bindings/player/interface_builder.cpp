@@ -65,6 +65,7 @@ void InterfaceBuilder::build(std::vector<gl::UiQuad>& out, const std::vector<Gui
 
 void InterfaceBuilder::buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui) {
     missing_ = 0;
+    labels_.clear();
     std::vector<ui::Canvas*> canvases;
     for (ui::Canvas* canvas : findObjectsOfType<ui::Canvas>()) {
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
@@ -131,7 +132,17 @@ void InterfaceBuilder::addText(std::vector<gl::UiQuad>& out, const ui::Text& lab
                         .horizontal = horizontalOf(style.alignment),
                         .vertical = verticalOf(style.alignment),
                         .wrap = style.horizontalOverflow == ui::HorizontalWrapMode::Wrap};
-    missing_ += text_->append(out, shown, placement);
+    if (style.resizeTextForBestFit)
+        placement.bestFitMinSizePx = static_cast<float>(std::max(style.resizeTextMinSize, 1)) * scale;
+    const size_t firstQuad = out.size();
+    const AppendedText appended = text_->append(out, shown, placement);
+    missing_ += appended.missingGlyphs;
+    labels_.push_back({.label = &label,
+                       .box = box,
+                       .fits = appended.fits,
+                       .sizePx = appended.sizePx,
+                       .firstQuad = firstQuad,
+                       .quadCount = out.size() - firstQuad});
 }
 
 void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {
@@ -147,7 +158,7 @@ void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::Dr
         .height = command.rect.height,
         .horizontal = centred || boxed ? text::HorizontalAlign::Centre : text::HorizontalAlign::Left,
         .vertical = centred ? text::VerticalAlign::Middle : text::VerticalAlign::Top};
-    missing_ += text_->append(out, command.text, placement);
+    missing_ += text_->append(out, command.text, placement).missingGlyphs;
 }
 
 }  // namespace brindle::player

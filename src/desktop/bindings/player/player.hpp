@@ -112,6 +112,9 @@ class DesktopPlayer {
     // The engine's audio device while the player runs.
     MixerAudioDevice& audioDevice() { return *audioDevice_; }
     const FrameStats& lastFrame() const { return stats_; }
+    // The interface of the last frame drawn: its quads (pixels from the top-left) and its labels.
+    const std::vector<gl::UiQuad>& interfaceQuads() const { return frame_.ui; }
+    const std::vector<DrawnLabel>& drawnLabels() const { return interface_->drawnLabels(); }
     // Frees the GPU copies of meshes and textures nobody holds any more (also done each frame).
     void releaseUnusedAssets() { cache_->sweep(); }
     const GpuAssetCache& gpuAssets() const { return *cache_; }
