@@ -58,7 +58,8 @@ std::string appOptionsHelp() {
            "  --memory-settings      keep settings in memory only\n"
            "  --size WxH             the window's (or headless screen's) size (default 1280x720)\n"
            "  --window               open a window (default: when a display exists)\n"
-           "  --headless             draw offscreen, on the virtual 1/60 s clock\n";
+           "  --headless             draw offscreen, on the virtual 1/60 s clock\n"
+           "  --audio-out FILE.wav   record everything played into FILE.wav, written at the end\n";
 }
 
 Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
@@ -105,6 +106,8 @@ Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
         } else if (a == "--camera") {
             given = value(o.camera);
             o.cameraGiven = true;
+        } else if (a == "--audio-out") {
+            given = value(o.audioOut);
         } else if (a == "--memory-settings") {
             o.inMemorySettings = true;
         } else if (a == "--window") {
@@ -247,6 +250,8 @@ bool Application::start() {
             engine_, {.window = options_.display, .width = options_.width, .height = options_.height})) {
         player_ = std::move(made).value();
         s.setRecorder(std::make_unique<recording::DesktopScreenRecorder>(engine_, *player_));
+        if (!options_.audioOut.empty())
+            soundOut_ = std::make_unique<player::SoundFileRecorder>(engine_, *player_, options_.audioOut);
     } else {
         logError("nothing will be drawn or heard: " + made.error().message);
     }

@@ -11,6 +11,7 @@
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
+#include "desktop/bindings/player/sound_file_recorder.hpp"
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/tracking_session.hpp"
 #include "platform/asset_database.hpp"
@@ -39,6 +40,7 @@ struct AppOptions {
     // The window's size when it opens (headless: the screen's size for the whole run).
     int width = 1280;
     int height = 720;
+    std::string audioOut;  // a WAV file recording everything played, written at the end
 };
 
 // Reads the command line after the subcommand into `options`, the arguments that are not options
@@ -95,6 +97,7 @@ class Application {
     std::unique_ptr<SceneFileLoader> loader_;
     std::unique_ptr<player::DesktopPlayer> player_;
     std::unique_ptr<tracking::TrackingSession> tracking_;  // after player_: goes first
+    std::unique_ptr<player::SoundFileRecorder> soundOut_;  // after player_: written before it goes
 };
 
 }  // namespace brindle
