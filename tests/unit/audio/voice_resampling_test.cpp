@@ -23,15 +23,16 @@ std::vector<std::byte> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::byte> bytes(chars.size());
-    std::transform(chars.begin(), chars.end(), bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
+    std::transform(chars.begin(), chars.end(), bytes.begin(),
+                   [](char c) { return static_cast<std::byte>(c); });
     return bytes;
 }
 
 double energyOf(const DecodedAudio& audio, int channel) {
     double sum = 0.0;
     for (std::size_t i = 0; i < audio.frames(); ++i) {
-        const double s = audio.samples[i * static_cast<std::size_t>(audio.channels) +
-                                       static_cast<std::size_t>(channel)];
+        const double s =
+            audio.samples[i * static_cast<std::size_t>(audio.channels) + static_cast<std::size_t>(channel)];
         sum += s * s;
     }
     return sum / static_cast<double>(audio.frames());
