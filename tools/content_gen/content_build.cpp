@@ -14,6 +14,7 @@
 #include "content_gen/page_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
+#include "content_gen/scene_sound_files.hpp"
 #include "content_gen/story_catalog.hpp"
 #include "content_gen/text_catalog.hpp"
 #include "content_gen/thread_pool.hpp"
@@ -142,6 +143,7 @@ Status<> buildContent(const BuildOptions& options) {
 
     std::vector<Job> jobs;
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
+    jobs.push_back([&] { return writeSceneSounds(assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });
@@ -196,7 +198,7 @@ Status<> buildContent(const BuildOptions& options) {
     if (Status<> s = writeJsonFile(assets / "content.json", contentIndex(sources)); !s.ok()) return s;
 
     // Read everything back the way its users will.
-    std::vector<Job> checks;
+    std::vector<Job> checks{[&] { return checkSceneSounds(assets); }};
     for (const auto& language : sources.texts.languages) {
         checks.push_back([&] {
             return checkLanguageFiles(assets, language.language, sources.texts.uiKeys,
