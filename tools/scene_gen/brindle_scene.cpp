@@ -2,6 +2,7 @@
 
 #include "brindle_languages.hpp"
 #include "brindle_menu.hpp"
+#include "scene_sounds.hpp"
 
 #include <cstdio>
 #include <vector>
@@ -268,6 +269,7 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
         addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addMenuParts(objects, in.definition, in.streamingAssets);
+        addBrindleSounds(objects);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

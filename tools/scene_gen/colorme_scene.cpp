@@ -5,6 +5,7 @@
 #include "colorme_languages.hpp"
 #include "colorme_menu.hpp"
 #include "scene_json.hpp"
+#include "scene_sounds.hpp"
 
 namespace brindle::scene_gen {
 
@@ -205,6 +206,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         for (const Page& p : pages) menuPages.push_back({p.name, p.material});
         wireColorMeMenu(objects, menuPages, in.definition);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        addColorMeSounds(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");
