@@ -11,7 +11,7 @@ namespace brindle::content {
 namespace {
 
 // Levels, as RMS of the whole clip: the music sits well under the voices (about -23 dB).
-constexpr double kTuneRms = 0.028;  // about -31 dB
+constexpr double kTuneRms = 0.028;   // about -31 dB
 constexpr double kClickPeak = 0.28;  // about -11 dB
 
 struct Note {

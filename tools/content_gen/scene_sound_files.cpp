@@ -68,7 +68,8 @@ Status<> rate(const fs::path& path, const LevelBounds& bounds, double expectedSe
     }
     const double peakDb = 20.0 * std::log10(std::max(peak, 1e-9));
     const double rmsDb = 10.0 * std::log10(std::max(sum / static_cast<double>(s.size()), 1e-18));
-    if (peakDb < bounds.minPeak || peakDb > bounds.maxPeak || rmsDb < bounds.minRms || rmsDb > bounds.maxRms) {
+    if (peakDb < bounds.minPeak || peakDb > bounds.maxPeak || rmsDb < bounds.minRms ||
+        rmsDb > bounds.maxRms) {
         return Error{path.string() + ": peak " + decibels(peakDb) + " and RMS " + decibels(rmsDb) +
                      ", expected a peak of " + decibels(bounds.minPeak) + " to " + decibels(bounds.maxPeak) +
                      " and an RMS of " + decibels(bounds.minRms) + " to " + decibels(bounds.maxRms)};
