@@ -11,6 +11,8 @@ namespace brindle::player {
 
 SoundFileRecorder::SoundFileRecorder(Engine& engine, DesktopPlayer& player, std::string path)
     : tap_(player.audioTap()), path_(std::move(path)), buffer_(std::size_t{4096} * audio::kMixChannels) {
+    tap_.skipToLatest(cursor_);
+    firstFrame_ = cursor_.position;
     hook_ = engine.addHook(FramePhase::Render, [this] { drain(); });
 }
 
@@ -37,8 +39,8 @@ void SoundFileRecorder::drain() {
     while (true) {
         const audio::TapRead read = tap_.read(cursor_, buffer_);
         if (read.frames == 0) return;
-        const std::uint64_t firstFrame = cursor_.position - read.frames;
-        const std::size_t gap = static_cast<std::size_t>(firstFrame) * audio::kMixChannels - samples_.size();
+        const std::uint64_t readFrom = cursor_.position - read.frames - firstFrame_;
+        const std::size_t gap = static_cast<std::size_t>(readFrom) * audio::kMixChannels - samples_.size();
         samples_.insert(samples_.end(), gap, 0.0f);
         samples_.insert(samples_.end(), buffer_.begin(),
                         buffer_.begin() + static_cast<std::ptrdiff_t>(read.frames * audio::kMixChannels));

@@ -5,11 +5,13 @@
 // at the same time. The tap is drained after each frame's mixing (clock-driven headless runs mix
 // there; a sound card mixes on its own thread and the tap holds two seconds between frames); the
 // whole run is kept in memory (about 23 MB a minute) and written once, atomically, when the
-// recorder is destroyed at the end of the run. The file starts at the mixer's first frame, and
+// recorder is destroyed at the end of the run. The file starts with the first frame mixed after
+// the recorder is made (the application makes it with the player, before the first frame), and
 // frames a long stall let the tap overwrite are written as silence, so that a time in the file
 // is the same time on the mixer's clock.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ class SoundFileRecorder {
     audio::AudioTap& tap_;
     std::string path_;
     audio::TapCursor cursor_;
+    std::uint64_t firstFrame_ = 0;  // the tap's frame count when recording started
     std::vector<float> samples_;
     std::vector<float> buffer_;
     HookSubscription hook_;
