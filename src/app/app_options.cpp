@@ -103,6 +103,8 @@ cli::CommandLine appCommandLine(AppOptions& o) {
                          o.display = gl::WindowMode::Windowed;
                          return {};
                      }),
+                value("--audio-out", "FILE.wav", "record everything played into FILE.wav, written at the end",
+                      cli::into(o.audioOut)),
                 flag("--headless", "draw offscreen, on the virtual 1/60 s clock",
                      [&o]() -> Status<> {
                          o.display = gl::WindowMode::Headless;

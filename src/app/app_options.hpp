@@ -32,6 +32,7 @@ struct AppOptions {
     // The window's size when it opens (headless: the screen's size for the whole run).
     int width = 1280;
     int height = 720;
+    std::string audioOut;  // a WAV file recording everything played, written at the end
 };
 
 // The table of `brindle`'s options, writing into `options`, which must outlive it.

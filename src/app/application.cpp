@@ -162,6 +162,8 @@ bool Application::start() {
             engine_, {.window = options_.display, .width = options_.width, .height = options_.height})) {
         player_ = std::move(made).value();
         s.setRecorder(std::make_unique<recording::DesktopScreenRecorder>(engine_, *player_));
+        if (!options_.audioOut.empty())
+            soundOut_ = std::make_unique<player::SoundFileRecorder>(engine_, *player_, options_.audioOut);
     } else {
         logError("nothing will be drawn or heard: " + made.error().message);
     }

@@ -12,6 +12,7 @@
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
+#include "desktop/bindings/player/sound_file_recorder.hpp"
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/tracking_session.hpp"
 #include "platform/asset_database.hpp"
@@ -68,6 +69,7 @@ class Application {
     std::unique_ptr<SceneFileLoader> loader_;
     std::unique_ptr<player::DesktopPlayer> player_;
     std::unique_ptr<tracking::TrackingSession> tracking_;  // after player_: goes first
+    std::unique_ptr<player::SoundFileRecorder> soundOut_;  // after player_: written before it goes
 };
 
 }  // namespace brindle

@@ -16,6 +16,7 @@
 #include "content_gen/portrait_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
+#include "content_gen/scene_sound_files.hpp"
 #include "content_gen/showcase_card.hpp"
 #include "content_gen/story_catalog.hpp"
 #include "content_gen/text_catalog.hpp"
@@ -150,6 +151,7 @@ Status<> buildContent(const BuildOptions& options) {
     jobs.push_back([&] { return writeBrandFiles(assets); });
     jobs.push_back([&] { return writeInterfaceIcons(assets); });
     jobs.push_back([&] { return writeShowcaseImages(sources.characters, assets); });
+    jobs.push_back([&] { return writeSceneSounds(assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
         jobs.push_back([&] { return writeCharacterPortrait(c, assets); });
@@ -205,7 +207,7 @@ Status<> buildContent(const BuildOptions& options) {
     if (Status<> s = writeJsonFile(assets / "content.json", contentIndex(sources)); !s.ok()) return s;
 
     // Read everything back the way its users will.
-    std::vector<Job> checks;
+    std::vector<Job> checks{[&] { return checkSceneSounds(assets); }};
     for (const auto& language : sources.texts.languages) {
         checks.push_back([&] {
             return checkLanguageFiles(assets, language.language, sources.texts.uiKeys,

@@ -6,6 +6,7 @@
 #include "brindle_showcase.hpp"
 #include "brindle_story.hpp"
 #include "brindle_touch.hpp"
+#include "scene_sounds.hpp"
 #include "scene_tools.hpp"
 #include "stereo_parts.hpp"
 
@@ -284,6 +285,7 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
         addMenuParts(objects, in.definition, in.streamingAssets);
         addBrindleCaptureParts(objects, in.streamingAssets);
         addBrindleStereoParts(objects);
+        addBrindleSounds(objects);
         addBrindleStoryParts(objects, in.contentIndex, in.streamingAssets);
         addBrindleTouchParts(objects);
         addBrindleTools(objects, in.streamingAssets);

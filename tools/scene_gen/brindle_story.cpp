@@ -47,7 +47,6 @@ Json storyButton(const std::string& name, const std::string& title, int position
 void addBrindleStoryParts(Json& objects, const Json& contentIndex,
                           const std::filesystem::path& streamingAssets) {
     const InterfaceTexts ui(streamingAssets / "Resources/InfoData/brindle_english_ui.json");
-    objects.push_back(object("Music", {component("AudioSource", {{"playOnAwake", true}, {"loop", true}})}));
 
     Json title = keyedLabel("Title", "stories_title", ui["stories_title"], {0, 0.88}, {1, 1}, 26);
     title["components"][1]["fields"]["color"] = {0.1, 0.15, 0.3, 1};
@@ -84,9 +83,8 @@ void addBrindleStoryParts(Json& objects, const Json& contentIndex,
         keyedButton("Stories", "menu_stories", ui["menu_stories"], {0.91, 0.28}, {0.99, 0.38},
                     Json::array({call(kBoard, "Transform", "SetActive", true), storyCall("actipeicon")})));
 
+    // The story plays on the background music's source ("Music", made with the scene's sounds).
     Json& main = objectAt(objects, kMain);
-    for (Json& c : main["components"])
-        if (c.value("type", "") == "MainControl") c["fields"]["bgmAudioSource"] = "Music";
     addComponent(main, component("StoryTelling", {{"_audioSourceStoryTelling", "Music"},
                                                   {"txtLoader", "Canvas/NowPlaying"},
                                                   {"ply", kPlayIcon},

@@ -7,6 +7,7 @@
 #include "colorme_touch.hpp"
 #include "scene_json.hpp"
 #include "scene_layout.hpp"
+#include "scene_sounds.hpp"
 #include "stereo_parts.hpp"
 
 namespace brindle::scene_gen {
@@ -209,6 +210,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         wireColorMeMenu(objects, menuPages, in.definition);
         addColorMeStereoParts(objects);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        addColorMeSounds(objects);
         addColorMeTouchParts(objects);
         layOutColorMeScene(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
