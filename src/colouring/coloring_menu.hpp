@@ -19,6 +19,8 @@
 // The stereo viewer switch (coloring_menu_stereo.cpp) is the stereo button `arvrbtn`: `VRMode`
 // flips at once, false with every load of the scene; two frames later (stereo_switch.hpp) the
 // stereo view `_arvrCamera` is shown with `ARCanvas` hidden, or hidden with it shown again.
+// The stereo view hides the scene's Back button with its canvas: there the back key does what
+// `BackMenu` does (leaves the view), and the scene's exit hint ignores the key meanwhile.
 #pragma once
 
 #include <string>
@@ -73,6 +75,7 @@ class ColoringMenu : public Component {
 
   protected:
     void start() override;
+    void onGUI() override;
 };
 
 }  // namespace brindle

@@ -286,5 +286,49 @@ TEST_F(ColouringStereoTest, BackMenuInTheStereoViewOnlyLeavesItAndASecondPressLe
     }
 }
 
+// The colouring scene as it is built: its exit hint on "Main" beside the menu. The stereo view
+// hides the canvas and its Back button, so the back key must take the child out of the view, and
+// must not count as a first press to quit from a hint nobody can see.
+class ColouringBackKeyTest : public StereoTest {
+  protected:
+    void SetUp() override {
+        engine.scenes().setBuildList({"ColorMe", "Brindle", "menu"});
+        engine.scenes().setBuilder([this](Scene& s) {
+            rig.build(s);
+            canvas = &s.createObject("Canvas");
+            hint = &s.createObject("ExitHint");
+            hint->setActive(false);
+            menu = &s.createObject("menuControl").addComponent<ColoringMenu>();
+            menu->_arvrCamera = rig.arvr;
+            menu->ARCanvas = canvas;
+            s.createObject("Main").addComponent<exitMenu>().textureExit = hint;
+            return true;
+        });
+        ASSERT_TRUE(engine.scenes().loadNow("ColorMe"));
+        frames(1);
+    }
+    GameObject* canvas = nullptr;
+    GameObject* hint = nullptr;
+    ColoringMenu* menu = nullptr;
+};
+
+TEST_F(ColouringBackKeyTest, TheBackKeyLeavesTheStereoViewAndOnlyThenOpensTheExitHint) {
+    menu->switchARVR();
+    frames(2);
+    ASSERT_TRUE(menu->VRMode);
+    pressBack();
+    frames(1);
+    EXPECT_FALSE(menu->VRMode);
+    EXPECT_FALSE(hint->activeSelf()) << "the stereo view's back key is not a first press to quit";
+    EXPECT_FALSE(engine.scenes().pendingLoad()) << "the back key only leaves the stereo view";
+    frames(2);
+    EXPECT_EQ(rig.shown(), std::optional<bool>(false));
+    EXPECT_TRUE(canvas->activeSelf());
+    // Out of the view, the back key is the first of the two presses that quit.
+    pressBack();
+    frames(1);
+    EXPECT_TRUE(hint->activeSelf());
+}
+
 }  // namespace
 }  // namespace brindle
