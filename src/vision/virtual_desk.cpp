@@ -235,6 +235,8 @@ void VirtualDesk::renderFrame(std::int64_t index, CameraFrame& frame) const {
     frame.index = index;
     frame.timestampSeconds = time;
     frame.truth = truthAt(time);
+    // Only the pictures in view keep their levels: a tour of many pictures holds one or two.
+    for (const TexturePyramid& picture : targetPictures_) picture.releaseUndrawn();
 }
 
 }  // namespace brindle::vision
