@@ -1,9 +1,10 @@
 #include "desktop/bindings/tracking/content_targets.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
-#include <future>
 #include <iterator>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include <opencv2/imgproc.hpp>
@@ -20,6 +21,8 @@ using nlohmann::json;
 // its frame, so print-resolution pages (2480 x 3508) are kept at this size: reading and preparing
 // them then costs a fraction.
 constexpr int kKeptLongSide = 1024;
+// Pictures decoded at once.
+constexpr std::size_t kReadingWorkers = 4;
 
 Result<vision::PrintedTarget> loadKept(const ContentPicture& picture) {
     auto target = vision::loadPrintedTarget(picture.path, picture.name, picture.widthMetres);
@@ -94,26 +97,50 @@ Result<std::vector<ContentPicture>> readContentIndex(const std::filesystem::path
     return pictures;
 }
 
-Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets) {
-    auto pictures = readContentIndex(streamingAssets);
-    if (!pictures) return pictures.error();
-    // Decoding large PNGs dominates; each picture is independent.
-    std::vector<std::future<Result<vision::PrintedTarget>>> loads;
-    for (const ContentPicture& picture : pictures.value())
-        loads.push_back(std::async(std::launch::async, loadKept, picture));
+Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets,
+                                          const PictureSelection& selection) {
+    auto index = readContentIndex(streamingAssets);
+    if (!index) return index.error();
+    std::vector<ContentPicture> pictures;
+    std::size_t cards = 0, pages = 0, coloured = 0;
+    for (ContentPicture& picture : index.value()) {
+        std::size_t& taken = picture.kind == PictureKind::Card   ? cards
+                             : picture.kind == PictureKind::Page ? pages
+                                                                 : coloured;
+        const std::size_t limit = picture.kind == PictureKind::Card   ? selection.cards
+                                  : picture.kind == PictureKind::Page ? selection.pages
+                                                                      : selection.colouredPages;
+        if (taken < limit) {
+            ++taken;
+            pictures.push_back(std::move(picture));
+        }
+    }
+    // Decoding large PNGs dominates and each picture is independent, but every decode holds the
+    // whole print-resolution picture: a few workers take the pictures in turn.
+    std::vector<Result<vision::PrintedTarget>> loaded(pictures.size(), Error{"not read"});
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < pictures.size(); i = next++) loaded[i] = loadKept(pictures[i]);
+    };
+    const std::size_t workers = std::min<std::size_t>(
+        {kReadingWorkers, pictures.size(), std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+
     ContentTargets content;
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        auto target = loads[i].get();
-        if (!target) return target.error();
-        switch (pictures.value()[i].kind) {
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i]) return loaded[i].error();
+        switch (pictures[i].kind) {
             case PictureKind::Card:
-                content.cards.push_back(std::move(target).value());
+                content.cards.push_back(std::move(loaded[i]).value());
                 break;
             case PictureKind::Page:
-                content.pages.push_back(std::move(target).value());
+                content.pages.push_back(std::move(loaded[i]).value());
                 break;
             case PictureKind::ColouredPage:
-                content.colouredPages.push_back(std::move(target).value());
+                content.colouredPages.push_back(std::move(loaded[i]).value());
                 break;
         }
     }

@@ -41,6 +41,9 @@ bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
 // The names, comma-separated, for messages.
 std::string deskSequenceNames();
 
+// The content pictures the sequence shows (the rest need not be read).
+PictureSelection deskSequencePictures(DeskSequence sequence);
+
 // Fails when the content lacks what the sequence shows.
 Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
                                                    cv::Size frameSize);
