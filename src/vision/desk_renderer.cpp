@@ -18,7 +18,8 @@ cv::Matx33d levelToBase(int level) {
 
 }  // namespace
 
-TexturePyramid::TexturePyramid(const cv::Mat& rgb) : rgb_(rgb), levels_(std::make_shared<Levels>()) {
+TexturePyramid::TexturePyramid(const cv::Mat& rgb, std::shared_future<void> ready)
+    : rgb_(rgb), ready_(std::move(ready)), levels_(std::make_shared<Levels>()) {
     // Each level halves the one below, down to the first whose shorter side is under 16 pixels.
     cv::Size size = rgb.size();
     levelCount_ = 1;
@@ -42,6 +43,7 @@ cv::Mat TexturePyramid::levelAt(int index) const {
     if (from >= 0) {
         current = made[static_cast<std::size_t>(from)];
     } else {
+        if (ready_.valid()) ready_.wait();
         cv::Mat rgba;
         cv::cvtColor(rgb_, rgba, cv::COLOR_RGB2RGBA);
         rgba.convertTo(current, CV_32FC4, 1.0);

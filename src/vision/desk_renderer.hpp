@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,7 +19,9 @@ namespace brindle::vision {
 class TexturePyramid {
   public:
     TexturePyramid() = default;
-    explicit TexturePyramid(const cv::Mat& rgb);  // CV_8UC3; shared, not copied
+    // CV_8UC3; shared, not copied. With `ready`, the picture's pixels may still be on their way:
+    // the first level made waits for it.
+    explicit TexturePyramid(const cv::Mat& rgb, std::shared_future<void> ready = {});
 
     cv::Size size() const { return rgb_.size(); }
     bool empty() const { return rgb_.empty(); }
@@ -45,6 +48,7 @@ class TexturePyramid {
     cv::Mat levelAt(int index) const;
 
     cv::Mat rgb_;
+    std::shared_future<void> ready_;
     int levelCount_ = 0;
     std::shared_ptr<Levels> levels_;
 };

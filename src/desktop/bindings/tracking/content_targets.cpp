@@ -17,26 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-// The tracker describes pictures at 480 pixels and the virtual desk never shows one larger than
-// its frame, so print-resolution pages (2480 x 3508) are kept at this size: reading and preparing
-// them then costs a fraction.
-constexpr int kKeptLongSide = 1024;
 // Pictures decoded at once.
 constexpr std::size_t kReadingWorkers = 4;
-
-Result<vision::PrintedTarget> loadKept(const ContentPicture& picture) {
-    auto target = vision::loadPrintedTarget(picture.path, picture.name, picture.widthMetres);
-    if (!target) return target;
-    cv::Mat& rgb = target.value().rgb;
-    const int longSide = std::max(rgb.cols, rgb.rows);
-    if (longSide > kKeptLongSide) {
-        const double scale = static_cast<double>(kKeptLongSide) / longSide;
-        cv::Mat smaller;
-        cv::resize(rgb, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
-        rgb = smaller;
-    }
-    return target;
-}
 
 // Adds the picture of `member` with the width in `widthMember`; a character without the member
 // (or with null there) simply has no such picture.
@@ -53,7 +35,56 @@ Status<> addPicture(const std::filesystem::path& root, const json& character, Pi
     return {};
 }
 
+// The tracker describes pictures at 480 pixels and the virtual desk never shows one larger than
+// its frame, so print-resolution pages (2480 x 3508) are kept at this size: reading and preparing
+// them then costs a fraction.
+constexpr int kKeptLongSide = 1024;
+
+double keptScale(cv::Size size) {
+    const int longSide = std::max(size.width, size.height);
+    return longSide > kKeptLongSide ? static_cast<double>(kKeptLongSide) / longSide : 1.0;
+}
+
 }  // namespace
+
+cv::Size keptPictureSize(cv::Size printed) {
+    const double scale = keptScale(printed);
+    if (scale >= 1.0) return printed;
+    // As cv::resize sizes its output for a scale factor.
+    return {cvRound(printed.width * scale), cvRound(printed.height * scale)};
+}
+
+Result<vision::PrintedTarget> loadContentPicture(const ContentPicture& picture) {
+    auto target = vision::loadPrintedTarget(picture.path, picture.name, picture.widthMetres);
+    if (!target) return target;
+    cv::Mat& rgb = target.value().rgb;
+    const double scale = keptScale(rgb.size());
+    if (scale < 1.0) {
+        cv::Mat smaller;
+        cv::resize(rgb, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
+        rgb = smaller;
+    }
+    return target;
+}
+
+std::vector<ContentPicture> selectPictures(std::vector<ContentPicture> index,
+                                           const PictureSelection& selection) {
+    std::vector<ContentPicture> pictures;
+    std::size_t cards = 0, pages = 0, coloured = 0;
+    for (ContentPicture& picture : index) {
+        std::size_t& taken = picture.kind == PictureKind::Card   ? cards
+                             : picture.kind == PictureKind::Page ? pages
+                                                                 : coloured;
+        const std::size_t limit = picture.kind == PictureKind::Card   ? selection.cards
+                                  : picture.kind == PictureKind::Page ? selection.pages
+                                                                      : selection.colouredPages;
+        if (taken < limit) {
+            ++taken;
+            pictures.push_back(std::move(picture));
+        }
+    }
+    return pictures;
+}
 
 std::string cardTargetName(std::string_view characterName) {
     return "Card_" + std::string(characterName);
@@ -101,26 +132,14 @@ Result<ContentTargets> loadContentTargets(const std::filesystem::path& streaming
                                           const PictureSelection& selection) {
     auto index = readContentIndex(streamingAssets);
     if (!index) return index.error();
-    std::vector<ContentPicture> pictures;
-    std::size_t cards = 0, pages = 0, coloured = 0;
-    for (ContentPicture& picture : index.value()) {
-        std::size_t& taken = picture.kind == PictureKind::Card   ? cards
-                             : picture.kind == PictureKind::Page ? pages
-                                                                 : coloured;
-        const std::size_t limit = picture.kind == PictureKind::Card   ? selection.cards
-                                  : picture.kind == PictureKind::Page ? selection.pages
-                                                                      : selection.colouredPages;
-        if (taken < limit) {
-            ++taken;
-            pictures.push_back(std::move(picture));
-        }
-    }
+    const std::vector<ContentPicture> pictures = selectPictures(std::move(index).value(), selection);
     // Decoding large PNGs dominates and each picture is independent, but every decode holds the
     // whole print-resolution picture: a few workers take the pictures in turn.
     std::vector<Result<vision::PrintedTarget>> loaded(pictures.size(), Error{"not read"});
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < pictures.size(); i = next++) loaded[i] = loadKept(pictures[i]);
+        for (std::size_t i = next++; i < pictures.size(); i = next++)
+            loaded[i] = loadContentPicture(pictures[i]);
     };
     const std::size_t workers = std::min<std::size_t>(
         {kReadingWorkers, pictures.size(), std::max(1u, std::thread::hardware_concurrency())});

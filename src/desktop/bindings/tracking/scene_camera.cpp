@@ -51,8 +51,8 @@ SceneCamera::~SceneCamera() {
 StartRequest SceneCamera::request() const {
     const TrackingOptions& o = options_.tracking;
     auto option = parseCameraOption(o.camera);
-    return {option ? option.value() : CameraOption{}, o.streamingAssets, cv::Size(o.virtualWidth, o.virtualHeight),
-            o.lockstep};
+    return {option ? option.value() : CameraOption{}, o.streamingAssets,
+            cv::Size(o.virtualWidth, o.virtualHeight), o.lockstep};
 }
 
 void SceneCamera::onSceneChange() {
@@ -117,12 +117,12 @@ void SceneCamera::onRender() {
     if (!firstPictureLogged_ && session_->drawnFrame().picture >= 0) {
         firstPictureLogged_ = true;
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - loadedWallTime_;
-        logInfo("camera: first picture " + seconds(Time::unscaledTime() - loadedSceneTime_) + " of scene time, " +
-                seconds(wall.count()) + " of wall time after the scene loaded");
+        logInfo("camera: first picture " + seconds(Time::unscaledTime() - loadedSceneTime_) +
+                " of scene time, " + seconds(wall.count()) + " of wall time after the scene loaded");
     }
     const std::vector<vision::TargetState>& targets = session_->targets();
-    const bool found = std::any_of(targets.begin(), targets.end(),
-                                   [](const vision::TargetState& t) { return t.tracked; });
+    const bool found =
+        std::any_of(targets.begin(), targets.end(), [](const vision::TargetState& t) { return t.tracked; });
     status_ = clock_.advance(Time::unscaledDeltaTime(), stateOf(session_->state()), found, kind_);
 }
 

@@ -16,13 +16,17 @@ Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& req
             DeskSequence sequence = DeskSequence::Tour;
             if (!deskSequenceFromName(option.sequence, sequence))
                 return Error{"no virtual-desk sequence '" + option.sequence + "'"};
-            // Only the virtual desk needs the pictures themselves: it draws them.
-            auto content = loadContentTargets(request.streamingAssets, deskSequencePictures(sequence));
-            if (!content) return content.error();
-            auto desk = makeDeskSequence(sequence, content.value(), request.virtualFrameSize);
+            // Only the virtual desk needs the pictures themselves: it draws them, and reads them
+            // while it runs, so its first frames come at once.
+            auto pictures = DeskPictures::start(request.streamingAssets, deskSequencePictures(sequence));
+            if (!pictures) return pictures.error();
+            std::shared_ptr<const DeskPictures> shared = std::move(pictures).value();
+            auto desk = makeDeskSequence(sequence, shared->targets(), request.virtualFrameSize);
             if (!desk) return desk.error();
+            for (const vision::PrintedTarget& target : desk.value().targets)
+                desk.value().picturesReady.push_back(shared->readyOf(target.rgb));
             return std::unique_ptr<vision::CameraSource>(
-                std::make_unique<LoopingDesk>(std::move(desk).value()));
+                std::make_unique<LoopingDesk>(std::move(desk).value(), std::move(shared)));
         }
         case CameraOption::Kind::Device:
             return std::unique_ptr<vision::CameraSource>(std::make_unique<vision::VideoCaptureSource>(
