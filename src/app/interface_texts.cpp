@@ -37,7 +37,8 @@ std::optional<std::string> InterfaceTexts::text(const std::string& language, con
         missingLogged_[language + "/" + key] = true;
         return std::nullopt;
     }
-    if (MainControl::isRightToLeft(language)) value = RtlShaper::current().shape(*value, RtlDigits::Western, true);
+    if (MainControl::isRightToLeft(language))
+        value = RtlShaper::current().shape(*value, RtlDigits::Western, true);
     return value;
 }
 

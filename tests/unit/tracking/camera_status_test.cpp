@@ -27,7 +27,8 @@ TEST_P(CameraStatusRuns, SaysWhatTheCameraIsDoing) {
     CameraStatusClock clock;
     int index = 0;
     for (const Frame& f : GetParam().frames) {
-        EXPECT_EQ(clock.advance(f.seconds, f.state, f.found, GetParam().kind), f.expected) << "frame " << index;
+        EXPECT_EQ(clock.advance(f.seconds, f.state, f.found, GetParam().kind), f.expected)
+            << "frame " << index;
         ++index;
     }
 }
@@ -63,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A camera that came back after a failure waits the whole time again.
         Run{"NoHintCarriedOverAFailure",
             TargetKind::Cards,
-            {{2.5, R, false, Q}, {0.1, CameraState::Failed, false, CameraStatus::CameraFailed}, {1.0, R, false, Q}}}),
+            {{2.5, R, false, Q},
+             {0.1, CameraState::Failed, false, CameraStatus::CameraFailed},
+             {1.0, R, false, Q}}}),
     [](const ::testing::TestParamInfo<Run>& run) { return std::string(run.param.name); });
 
 }  // namespace
