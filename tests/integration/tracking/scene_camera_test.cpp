@@ -144,7 +144,9 @@ TEST_P(SceneCameraNoCamera, SaysSoOnlyOverTheSceneWithTargetsAndOnlyWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(Cases, SceneCameraNoCamera,
                          ::testing::Values(NoCameraCase{"Asked", true, CameraStatus::NoCamera},
                                            NoCameraCase{"Scripted", false, CameraStatus::Quiet}),
-                         [](const ::testing::TestParamInfo<NoCameraCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<NoCameraCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 }  // namespace
 }  // namespace brindle::tracking
