@@ -11,7 +11,6 @@
 #include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
 #include "app/system_language.hpp"
-#include "ar_cards/main_control.hpp"
 #include "base/json/json_parse.hpp"
 #include "base/log.hpp"
 #include "base/version.hpp"
@@ -58,35 +57,72 @@ void Application::showSettingsNotice() {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     });
-    const std::string path = streamingAssets() + "/Resources/InfoData/" + interfaceTextFileName(language);
-    const char* key = noticeKey(*settingsProblem_);
-    std::optional<std::string> text;
-    if (auto file = FileSystem::readText(path))
-        if (auto data = parseQuillangDataJSON(*file))
-            if (const QuillangItemList* ui = data.value().GetItem("ui")) text = ui->GetValue(key);
-    if (!text) {
-        logWarning("no interface text '" + std::string(key) + "' in " + path);
-        return;
-    }
+    const std::optional<std::string> text = texts_->text(language, noticeKey(*settingsProblem_));
+    if (!text) return;
     logWarning("notice: " + *text);
-    if (MainControl::isRightToLeft(language))
-        text = RtlShaper::current().shape(*text, RtlDigits::Western, true);
     if (player_) player_->showNotice(*text, kNoticeSeconds);
 }
 
+namespace {
+// The interface text of what the camera says; none when it says nothing.
+const char* statusKey(tracking::CameraStatus status) {
+    switch (status) {
+        case tracking::CameraStatus::Quiet:
+            break;
+        case tracking::CameraStatus::PointAtCard:
+            return "camera_point_card";
+        case tracking::CameraStatus::PointAtPage:
+            return "camera_point_page";
+        case tracking::CameraStatus::NoCamera:
+            return "camera_none";
+        case tracking::CameraStatus::CameraFailed:
+            return "camera_failed";
+        case tracking::CameraStatus::CameraEnded:
+            return "camera_ended";
+    }
+    return nullptr;
+}
+
+// Whether the scene file of that name has image targets, read before the scene loads so that its
+// camera can open while it does (the scene's own objects tell once it has loaded).
+bool sceneFileHasTargets(const std::string& streamingAssets, const std::string& scene) {
+    const std::optional<std::string> text =
+        FileSystem::readText(streamingAssets + "/scenes/" + scene + ".scene.json");
+    return text && text->find("\"ImageTargetBehaviour\"") != std::string::npos;
+}
+}  // namespace
+
 void Application::startTracking() {
-    if (options_.camera == "none") return;
-    tracking::TrackingOptions o;
-    o.camera = options_.camera;
-    o.streamingAssets = streamingAssets();
-    o.lockstep = options_.trackingLockstep;
+    tracking::SceneCameraOptions o;
+    o.tracking.camera = options_.camera;
+    o.tracking.streamingAssets = streamingAssets();
+    o.tracking.lockstep = options_.trackingLockstep;
     if (player_) {
         player::DesktopPlayer* p = player_.get();
-        o.onCameraTexture = [p](Camera& camera, const std::shared_ptr<RenderTexture>& texture) {
+        o.tracking.onCameraTexture = [p](Camera& camera, const std::shared_ptr<RenderTexture>& texture) {
             p->cameraBackgrounds().set(camera, texture);
         };
     }
-    tracking_ = tracking::startTracking(engine_, std::move(o));
+    o.sceneHasTargets = [assets = streamingAssets()](const std::string& scene) {
+        return sceneFileHasTargets(assets, scene);
+    };
+    // Scripted runs without a camera find their targets themselves; a run told to use none hears why.
+    o.reportNoCamera = options_.camera == "none" && options_.cameraGiven;
+    camera_ = std::make_unique<tracking::SceneCamera>(engine_, std::move(o));
+    if (player_) statusHook_ = engine_.addHook(FramePhase::Render, [this] { showCameraStatus(); });
+}
+
+void Application::showCameraStatus() {
+    const tracking::CameraStatus status = camera_->status();
+    const std::string language =
+        status == tracking::CameraStatus::Quiet ? std::string() : applicationTextLanguage(*texts_);
+    if (status == shownStatus_ && language == shownStatusLanguage_) return;
+    shownStatus_ = status;
+    shownStatusLanguage_ = language;
+    const char* key = statusKey(status);
+    const std::optional<std::string> text = key ? texts_->text(language, key) : std::nullopt;
+    if (text) logInfo("camera status: " + std::string(key));
+    player_->setCameraStatus(text.value_or(""));
 }
 
 void Application::installServices() {
@@ -156,6 +192,7 @@ bool Application::start() {
     registerSystemAssetLoaders(assets_, imageCodec_);
     player::registerAudioClipLoader(assets_);
     installServices();
+    texts_ = std::make_unique<InterfaceTexts>(streamingAssets());
 
     // Before the first scene loads: its components talk to the graphics and audio devices.
     if (auto made = player::DesktopPlayer::create(
@@ -207,6 +244,7 @@ bool Application::start() {
         return true;
     });
     std::string first = options_.firstScene.empty() ? names.front() : options_.firstScene;
+    camera_->openFor(first);
     return engine_.scenes().loadNow(first);
 }
 
@@ -242,6 +280,10 @@ int Application::runWindow() {
     // A frame longer than this (a stall, a debugger stop) counts as this much, so timed waits and
     // animations do not jump.
     constexpr double kLongestStep = 0.25;
+    // Without a display that paces the swaps, frames come at most this often: a frame loop that
+    // ran free would spend a whole core drawing frames nobody sees.
+    const auto shortestFrame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     Clock::time_point last = Clock::now();
     while (!engine_.quitRequested() && !player_->closeRequested() && !stopSignalled()) {
         player_->pollEvents();
@@ -249,6 +291,7 @@ int Application::runWindow() {
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         engine_.step(std::clamp(elapsed, 0.0, kLongestStep));
+        if (!player_->pacedByDisplay()) std::this_thread::sleep_until(now + shortestFrame);
     }
     return 0;
 }

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "app/app_options.hpp"
+#include "app/interface_texts.hpp"
 #include "base/result.hpp"
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
 #include "desktop/bindings/player/sound_file_recorder.hpp"
 #include "desktop/bindings/settings/sqlite_settings.hpp"
-#include "desktop/bindings/tracking/tracking_session.hpp"
+#include "desktop/bindings/tracking/scene_camera.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_file.hpp"
@@ -52,7 +53,9 @@ class Application {
     void installServices();
     // Tells the player, over the scene, that the settings will not be kept, and why.
     void showSettingsNotice();
+    // The camera of the scenes with image targets, and what the player says about it.
     void startTracking();
+    void showCameraStatus();
 
     AppOptions options_;
     std::optional<SettingsStoreProblem> settingsProblem_;
@@ -68,8 +71,12 @@ class Application {
     std::shared_ptr<FolderAssetSource> content_;
     std::unique_ptr<SceneFileLoader> loader_;
     std::unique_ptr<player::DesktopPlayer> player_;
-    std::unique_ptr<tracking::TrackingSession> tracking_;  // after player_: goes first
     std::unique_ptr<player::SoundFileRecorder> soundOut_;  // after player_: written before it goes
+    std::unique_ptr<InterfaceTexts> texts_;
+    std::unique_ptr<tracking::SceneCamera> camera_;  // after player_: goes first
+    HookSubscription statusHook_;
+    tracking::CameraStatus shownStatus_ = tracking::CameraStatus::Quiet;
+    std::string shownStatusLanguage_;
 };
 
 }  // namespace brindle

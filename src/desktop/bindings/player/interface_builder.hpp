@@ -38,15 +38,18 @@ class InterfaceBuilder {
   public:
     InterfaceBuilder(GpuAssetCache& cache, TextQuads* text) : cache_(cache), text_(text) {}
 
+    // `under` is drawn before the scene's canvases (over the 3D view, under every panel), `gui`
+    // after them.
     void build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui, int screenWidth,
-               int screenHeight);
+               int screenHeight, const std::vector<Gui::DrawCommand>& under = {});
     // Characters of the last build that no font could draw.
     size_t missingGlyphs() const { return missing_; }
     // The labels of the last build with text to show, in drawing order.
     const std::vector<DrawnLabel>& drawnLabels() const { return labels_; }
 
   private:
-    void buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui);
+    void buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui,
+                   const std::vector<Gui::DrawCommand>& under);
     void addTree(std::vector<gl::UiQuad>& out, GameObject& object, float scale);
     void addImage(std::vector<gl::UiQuad>& out, const ui::Image& image);
     void addRawImage(std::vector<gl::UiQuad>& out, const ui::RawImage& image);

@@ -45,7 +45,29 @@ struct ContentPicture {
 // the index cannot be read or is malformed.
 Result<std::vector<ContentPicture>> readContentIndex(const std::filesystem::path& streamingAssets);
 
-// Fails when the index cannot be read or a listed picture is missing.
-Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets);
+// Which of the content's pictures to read, in index order: of each kind at most this many (all
+// by default).
+struct PictureSelection {
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+    std::size_t cards = kAll;
+    std::size_t pages = kAll;
+    std::size_t colouredPages = kAll;
+    std::size_t showcase = kAll;
+};
+
+// The selected pictures of the index, in its order.
+std::vector<ContentPicture> selectPictures(std::vector<ContentPicture> index,
+                                           const PictureSelection& selection);
+
+// The size a picture printed at `printed` is kept at (at most 1024 pixels on its long side: the
+// tracker describes pictures at 480 and the virtual desk never shows one larger than its frame).
+cv::Size keptPictureSize(cv::Size printed);
+// One picture, read and kept at that size.
+Result<vision::PrintedTarget> loadContentPicture(const ContentPicture& picture);
+
+// Fails when the index cannot be read or a selected picture is missing. A few pictures are read
+// at a time: a print-resolution page takes some 50 MB while it is decoded.
+Result<ContentTargets> loadContentTargets(const std::filesystem::path& streamingAssets,
+                                          const PictureSelection& selection = {});
 
 }  // namespace brindle::tracking

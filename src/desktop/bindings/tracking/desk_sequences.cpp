@@ -225,6 +225,26 @@ std::string deskSequenceNames() {
     return names;
 }
 
+PictureSelection deskSequencePictures(DeskSequence sequence) {
+    switch (sequence) {
+        case DeskSequence::Tour:
+        case DeskSequence::TopTour:
+            return {.colouredPages = 0, .showcase = 0};
+        case DeskSequence::Card:
+        case DeskSequence::Hand:
+        case DeskSequence::HeldCard:
+        case DeskSequence::HeldHand:
+            return {.cards = 1, .pages = 0, .colouredPages = 0, .showcase = 0};
+        case DeskSequence::Page:
+            return {.cards = 0, .pages = 1, .colouredPages = 0, .showcase = 0};
+        case DeskSequence::ColouredPage:
+            return {.cards = 0, .pages = 0, .colouredPages = 1, .showcase = 0};
+        case DeskSequence::Showcase:
+            return {.cards = 0, .pages = 0, .colouredPages = 0, .showcase = 1};
+    }
+    return {};
+}
+
 Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
                                                    cv::Size frameSize) {
     const auto firstOf = [](const std::vector<vision::PrintedTarget>& list,

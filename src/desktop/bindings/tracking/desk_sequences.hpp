@@ -27,11 +27,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/desk_pictures.hpp"
 #include "vision/virtual_desk.hpp"
 
 namespace brindle::tracking {
@@ -42,6 +44,9 @@ bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
 // The names, comma-separated, for messages.
 std::string deskSequenceNames();
 
+// The content pictures the sequence shows (the rest need not be read).
+PictureSelection deskSequencePictures(DeskSequence sequence);
+
 // Fails when the content lacks what the sequence shows.
 Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
                                                    cv::Size frameSize);
@@ -50,7 +55,10 @@ Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const 
 // indices that keep counting.
 class LoopingDesk final : public vision::CameraSource {
   public:
-    explicit LoopingDesk(vision::VirtualDeskConfig config) : desk_(std::move(config)) {}
+    // `pictures`, when the desk's pictures are still being read, lives as long as the desk.
+    explicit LoopingDesk(vision::VirtualDeskConfig config,
+                         std::shared_ptr<const DeskPictures> pictures = nullptr)
+        : pictures_(std::move(pictures)), desk_(std::move(config)) {}
 
     Status<> open() override;
     cv::Size frameSize() const override { return desk_.frameSize(); }
@@ -59,6 +67,7 @@ class LoopingDesk final : public vision::CameraSource {
     std::string description() const override { return "virtual desk"; }
 
   private:
+    std::shared_ptr<const DeskPictures> pictures_;
     vision::VirtualDesk desk_;
     std::int64_t next_ = 0;
 };
