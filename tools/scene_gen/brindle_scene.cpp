@@ -16,6 +16,7 @@
 
 #include "scene_json.hpp"
 #include "scene_layout.hpp"
+#include "scene_parts.hpp"
 
 namespace brindle::scene_gen {
 
@@ -32,30 +33,13 @@ struct Character {
     std::string portrait;  // the content build's picture of the model, beside its files
 };
 
-Json modelNode(const Json& node, const Json& material, const std::string& where) {
-    Json components = Json::array();
-    if (node.contains("mesh")) {
-        components.push_back(component("MeshFilter", {{"mesh", stringMember(node, "mesh", where)}}));
-        components.push_back(component("MeshRenderer", {{"materials", Json::array({material})}}));
-    }
-    Json children = Json::array();
-    if (node.contains("children"))
-        for (const Json& child : member(node, "children", where))
-            children.push_back(modelNode(child, material, where));
-    Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
-    if (node.contains("localPosition")) o["position"] = node["localPosition"];
-    if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
-    if (node.contains("localScale")) o["scale"] = node["localScale"];
-    return o;
-}
-
 // The character object (spoken-name source) above the model's root (the Animation's object), the
 // root scaled by `modelScale` (the model files' figures are about one unit tall).
 Json characterModel(const Character& c, float modelScale) {
     const std::string where = "model of " + c.name;
     const Json material = {{"shader", "dobelSided"},
                            {"textures", {{"_MainTex", stringMember(c.model, "texture", where)}}}};
-    Json root = modelNode(member(c.model, "root", where), material, where);
+    Json root = parts::modelNode(member(c.model, "root", where), material, where);
     const std::string clip = stringMember(c.model, "animation", where);
     Json animation = component(
         "Animation", {{"clip", clip}, {"clips", Json::array({clip})}, {"playAutomatically", false}});

@@ -13,24 +13,6 @@ namespace {
 const std::string kPanel = "Canvas/Showcase";
 const std::string kGate = "Canvas/Gate";
 
-// A node of a model file as scene objects, every mesh with `material`.
-Json modelNode(const Json& node, const Json& material, const std::string& where) {
-    Json components = Json::array();
-    if (node.contains("mesh")) {
-        components.push_back(component("MeshFilter", {{"mesh", stringMember(node, "mesh", where)}}));
-        components.push_back(component("MeshRenderer", {{"materials", Json::array({material})}}));
-    }
-    Json children = Json::array();
-    if (node.contains("children"))
-        for (const Json& child : member(node, "children", where))
-            children.push_back(modelNode(child, material, where));
-    Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
-    if (node.contains("localPosition")) o["position"] = node["localPosition"];
-    if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
-    if (node.contains("localScale")) o["scale"] = node["localScale"];
-    return o;
-}
-
 Json carouselTemplate(const Json& character, const std::string& link, const std::filesystem::path& assets) {
     const std::string name = objectName(stringMember(character, "name", "content.json character"));
     const std::string where = "model of " + name;

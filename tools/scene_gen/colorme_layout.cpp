@@ -48,16 +48,7 @@ void layOutColorMeScene(Json& objects) {
     pin(objects, "Canvas/ExitHint", {0.5, 0}, {0, kMargin}, {560, 80});
     paint(objects, "Canvas/ExitHint", "Image", {0.1, 0.1, 0.12, 1});
 
-    pin(objects, "Canvas/LanguagePopup", {0.5, 0.5}, {0, 0}, {600, 560});
-    paint(objects, "Canvas/LanguagePopup", "Image", panelColour());
-    paint(objects, "Canvas/LanguagePopup/Title", "Text", panelTextColour());
-    setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "spacing", {8, 8});
-    setField(objects, "Canvas/LanguagePopup/Buttons", "GridLayoutGroup", "shrinkToFit", true);
-    markUnder(objects, "Canvas/LanguagePopup/Buttons/english/english");
-    paint(objects, "Canvas/Loading", "Image", {0, 0, 0, 0.92});
-    // Both cover the whole interface while they are up.
-    bringToFront(objects, "Canvas/LanguagePopup");
-    bringToFront(objects, "Canvas/Loading");
+    layOutLanguagePopup(objects);
 
     const std::string gallery = "Canvas/GalleryView/";
     setField(objects, gallery + "List/Content", "GridLayoutGroup", "shrinkToFit", true);

@@ -37,6 +37,10 @@ void setField(Json& objects, const std::string& path, const char* type, const ch
 // an opaque bar along the bottom of its button, clear of the button's label.
 void markUnder(Json& objects, const std::string& path);
 
+// The language popup in the middle with its buttons shrinking to fit, and the loading overlay:
+// laid out alike in both scenes, and drawn over the rest of the interface.
+void layOutLanguagePopup(Json& objects);
+
 // The layout tables of the generated scenes.
 void layOutBrindleScene(Json& objects);
 void layOutColorMeScene(Json& objects);

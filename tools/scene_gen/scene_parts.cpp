@@ -39,6 +39,23 @@ Json keyedButton(const char* name, const std::string& key, const std::string& en
                   {keyedLabel("Label", key, english, {0, 0}, {1, 1}, 18)});
 }
 
+Json modelNode(const Json& node, const Json& material, const std::string& where) {
+    Json components = Json::array();
+    if (node.contains("mesh")) {
+        components.push_back(component("MeshFilter", {{"mesh", stringMember(node, "mesh", where)}}));
+        components.push_back(component("MeshRenderer", {{"materials", Json::array({material})}}));
+    }
+    Json children = Json::array();
+    if (node.contains("children"))
+        for (const Json& child : member(node, "children", where))
+            children.push_back(modelNode(child, material, where));
+    Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
+    if (node.contains("localPosition")) o["position"] = node["localPosition"];
+    if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
+    if (node.contains("localScale")) o["scale"] = node["localScale"];
+    return o;
+}
+
 Json& objectAt(Json& objects, const std::string& path) {
     Json* at = nullptr;
     size_t start = 0;
