@@ -87,6 +87,23 @@ void layOutBrindleScene(Json& objects) {
     pin(objects, "Canvas/ExitHint", {0.5, 0}, {0, kMargin}, {560, 80});
     paint(objects, "Canvas/ExitHint", "Image", {0.1, 0.1, 0.12, 1});
 
+    // The showcase card's carousel, while that card is in view: its title in the logo's place
+    // (the logo is hidden meanwhile), its arrows at the sides of the picture between the side bar
+    // and the right column, its link just above the chooser, clear of the instructions.
+    pin(objects, "Canvas/Showcase/Title", topRight, {-kMargin, -kMargin}, {200, kBarHeight});
+    const Json aboveChooserLeft = {0, kChooserTop};
+    pin(objects, "Canvas/Showcase/Prev", aboveChooserLeft, {kBesideSideBar, kMargin}, {72, 120}, {0, 0});
+    pin(objects, "Canvas/Showcase/Next", aboveChooser, {-(kMargin + 160 + 8 + 8), kMargin}, {72, 120},
+        {1, 0});
+    const Json chooserMiddle = {0.5, kChooserTop};
+    pin(objects, "Canvas/Showcase/Link", chooserMiddle, {80, kMargin}, {96, 96}, {0.5, 0});
+    pin(objects, "Canvas/Showcase/TapHint", chooserMiddle, {160, kMargin}, {48, 48}, {0.5, 0});
+    pin(objects, "Canvas/Gate", {0.5, 0.5}, {0, 0}, {600, 400});
+    paint(objects, "Canvas/Gate", "Image", panelColour());
+    paint(objects, "Canvas/Gate/Title", "Text", panelTextColour());
+    paint(objects, "Canvas/Gate/Question", "Text", panelTextColour());
+    bringToFront(objects, "Canvas/Gate");
+
     layOutLanguagePopup(objects);
 }
 
