@@ -49,17 +49,17 @@ double rmsDb(const std::vector<float>& s, std::size_t from, std::size_t count) {
 }
 
 // Runs one check; false when it fails.
-bool check(const DecodedAudio& audio, const std::string& spec) {
+bool check(const DecodedAudio& audio, const std::string& checkText) {
     std::vector<std::string> parts;
-    std::stringstream in(spec);
+    std::stringstream in(checkText);
     for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
-    const std::string& kind = parts.empty() ? spec : parts[0];
+    const std::string& kind = parts.empty() ? checkText : parts[0];
     const std::size_t wanted = kind == "hiss" ? 5 : 4;
-    if (parts.size() != wanted) throw std::invalid_argument(spec);
+    if (parts.size() != wanted) throw std::invalid_argument(checkText);
     const double start = std::stod(parts[1]), end = std::stod(parts[2]), limit = std::stod(parts.back());
     const std::vector<float> s = window(audio, start, end);
     if (s.empty()) {
-        std::printf("%s: the recording does not reach this window\n", spec.c_str());
+        std::printf("%s: the recording does not reach this window\n", checkText.c_str());
         return false;
     }
     double figure = 0;
@@ -71,12 +71,12 @@ bool check(const DecodedAudio& audio, const std::string& spec) {
         const std::size_t block = static_cast<std::size_t>(audio.sampleRate) / 100;
         std::vector<double> blocks;
         for (std::size_t at = 0; at + block <= s.size(); at += block) blocks.push_back(rmsDb(s, at, block));
-        if (blocks.size() < 3) throw std::invalid_argument(spec);
+        if (blocks.size() < 3) throw std::invalid_argument(checkText);
         std::vector<double> sorted = blocks;
         std::sort(sorted.begin(), sorted.end());
         const auto loudest = std::max_element(blocks.begin(), blocks.end());
         figure = *loudest - sorted[sorted.size() / 2];
-        std::printf("%s: loudest 10 ms at %.2f s\n", spec.c_str(),
+        std::printf("%s: loudest 10 ms at %.2f s\n", checkText.c_str(),
                     start + static_cast<double>(loudest - blocks.begin()) * 0.01);
         ok = figure >= limit;
     } else if (kind == "hiss") {
@@ -84,9 +84,9 @@ bool check(const DecodedAudio& audio, const std::string& spec) {
                      .aboveDecibels();
         ok = figure <= limit;
     } else {
-        throw std::invalid_argument(spec);
+        throw std::invalid_argument(checkText);
     }
-    std::printf("%s: %.1f dB %s\n", spec.c_str(), figure, ok ? "ok" : "FAILED");
+    std::printf("%s: %.1f dB %s\n", checkText.c_str(), figure, ok ? "ok" : "FAILED");
     return ok;
 }
 
