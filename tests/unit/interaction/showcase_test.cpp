@@ -17,7 +17,7 @@
 #include "platform/ui_image.hpp"
 #include "shell/register_shell.hpp"
 #include "shell/scene_links.hpp"
-#include "touch_fixture.hpp"
+#include "touch_scene.hpp"
 
 namespace brindle {
 namespace {

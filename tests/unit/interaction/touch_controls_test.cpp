@@ -10,7 +10,7 @@
 #include "interaction/control_3d.hpp"
 #include "interaction/control_ar.hpp"
 #include "interaction/control_coloring.hpp"
-#include "touch_fixture.hpp"
+#include "touch_scene.hpp"
 
 namespace brindle {
 namespace {

@@ -3,7 +3,6 @@
 // placement by screen points, the orthographic size rule and the pinch of a colouring model.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,25 +18,13 @@
 #include "shell/object_switches.hpp"
 #include "shell/screen_placement.hpp"
 #include "shell/world_custom_button.hpp"
+#include "touch_scene.hpp"
 
 namespace brindle {
 namespace {
 
-class SmallBehaviours : public ::testing::Test {
+class SmallBehaviours : public testing::TouchScene {
   protected:
-    Engine engine;
-    std::function<void(Scene&)> build;
-
-    void load() {
-        engine.scenes().setBuildList({"T"});
-        engine.scenes().setBuilder([this](Scene& s) {
-            build(s);
-            return true;
-        });
-        ASSERT_TRUE(engine.scenes().loadNow("T"));
-        frame();
-    }
-    void frame() { engine.step(1.0 / 60); }
     void wait(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) frame();
     }

@@ -231,11 +231,14 @@ class ColouringStereoTest : public StereoTest {
             menu = &s.createObject("menuControl").addComponent<ColoringMenu>();
             menu->_arvrCamera = rig.arvr;
             menu->ARCanvas = canvas;
+            addToScene(s);
             return true;
         });
         ASSERT_TRUE(engine.scenes().loadNow("ColorMe"));
         frames(1);
     }
+    // What a fixture of its own adds to the scene.
+    virtual void addToScene(Scene&) {}
     void expectMode(bool stereo, const std::string& when) {
         EXPECT_EQ(menu->VRMode, stereo) << when;
         EXPECT_EQ(rig.shown(), std::optional<bool>(stereo)) << when;
@@ -289,27 +292,14 @@ TEST_F(ColouringStereoTest, BackMenuInTheStereoViewOnlyLeavesItAndASecondPressLe
 // The colouring scene as it is built: its exit hint on "Main" beside the menu. The stereo view
 // hides the canvas and its Back button, so the back key must take the child out of the view, and
 // must not count as a first press to quit from a hint nobody can see.
-class ColouringBackKeyTest : public StereoTest {
+class ColouringBackKeyTest : public ColouringStereoTest {
   protected:
-    void SetUp() override {
-        engine.scenes().setBuildList({"ColorMe", "Brindle", "menu"});
-        engine.scenes().setBuilder([this](Scene& s) {
-            rig.build(s);
-            canvas = &s.createObject("Canvas");
-            hint = &s.createObject("ExitHint");
-            hint->setActive(false);
-            menu = &s.createObject("menuControl").addComponent<ColoringMenu>();
-            menu->_arvrCamera = rig.arvr;
-            menu->ARCanvas = canvas;
-            s.createObject("Main").addComponent<exitMenu>().textureExit = hint;
-            return true;
-        });
-        ASSERT_TRUE(engine.scenes().loadNow("ColorMe"));
-        frames(1);
+    void addToScene(Scene& s) override {
+        hint = &s.createObject("ExitHint");
+        hint->setActive(false);
+        s.createObject("Main").addComponent<exitMenu>().textureExit = hint;
     }
-    GameObject* canvas = nullptr;
     GameObject* hint = nullptr;
-    ColoringMenu* menu = nullptr;
 };
 
 TEST_F(ColouringBackKeyTest, TheBackKeyLeavesTheStereoViewAndOnlyThenOpensTheExitHint) {
