@@ -8,6 +8,7 @@
 #include "scene_json.hpp"
 #include "scene_layout.hpp"
 #include "scene_sounds.hpp"
+#include "scene_tools.hpp"
 #include "stereo_parts.hpp"
 
 namespace brindle::scene_gen {
@@ -212,6 +213,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addColorMeSounds(objects);
         addColorMeTouchParts(objects);
+        addColorMeTools(objects, in.streamingAssets);
         layOutColorMeScene(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};

@@ -8,6 +8,7 @@
 
 #include "app/system_classes.hpp"
 #include "ar_cards/image_tracker.hpp"
+#include "ar_cards/tools_menu.hpp"
 #include "capture/share_coloring_ar.hpp"
 #include "colouring/ar_coloring_menu.hpp"
 #include "colouring/coloring_menu.hpp"
@@ -221,6 +222,54 @@ TEST_F(ColorMeSceneTest, TheMenusAndTheGalleryAreWiredToTheScenesObjects) {
     EXPECT_FALSE(exit->textureExit->activeSelf());
 }
 
+std::string spriteOf(const char* path) {
+    GameObject* object = GameObject::find(path);
+    auto* image = object ? object->getComponent<ui::Image>() : nullptr;
+    return image && image->sprite() ? image->sprite()->name() : "";
+}
+
+bool pressButton(const char* path) {
+    GameObject* object = GameObject::find(path);
+    auto* button = object ? object->getComponent<ui::Button>() : nullptr;
+    return button && button->press();
+}
+
+// The tools' icon opens its panel and shows the open picture; each tool does its job and closes
+// the panel with the closed picture back; the icon pressed again closes an open panel.
+TEST_F(ColorMeSceneTest, TheToolsIconOpensItsPanelAndEachToolClosesIt) {
+    auto* tools = GameObject::find("menuControl")->getComponent<toolsMenu>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->SPganti.size(), 4u);
+    for (const auto& sprite : tools->SPganti) EXPECT_NE(sprite, nullptr);
+    const char* icon = "Canvas/AR/Tools/Group0/Icon";
+    GameObject* panel = currentScene().findByPath("Canvas/AR/Tools/Group0/Panel", true);
+    ASSERT_NE(panel, nullptr);
+    GameObject* help = currentScene().findByPath("Canvas/Panels/0", true);
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+    EXPECT_FALSE(panel->activeSelf());
+
+    ASSERT_TRUE(pressButton(icon));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_open");
+    ASSERT_TRUE(pressButton(icon));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+
+    ASSERT_TRUE(pressButton(icon));
+    ASSERT_TRUE(pressButton("Canvas/AR/Tools/Group0/Panel/Instructions"));
+    EXPECT_TRUE(help->activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+
+    ASSERT_TRUE(pressButton(icon));
+    ASSERT_TRUE(pressButton("Canvas/AR/Tools/Group0/Panel/GetCards"));
+    const auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], GameObject::find("Main")->getComponent<ARColoringMenu>()->cardInfoAddress);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+}
+
 // A button with no binding does nothing when pressed. The stereo button waits for the stereo
 // viewer mode, which the colouring scene does not have yet.
 TEST_F(ColorMeSceneTest, EveryButtonButTheStereoSwitchIsBound) {
@@ -232,8 +281,9 @@ TEST_F(ColorMeSceneTest, EveryButtonButTheStereoSwitchIsBound) {
     }
     // Capture, Save, Gallery, Back, Music, Rotate, Photo, Help, Get the cards, 12 panels' Close,
     // the entry, the gallery's Close and Delete, Back to the list, the exit hint's Cancel; the
-    // Language button, the popup's eight languages, Apply and Close.
-    EXPECT_EQ(buttons, 37);
+    // Language button, the popup's eight languages, Apply and Close; the tools' icon and its
+    // panel's How to play and Get the cards.
+    EXPECT_EQ(buttons, 40);
 }
 
 }  // namespace
