@@ -12,8 +12,11 @@
 #include "capture/share_coloring_ar.hpp"
 #include "colouring/ar_coloring_menu.hpp"
 #include "colouring/coloring_menu.hpp"
+#include "colouring/colouring_paths.hpp"
 #include "colouring/gallery_save.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
+#include "colouring/mapping_file.hpp"
+#include "desktop/backends/web/local_url.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/audio_clip_loader.hpp"
 #include "localisation/button_lang_coloring.hpp"
@@ -23,8 +26,10 @@
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "platform/engine.hpp"
+#include "platform/input.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
+#include "platform/testing/routed_web_service.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "shell/exit_menu.hpp"
@@ -268,6 +273,84 @@ TEST_F(ColorMeSceneTest, TheToolsIconOpensItsPanelAndEachToolClosesIt) {
     EXPECT_EQ(opened[0], GameObject::find("Main")->getComponent<ARColoringMenu>()->cardInfoAddress);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+}
+
+float yaw(const Transform& t) {
+    const float y = t.eulerAngles().y;
+    return y > 180 ? y - 360 : y;
+}
+
+// In the gallery's viewer a finger turns the gallery camera about the shown model, a degree per
+// pixel, while the model itself stays put (the page models' own touch is off in the gallery),
+// and two fingers zoom it; back in the AR view the page models' touch is on again.
+TEST_F(ColorMeSceneTest, InTheGalleryViewerADragTurnsTheCameraAboutTheShownModelAndAPinchZoomsIt) {
+    // The list copies its entry template through the application's class registry.
+    registerSystemClasses(ClassRegistry::instance());
+    // The gallery reads its pictures through the web service, as local URLs.
+    auto routed = std::make_unique<testing::RoutedWebService>(engine);
+    routed->setImageCodec(&codec);
+    routed->route("file://*", [](const WebRequest& request) {
+        web::WebResponse local = web::readLocalUrl(request.url, 1u << 20);
+        WebResponse answer;
+        answer.result = local.result;
+        answer.responseCode = local.status;
+        answer.bytes = std::move(local.body);
+        return answer;
+    });
+    engine.services().setWeb(std::move(routed));
+    Image picture{8, 8, 4, std::vector<std::uint8_t>(8 * 8 * 4, 200)};
+    fs::create_directories(galleryFolder(data.string()));
+    ASSERT_TRUE(
+        FileSystem::writeBytes(galleryPicturePath(data.string(), 0, "Astronaut"), codec.encodeJpeg(picture)));
+    ASSERT_TRUE(FileSystem::writeText(galleryMappingPath(data.string(), 0, "Astronaut"),
+                                      writeMappingFile(SavedTextureMeta{})));
+    ASSERT_TRUE(pressButton("Canvas/AR/OpenGallery"));
+    engine.step(1.0 / 60);
+    ASSERT_TRUE(pressButton("Canvas/GalleryView/List/Content/0_Astronaut_.jpg_0"));
+    engine.step(1.0 / 60);
+    GameObject* touch = currentScene().findByPath("ModelTouch", true);
+    ASSERT_NE(touch, nullptr);
+    EXPECT_FALSE(touch->activeSelf());
+    Transform& rig = GameObject::find("GalleryRig")->transform();
+    Transform& holders = GameObject::find("GalleryModels")->transform();
+    GameObject* model = GameObject::find("GalleryModels/Astronaut/Astronaut");
+    ASSERT_NE(model, nullptr);
+
+    auto step = [&](auto queue) {
+        queue(engine.input());
+        engine.step(1.0 / 60);
+    };
+    // Over the model, left of the right-hand column and above the bottom bar.
+    step([](Input& in) { in.touchDown(0, {300, 400}); });
+    step([](Input& in) { in.touchMove(0, {300, 400}); });
+    step([](Input& in) { in.touchMove(0, {360, 410}); });
+    step([](Input& in) { in.touchMove(0, {420, 380}); });
+    step([](Input& in) { in.touchUp(0, {420, 380}); });
+    EXPECT_NEAR(yaw(rig), -120, 1e-2);
+    EXPECT_NEAR(yaw(model->transform()), 0, 1e-3) << "the camera circles the model, which stays";
+    // The camera still faces the model's axis from the same distance.
+    const Transform& camera = GameObject::find("GalleryRig/Camera")->transform();
+    const Vec3 toModel = model->transform().position() - camera.position();
+    const Vec3 forward = camera.transformDirection({0, 0, 1});
+    EXPECT_NEAR(forward.x * toModel.z - forward.z * toModel.x, 0, 1e-3);
+
+    step([](Input& in) {
+        in.touchDown(0, {400, 400});
+        in.touchDown(1, {600, 400});
+    });
+    step([](Input& in) {
+        in.touchMove(0, {350, 400});
+        in.touchMove(1, {650, 400});
+    });
+    step([](Input& in) {
+        in.touchUp(0, {350, 400});
+        in.touchUp(1, {650, 400});
+    });
+    EXPECT_NEAR(holders.localScale().x, 1.5f, 1e-4);
+
+    ASSERT_TRUE(pressButton("Canvas/GalleryView/ViewerButtons/BackToList"));
+    ASSERT_TRUE(pressButton("Canvas/GalleryView/ListButtons/Close"));
+    EXPECT_TRUE(touch->activeSelf());
 }
 
 // A button with no binding does nothing when pressed. The stereo button waits for the stereo
