@@ -28,6 +28,7 @@ struct ToolsSite {
     std::string host;    // the object carrying toolsMenu
     int mainScene = 0;
     std::vector<ToolGroup> groups;
+    Json covered;  // the panels a tools panel could cover: it closes them when it opens
 };
 
 // The group's button, bound to toolsMenu on `host` with the group number, showing the group's
@@ -45,7 +46,7 @@ Json icon(const std::string& host, int group) {
 // job, then presses the group's icon, which closes the open group and shows the closed pictures
 // again (its click restarts the job's click on the same source, so one is heard).
 Json toolPanel(const char* name, const std::vector<Tool>& tools, const InterfaceTexts& ui,
-               const std::string& host, int group) {
+               const std::string& host, int group, const Json& covered) {
     JsonList buttons;
     const double share = 1.0 / static_cast<double>(tools.size());
     for (size_t i = 0; i < tools.size(); ++i) {
@@ -56,7 +57,9 @@ Json toolPanel(const char* name, const std::vector<Tool>& tools, const Interface
                         Json::array({tools[i].job, call(host, "toolsMenu", "openToolsAR", group)})));
     }
     return inactive(
-        widget(name, {-2.2, 0}, {-0.1, 1}, {component("Image", {{"color", {1, 1, 1, 0.9}}})}, buttons));
+        widget(name, {-2.2, 0}, {-0.1, 1},
+               {component("Image", {{"color", {1, 1, 1, 0.9}}}), component("closeOther", {{"gm", covered}})},
+               buttons));
 }
 
 void addTools(Json& objects, const std::filesystem::path& streamingAssets, const ToolsSite& site) {
@@ -68,8 +71,9 @@ void addTools(Json& objects, const std::filesystem::path& streamingAssets, const
     for (int g = 0; g < count; ++g) {
         const ToolGroup& group = site.groups[static_cast<size_t>(g)];
         const std::string path = tools + "/Group" + std::to_string(g);
-        JsonList children{toolPanel("Panel", group.tools, ui, site.host, g)};
-        if (group.koreanPanel) children.push_back(toolPanel("PanelKorean", group.tools, ui, site.host, g));
+        JsonList children{toolPanel("Panel", group.tools, ui, site.host, g, site.covered)};
+        if (group.koreanPanel)
+            children.push_back(toolPanel("PanelKorean", group.tools, ui, site.host, g, site.covered));
         children.push_back(icon(site.host, g));
         if (!group.languagePart.is_null()) children.push_back(group.languagePart);
         // Stacked from the top, a small gap between neighbours.
@@ -112,8 +116,9 @@ void addBrindleTools(Json& objects, const std::filesystem::path& streamingAssets
                       call("menuControl", "MenuAR", "getthecard", {{"object", "Canvas/Instructions"}})}},
                     true,
                     storiesMark()};
-    addTools(objects, streamingAssets,
-             {"Canvas/ARPanel", "MainControl", 0, {std::move(help), std::move(cards)}});
+    addTools(
+        objects, streamingAssets,
+        {"Canvas/ARPanel", "MainControl", 0, {std::move(help), std::move(cards)}, {"Canvas/Instructions"}});
 }
 
 void addColorMeTools(Json& objects, const std::filesystem::path& streamingAssets) {
@@ -121,7 +126,12 @@ void addColorMeTools(Json& objects, const std::filesystem::path& streamingAssets
                      {"GetCards", "menu_get_cards", call("Main", "ARColoringMenu", "openlink")}},
                     false,
                     nullptr};
-    addTools(objects, streamingAssets, {"Canvas/AR", "menuControl", 1, {std::move(tools)}});
+    // The help panels sit in the middle, where a portrait canvas has the tools panel too.
+    Json panels = Json::array();
+    for (const Json& panel : objectAt(objects, "Canvas/Panels")["children"])
+        panels.push_back("Canvas/Panels/" + panel.at("name").get<std::string>());
+    addTools(objects, streamingAssets,
+             {"Canvas/AR", "menuControl", 1, {std::move(tools)}, std::move(panels)});
 }
 
 }  // namespace brindle::scene_gen

@@ -460,10 +460,10 @@ std::string spriteOf(GameObject* object) {
     return image && image->sprite() ? image->sprite()->name() : "";
 }
 
-// The cards' tool opens the panel of the language (its own in "korean") with the open picture,
-// and its Get the cards opens the cards' page and closes the group with the closed pictures back.
-// The story mark on the tool's corner goes at the end of the first load in "korean", and in other
-// languages unless the scene's story mark ("new voices") is up then.
+// The cards' tool opens the panel of the language (its own in "korean") with the open picture and
+// closes the instructions, and its Get the cards opens the cards' page and closes the group with the closed
+// pictures back. The story mark on the tool's corner goes at the end of the first load in "korean", and in
+// other languages unless the scene's story mark ("new voices") is up then.
 TEST_F(BrindleSceneTest, TheCardsToolOpensThePanelOfTheLanguageAndItsStoryMarkGoesInKorean) {
     struct Case {
         const char* language;
@@ -500,8 +500,11 @@ TEST_F(BrindleSceneTest, TheCardsToolOpensThePanelOfTheLanguageAndItsStoryMarkGo
         EXPECT_EQ(spriteOf(icon), "tools_cards_closed");
         EXPECT_EQ(spriteOf(scene.findByPath("Canvas/ARPanel/Tools/Group0/Icon", true)), "tools_help_closed");
 
+        GameObject* instructions = scene.findByPath("Canvas/Instructions", true);
+        instructions->setActive(true);
         touch::press((group + "Icon").c_str());
         EXPECT_TRUE(panel->activeSelf());
+        EXPECT_FALSE(instructions->activeSelf()) << "the tools panel closes the instructions it could cover";
         EXPECT_EQ(spriteOf(icon), "tools_cards_open");
         auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
         opened.clear();

@@ -275,6 +275,32 @@ TEST_F(ColorMeSceneTest, TheToolsIconOpensItsPanelAndEachToolClosesIt) {
     EXPECT_EQ(spriteOf(icon), "tools_help_closed");
 }
 
+// The "Saved" notice goes two seconds after each showing; a showing again in between starts the
+// two seconds over. The tools panel opened closes a help panel it could cover.
+TEST_F(ColorMeSceneTest, TheSavedNoticeGoesAfterTwoSecondsAndTheToolsPanelClosesAnOpenHelpPanel) {
+    GameObject* saved = currentScene().findByPath("Canvas/AR/Saved", true);
+    ASSERT_NE(saved, nullptr);
+    auto wait = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.step(1.0 / 60);
+    };
+    saved->setActive(true);
+    wait(1.5);
+    EXPECT_TRUE(saved->activeSelf());
+    saved->setActive(false);
+    saved->setActive(true);
+    wait(1.5);
+    EXPECT_TRUE(saved->activeSelf()) << "shown again at 1.5 s: it stays until 3.5 s";
+    wait(0.6);
+    EXPECT_FALSE(saved->activeSelf());
+
+    GameObject* help = currentScene().findByPath("Canvas/Panels/0", true);
+    ASSERT_TRUE(pressButton("Canvas/AR/Help"));
+    EXPECT_TRUE(help->activeSelf());
+    ASSERT_TRUE(pressButton("Canvas/AR/Tools/Group0/Icon"));
+    EXPECT_FALSE(help->activeSelf());
+    EXPECT_TRUE(currentScene().findByPath("Canvas/AR/Tools/Group0/Panel", true)->activeSelf());
+}
+
 float yaw(const Transform& t) {
     const float y = t.eulerAngles().y;
     return y > 180 ? y - 360 : y;
