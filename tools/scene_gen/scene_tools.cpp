@@ -94,7 +94,7 @@ void addTools(Json& objects, const std::filesystem::path& streamingAssets, const
                    {"mainScene", site.mainScene}}));
 }
 
-// The story board's play mark on a round badge in the top-left corner of group 1's icon; it
+// The story board's play mark on a small blue patch at the top-left corner of group 1's icon; it
 // takes no presses, so the icon under it still does.
 Json storiesMark() {
     return widget("StoriesMark", {0, 0.6}, {0.4, 1},
