@@ -39,6 +39,9 @@ class toolsMenu : public Component {
     void gantiTexture(GameObject* gm);
 
     bool isOpen(int group) const;
+    // Hides child 3 of group 1: the language manager's element, offered in every language but
+    // "korean".
+    void hideLanguagePart() const { setPart(1, 3, false); }
 
     static void describe(ClassBuilder<toolsMenu>& c);
 

@@ -5,6 +5,7 @@
 #include "ar_cards/content_location.hpp"
 #include "ar_cards/hierarchy.hpp"
 #include "ar_cards/menu_ar.hpp"
+#include "ar_cards/tools_menu.hpp"
 #include "base/log.hpp"
 #include "localisation/character_texts.hpp"
 #include "localisation/language_packs.hpp"
@@ -214,6 +215,7 @@ Routine LangGenerator::LoadObject() {
         if (mark) mark->setActive(false);
         if (MenuAR* menu = MenuAR::current.get())
             if (GameObject* stories = menu->panel(11)) stories->setActive(false);
+        if (const auto* tools = gameObject().getComponent<toolsMenu>()) tools->hideLanguagePart();
     }
 
     co_await seconds(1.0);

@@ -1,6 +1,6 @@
 // The "ColorMe" scene's layout table: a column of buttons down the left edge, the title along
-// the top between the columns, the capture buttons and the gallery down the right edge, and the
-// help panels, notices and the gallery's bars on opaque panels.
+// the top between the columns, the tools, the capture buttons and the gallery down the right edge,
+// and the help panels, notices and the gallery's bars on opaque panels.
 #include "scene_layout.hpp"
 
 #include "scene_parts.hpp"
@@ -28,6 +28,10 @@ void layOutColorMeScene(Json& objects) {
     // Over the camera's picture, which may be as light as the paper on the desk.
     backLabel(objects, "Canvas/AR/Title", {0.1, 0.1, 0.12, 1});
 
+    // The tools' icon in the top-right corner, clear of Rotate on a 21:9 canvas (628 high); its
+    // panel opens to the left of the column, under the title.
+    pin(objects, "Canvas/AR/Tools", {1, 1}, {-kMargin, -12}, {kColumnWidth, 60});
+    pin(objects, "Canvas/AR/Tools/Group0/Panel", {0, 0}, {-8, -24}, {240, 152}, {1, 1});
     pin(objects, "Canvas/AR/Rotate", right, {-kMargin, 200}, {kColumnWidth, kButtonHeight});
     pin(objects, "Canvas/AR/CaptureButtons", right, {-kMargin, 40}, {kColumnWidth, 176});
     pin(objects, "Canvas/AR/OpenGallery", right, {-kMargin, -140}, {kColumnWidth, kButtonHeight});

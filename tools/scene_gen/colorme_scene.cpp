@@ -8,6 +8,7 @@
 #include "scene_json.hpp"
 #include "scene_layout.hpp"
 #include "scene_sounds.hpp"
+#include "scene_tools.hpp"
 #include "stereo_parts.hpp"
 
 namespace brindle::scene_gen {
@@ -127,7 +128,9 @@ Json arInterface() {
         "CaptureButtons", {0.88, 0.3}, {0.99, 0.6}, {},
         {button("Capture", "Capture", {0, 0.55}, {1, 1}, {call(capture, "GetUVMeshFromMarker", "GantiMaps")}),
          saveButton(capture)});
-    Json saved = inactive(widget("Saved", {0.35, 0.85}, {0.65, 0.95}, {image({0.2, 0.6, 0.3, 0.85})},
+    // Shown by a gallery save; it goes by itself two seconds after each showing.
+    Json saved = inactive(widget("Saved", {0.35, 0.85}, {0.65, 0.95},
+                                 {image({0.2, 0.6, 0.3, 0.85}), component("OnActive")},
                                  {label("Label", "Saved in the gallery", {0, 0}, {1, 1}, 22)}));
     Json mute = button("Mute", "Music", {0.01, 0.76}, {0.09, 0.86}, {});
     mute["children"].push_back(inactive(widget("Muted", {0, 0}, {1, 1}, {image({0.85, 0.25, 0.2, 0.6})})));
@@ -212,6 +215,7 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addColorMeSounds(objects);
         addColorMeTouchParts(objects);
+        addColorMeTools(objects, in.streamingAssets);
         layOutColorMeScene(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};

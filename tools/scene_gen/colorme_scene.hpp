@@ -18,14 +18,14 @@
 //   menuControl     the background music source; menuControl/Click the click sound
 //   Main            the scene's panel controller object; its language manager (colorme_languages.hpp)
 //   Canvas          AR (the capture buttons "CaptureButtons" with "Capture" and "Save", the
-//                   "Saved" notice, gallery, back, mute and rotate buttons), Panels ("0".."11"),
-//                   GalleryView (List with its Content grid and Entry prefab, Viewer,
+//                   "Saved" notice that goes after 2 s, gallery, back, mute and rotate buttons), Panels
+//                   ("0".."11"), GalleryView (List with its Content grid and Entry prefab, Viewer,
 //                   ListButtons, ViewerButtons)
 // with the menus, the gallery, the screenshot, the exit hint and every button's binding wired
-// in by colorme_menu.hpp, and the stereo view with its switch by stereo_parts.hpp.
-// Each page's model and its ImageTracker share one material file (materialsFolder/NN_key.mat.json,
-// "dobelSided" on the printed page), written beside the scene, so that a capture recolours the
-// model the tracker shows.
+// in by colorme_menu.hpp, the tools panel by scene_tools.hpp, and the stereo view with its switch by
+// stereo_parts.hpp. Each page's model and its ImageTracker share one material file
+// (materialsFolder/NN_key.mat.json, "dobelSided" on the printed page), written beside the scene, so that a
+// capture recolours the model the tracker shows.
 #pragma once
 
 #include <string>

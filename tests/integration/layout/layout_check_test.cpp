@@ -51,13 +51,15 @@ const std::vector<Visit> kVisits = {
     {"Brindle",
      false,
      {{"side bar switched", {"Canvas/Menu"}},
-      {"language popup", {"Canvas/ARPanel/Language"}},
+      {"tools panel", {"Canvas/ARPanel/Tools/Group1/Icon"}},
+      {"language popup", {"Canvas/ARPanel/Tools/Group1/Icon", "Canvas/ARPanel/Language"}},
       {"library, a character chosen",
        {"Canvas/LanguagePopup/Close", "Canvas/ARPanel/Characters/0", "Canvas/Library/Characters/6"}}}},
     {"ColorMe",
      false,
      {{"help panel", {"Canvas/AR/Help"}},
-      {"language popup", {"Canvas/Panels/0/Close", "Canvas/AR/Language"}}}},
+      {"language popup", {"Canvas/Panels/0/Close", "Canvas/AR/Language"}},
+      {"tools panel", {"Canvas/LanguagePopup/Close", "Canvas/AR/Tools/Group0/Icon"}}}},
 };
 
 constexpr int kSettleFrames = 10;

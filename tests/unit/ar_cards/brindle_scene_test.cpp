@@ -33,7 +33,9 @@
 #include "platform/input.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
+#include "platform/testing/routed_web_service.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/parental_gate.hpp"
@@ -451,6 +453,66 @@ TEST_F(BrindleSceneTest, WithTheGateOnTheShowcaseLinkOpensAfterTheRightAnswerOnl
         EXPECT_EQ(opened.size(), wrong ? 0u : 1u);
     }
     EXPECT_EQ(opened.front(), "https://en.wikipedia.org/wiki/Astronaut");
+}
+
+std::string spriteOf(GameObject* object) {
+    auto* image = object ? object->getComponent<ui::Image>() : nullptr;
+    return image && image->sprite() ? image->sprite()->name() : "";
+}
+
+// The cards' tool opens the panel of the language (its own in "korean") with the open picture and
+// closes the instructions, and its Get the cards opens the cards' page and closes the group with the closed
+// pictures back. The story mark on the tool's corner goes at the end of the first load in "korean", and in
+// other languages unless the scene's story mark ("new voices") is up then.
+TEST_F(BrindleSceneTest, TheCardsToolOpensThePanelOfTheLanguageAndItsStoryMarkGoesInKorean) {
+    struct Case {
+        const char* language;
+        bool newVoicesUp;
+        bool storyMarkKept;
+    };
+    // The description files are read from StreamingAssets; no pack can be had.
+    auto routed = std::make_unique<testing::RoutedWebService>(engine);
+    routed->route("file://*", [](const WebRequest& r) {
+        const auto text = FileSystem::readText(r.url.substr(7));
+        return text ? testing::RoutedWebService::ok(*text) : testing::RoutedWebService::status(404, "");
+    });
+    engine.services().setWeb(std::move(routed));
+    const Case cases[] = {{"english", true, true}, {"korean", true, false}, {"english", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.newVoicesUp ? ", new voices up" : ""));
+        engine.services().settings().setString("language", c.language);
+        MenuAR::startReady = false;
+        ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+        GameObject* mark =
+            engine.scenes().current().findByPath("Canvas/ARPanel/Tools/Group1/StoriesMark", true);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->activeSelf());
+        if (c.newVoicesUp) engine.scenes().current().findByPath("Canvas/tandaobj", true)->setActive(true);
+        for (int i = 0; i < 300 && !MenuAR::startReady; ++i) engine.step(1.0 / 60);
+        ASSERT_TRUE(MenuAR::startReady);
+        Scene& scene = engine.scenes().current();
+        const std::string group = "Canvas/ARPanel/Tools/Group1/";
+        EXPECT_EQ(mark->activeSelf(), c.storyMarkKept);
+        const std::string panelName = c.language == std::string("korean") ? "PanelKorean" : "Panel";
+        GameObject* icon = scene.findByPath(group + "Icon", true);
+        GameObject* panel = scene.findByPath(group + panelName, true);
+        ASSERT_TRUE(icon && panel);
+        EXPECT_EQ(spriteOf(icon), "tools_cards_closed");
+        EXPECT_EQ(spriteOf(scene.findByPath("Canvas/ARPanel/Tools/Group0/Icon", true)), "tools_help_closed");
+
+        GameObject* instructions = scene.findByPath("Canvas/Instructions", true);
+        instructions->setActive(true);
+        touch::press((group + "Icon").c_str());
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_FALSE(instructions->activeSelf()) << "the tools panel closes the instructions it could cover";
+        EXPECT_EQ(spriteOf(icon), "tools_cards_open");
+        auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
+        opened.clear();
+        touch::press((group + panelName + "/GetCards").c_str());
+        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_EQ(spriteOf(icon), "tools_cards_closed");
+    }
 }
 
 }  // namespace

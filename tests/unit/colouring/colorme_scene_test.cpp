@@ -8,11 +8,15 @@
 
 #include "app/system_classes.hpp"
 #include "ar_cards/image_tracker.hpp"
+#include "ar_cards/tools_menu.hpp"
 #include "capture/share_coloring_ar.hpp"
 #include "colouring/ar_coloring_menu.hpp"
 #include "colouring/coloring_menu.hpp"
+#include "colouring/colouring_paths.hpp"
 #include "colouring/gallery_save.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
+#include "colouring/mapping_file.hpp"
+#include "desktop/backends/web/local_url.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/audio_clip_loader.hpp"
 #include "localisation/button_lang_coloring.hpp"
@@ -22,8 +26,10 @@
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "platform/engine.hpp"
+#include "platform/input.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
+#include "platform/testing/routed_web_service.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "shell/exit_menu.hpp"
@@ -221,6 +227,158 @@ TEST_F(ColorMeSceneTest, TheMenusAndTheGalleryAreWiredToTheScenesObjects) {
     EXPECT_FALSE(exit->textureExit->activeSelf());
 }
 
+std::string spriteOf(const char* path) {
+    GameObject* object = GameObject::find(path);
+    auto* image = object ? object->getComponent<ui::Image>() : nullptr;
+    return image && image->sprite() ? image->sprite()->name() : "";
+}
+
+bool pressButton(const char* path) {
+    GameObject* object = GameObject::find(path);
+    auto* button = object ? object->getComponent<ui::Button>() : nullptr;
+    return button && button->press();
+}
+
+// The tools' icon opens its panel and shows the open picture; each tool does its job and closes
+// the panel with the closed picture back; the icon pressed again closes an open panel.
+TEST_F(ColorMeSceneTest, TheToolsIconOpensItsPanelAndEachToolClosesIt) {
+    auto* tools = GameObject::find("menuControl")->getComponent<toolsMenu>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->SPganti.size(), 4u);
+    for (const auto& sprite : tools->SPganti) EXPECT_NE(sprite, nullptr);
+    const char* icon = "Canvas/AR/Tools/Group0/Icon";
+    GameObject* panel = currentScene().findByPath("Canvas/AR/Tools/Group0/Panel", true);
+    ASSERT_NE(panel, nullptr);
+    GameObject* help = currentScene().findByPath("Canvas/Panels/0", true);
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+    EXPECT_FALSE(panel->activeSelf());
+
+    ASSERT_TRUE(pressButton(icon));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_open");
+    ASSERT_TRUE(pressButton(icon));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+
+    ASSERT_TRUE(pressButton(icon));
+    ASSERT_TRUE(pressButton("Canvas/AR/Tools/Group0/Panel/Instructions"));
+    EXPECT_TRUE(help->activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+
+    ASSERT_TRUE(pressButton(icon));
+    ASSERT_TRUE(pressButton("Canvas/AR/Tools/Group0/Panel/GetCards"));
+    const auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], GameObject::find("Main")->getComponent<ARColoringMenu>()->cardInfoAddress);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(spriteOf(icon), "tools_help_closed");
+}
+
+// The "Saved" notice goes two seconds after each showing; a showing again in between starts the
+// two seconds over. The tools panel opened closes a help panel it could cover.
+TEST_F(ColorMeSceneTest, TheSavedNoticeGoesAfterTwoSecondsAndTheToolsPanelClosesAnOpenHelpPanel) {
+    GameObject* saved = currentScene().findByPath("Canvas/AR/Saved", true);
+    ASSERT_NE(saved, nullptr);
+    auto wait = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.step(1.0 / 60);
+    };
+    saved->setActive(true);
+    wait(1.5);
+    EXPECT_TRUE(saved->activeSelf());
+    saved->setActive(false);
+    saved->setActive(true);
+    wait(1.5);
+    EXPECT_TRUE(saved->activeSelf()) << "shown again at 1.5 s: it stays until 3.5 s";
+    wait(0.6);
+    EXPECT_FALSE(saved->activeSelf());
+
+    GameObject* help = currentScene().findByPath("Canvas/Panels/0", true);
+    ASSERT_TRUE(pressButton("Canvas/AR/Help"));
+    EXPECT_TRUE(help->activeSelf());
+    ASSERT_TRUE(pressButton("Canvas/AR/Tools/Group0/Icon"));
+    EXPECT_FALSE(help->activeSelf());
+    EXPECT_TRUE(currentScene().findByPath("Canvas/AR/Tools/Group0/Panel", true)->activeSelf());
+}
+
+float yaw(const Transform& t) {
+    const float y = t.eulerAngles().y;
+    return y > 180 ? y - 360 : y;
+}
+
+// In the gallery's viewer a finger turns the gallery camera about the shown model, a degree per
+// pixel, while the model itself stays put (the page models' own touch is off in the gallery),
+// and two fingers zoom it; back in the AR view the page models' touch is on again.
+TEST_F(ColorMeSceneTest, InTheGalleryViewerADragTurnsTheCameraAboutTheShownModelAndAPinchZoomsIt) {
+    // The list copies its entry template through the application's class registry.
+    registerSystemClasses(ClassRegistry::instance());
+    // The gallery reads its pictures through the web service, as local URLs.
+    auto routed = std::make_unique<testing::RoutedWebService>(engine);
+    routed->setImageCodec(&codec);
+    routed->route("file://*", [](const WebRequest& request) {
+        web::WebResponse local = web::readLocalUrl(request.url, 1u << 20);
+        WebResponse answer;
+        answer.result = local.result;
+        answer.responseCode = local.status;
+        answer.bytes = std::move(local.body);
+        return answer;
+    });
+    engine.services().setWeb(std::move(routed));
+    Image picture{8, 8, 4, std::vector<std::uint8_t>(8 * 8 * 4, 200)};
+    fs::create_directories(galleryFolder(data.string()));
+    ASSERT_TRUE(
+        FileSystem::writeBytes(galleryPicturePath(data.string(), 0, "Astronaut"), codec.encodeJpeg(picture)));
+    ASSERT_TRUE(FileSystem::writeText(galleryMappingPath(data.string(), 0, "Astronaut"),
+                                      writeMappingFile(SavedTextureMeta{})));
+    ASSERT_TRUE(pressButton("Canvas/AR/OpenGallery"));
+    engine.step(1.0 / 60);
+    ASSERT_TRUE(pressButton("Canvas/GalleryView/List/Content/0_Astronaut_.jpg_0"));
+    engine.step(1.0 / 60);
+    GameObject* touch = currentScene().findByPath("ModelTouch", true);
+    ASSERT_NE(touch, nullptr);
+    EXPECT_FALSE(touch->activeSelf());
+    Transform& rig = GameObject::find("GalleryRig")->transform();
+    Transform& holders = GameObject::find("GalleryModels")->transform();
+    GameObject* model = GameObject::find("GalleryModels/Astronaut/Astronaut");
+    ASSERT_NE(model, nullptr);
+
+    auto step = [&](auto queue) {
+        queue(engine.input());
+        engine.step(1.0 / 60);
+    };
+    // Over the model, left of the right-hand column and above the bottom bar.
+    step([](Input& in) { in.touchDown(0, {300, 400}); });
+    step([](Input& in) { in.touchMove(0, {300, 400}); });
+    step([](Input& in) { in.touchMove(0, {360, 410}); });
+    step([](Input& in) { in.touchMove(0, {420, 380}); });
+    step([](Input& in) { in.touchUp(0, {420, 380}); });
+    EXPECT_NEAR(yaw(rig), -120, 1e-2);
+    EXPECT_NEAR(yaw(model->transform()), 0, 1e-3) << "the camera circles the model, which stays";
+    // The camera still faces the model's axis from the same distance.
+    const Transform& camera = GameObject::find("GalleryRig/Camera")->transform();
+    const Vec3 toModel = model->transform().position() - camera.position();
+    const Vec3 forward = camera.transformDirection({0, 0, 1});
+    EXPECT_NEAR(forward.x * toModel.z - forward.z * toModel.x, 0, 1e-3);
+
+    step([](Input& in) {
+        in.touchDown(0, {400, 400});
+        in.touchDown(1, {600, 400});
+    });
+    step([](Input& in) {
+        in.touchMove(0, {350, 400});
+        in.touchMove(1, {650, 400});
+    });
+    step([](Input& in) {
+        in.touchUp(0, {350, 400});
+        in.touchUp(1, {650, 400});
+    });
+    EXPECT_NEAR(holders.localScale().x, 1.5f, 1e-4);
+
+    ASSERT_TRUE(pressButton("Canvas/GalleryView/ViewerButtons/BackToList"));
+    ASSERT_TRUE(pressButton("Canvas/GalleryView/ListButtons/Close"));
+    EXPECT_TRUE(touch->activeSelf());
+}
+
 // A button with no binding does nothing when pressed. The stereo button waits for the stereo
 // viewer mode, which the colouring scene does not have yet.
 TEST_F(ColorMeSceneTest, EveryButtonButTheStereoSwitchIsBound) {
@@ -232,8 +390,9 @@ TEST_F(ColorMeSceneTest, EveryButtonButTheStereoSwitchIsBound) {
     }
     // Capture, Save, Gallery, Back, Music, Rotate, Photo, Help, Get the cards, 12 panels' Close,
     // the entry, the gallery's Close and Delete, Back to the list, the exit hint's Cancel; the
-    // Language button, the popup's eight languages, Apply and Close.
-    EXPECT_EQ(buttons, 37);
+    // Language button, the popup's eight languages, Apply and Close; the tools' icon and its
+    // panel's How to play and Get the cards.
+    EXPECT_EQ(buttons, 40);
 }
 
 }  // namespace
