@@ -6,10 +6,10 @@ namespace brindle {
 namespace {
 
 Image filled(int width, int height, int channels, uint8_t value) {
-    return {width, height, channels,
-            std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) *
-                                     static_cast<size_t>(channels),
-                                 value)};
+    return {
+        width, height, channels,
+        std::vector<uint8_t>(
+            static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels), value)};
 }
 
 TEST(ImageHalving, HalvesUntilTheLongSideFits) {
