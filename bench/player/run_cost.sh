@@ -15,7 +15,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Runs the command after the words of $around (a display server, say, which is not counted);
-# prints "peak_MB cpu_percent wall_s" of the command alone.
+# prints "peak_MB cpu_s cpu_percent wall_s" of the command alone. CPU seconds are what to compare
+# on a shared machine: the share of a core falls, and the wall time grows, when others run on it.
 around=()
 measure() {
     local log="$work/time.log"
@@ -23,19 +24,19 @@ measure() {
         true
     read -r kb user sys wall < <(tail -n 1 "$log")
     awk -v kb="$kb" -v u="$user" -v s="$sys" -v w="$wall" \
-        'BEGIN { printf "%d %.0f %.1f\n", kb / 1024, 100 * (u + s) / w, w }'
+        'BEGIN { printf "%d %.1f %.0f %.1f\n", kb / 1024, u + s, 100 * (u + s) / w, w }'
 }
 
 row() {
     local name=$1
     shift
-    read -r mb cpu wall < <(measure "$@")
-    echo "| $name | $mb | $cpu | $wall |"
+    read -r mb cpus cpu wall < <(measure "$@")
+    echo "| $name | $mb | $cpus | $cpu | $wall |"
 }
 
 echo "$seconds s per run on core(s) $cores"
-echo "| run | peak RSS MB | CPU % of one core | wall s |"
-echo "|---|---|---|---|"
+echo "| run | peak RSS MB | CPU s | CPU % of one core | wall s |"
+echo "|---|---|---|---|---|"
 data=(--data "$work/data" --cache "$work/cache" --memory-settings)
 around=(xvfb-run -a -s "-screen 0 1280x720x24")
 row "chooser, 1280x720 window under Xvfb" timeout -s INT "$seconds" "$app" --window --scene menu "${data[@]}"
@@ -47,6 +48,6 @@ row "colouring scene, headless, virtual camera" \
 # brindle play: the scene time a script asks for against the wall time it takes.
 script="$work/ar.jsonl"
 printf '{"load": "Brindle"}\n{"wait": %s}\n' "$seconds" >"$script"
-read -r mb cpu wall < <(measure "$app" play "$script" --camera virtual "${data[@]}")
+read -r mb cpus cpu wall < <(measure "$app" play "$script" --camera virtual "${data[@]}")
 speed=$(awk -v s="$seconds" -v w="$wall" 'BEGIN { printf "%.2f", s / w }')
-echo "| brindle play, AR scene, virtual camera 640x480 ($speed x real time) | $mb | $cpu | $wall |"
+echo "| brindle play, AR scene, virtual camera 640x480 ($speed x real time) | $mb | $cpus | $cpu | $wall |"

@@ -280,8 +280,9 @@ int Application::runWindow() {
     // A frame longer than this (a stall, a debugger stop) counts as this much, so timed waits and
     // animations do not jump.
     constexpr double kLongestStep = 0.25;
-    // Without a display that paces the swaps, frames come at most this often: a frame loop that
-    // ran free would spend a whole core drawing frames nobody sees.
+    // Without a display that paces the swaps, or when a frame was not shown (nothing changed),
+    // frames come at most this often: a frame loop that ran free would spend a whole core on
+    // frames nobody sees.
     const auto shortestFrame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     Clock::time_point last = Clock::now();
@@ -291,7 +292,8 @@ int Application::runWindow() {
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         engine_.step(std::clamp(elapsed, 0.0, kLongestStep));
-        if (!player_->pacedByDisplay()) std::this_thread::sleep_until(now + shortestFrame);
+        if (!player_->pacedByDisplay() || !player_->presentedLastFrame())
+            std::this_thread::sleep_until(now + shortestFrame);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/asset_database.hpp"
 #include "platform/font.hpp"
 #include "platform/image_codec.hpp"
+#include "platform/image_halving.hpp"
 #include "platform/material.hpp"
 #include "platform/obj_mesh_loader.hpp"
 #include "platform/sprite.hpp"
@@ -255,6 +256,10 @@ void registerBuiltinAssetLoaders(AssetDatabase& db) {
     db.registerLoader<Texture>(loadTexture);
 }
 
+// No scene draws a picture over more than about a window's width of pixels (a colouring page on
+// its model is under a window's height), so larger files are halved to this at load.
+constexpr int kLargestSceneTextureSide = 1280;
+
 void registerTextureLoader(AssetDatabase& db, ImageCodec& codec) {
     db.registerLoader<Texture2D>([&codec](const AssetRequest& r) -> AssetResult {
         if (!r.value.is_string()) return failure(r, "a picture is a path to a PNG or JPEG file");
@@ -263,7 +268,8 @@ void registerTextureLoader(AssetDatabase& db, ImageCodec& codec) {
         auto image = codec.decode(*bytes, ImageBudget::texture());
         if (!image) return failure(r, image.error().message);
         auto texture = std::make_shared<Texture2D>(0, 0);
-        if (!texture->loadImage(image.value())) return failure(r, "the decoded picture is malformed");
+        if (!texture->loadImage(halvedToFit(std::move(image).value(), kLargestSceneTextureSide)))
+            return failure(r, "the decoded picture is malformed");
         return texture;
     });
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "desktop/backends/gl/builtin_shaders.hpp"
 #include "desktop/backends/gl/screen_readback.hpp"
 #include "gl_test_support.hpp"
@@ -131,6 +135,55 @@ TEST_F(DeviceResourcesTest, ADestroyedResourceIsNotFoundThroughItsOldHandleEvenW
     device().destroyRenderTarget(target);
     EXPECT_EQ(device().texture(color), nullptr);
     EXPECT_EQ(device().renderTarget(target), nullptr);
+}
+
+// A player leaves a frame undrawn when its description and the device's change count are those of
+// the frame on screen: every change of what the device holds must move the count, and what only
+// reads or draws must not.
+TEST_F(DeviceResourcesTest, EveryChangeOfTheDevicesContentsMovesItsChangeCountAndNothingElseDoes) {
+    const TextureHandle picture = texture(4, 4, pattern, TextureFilter::Nearest);
+    const RenderTargetHandle target = renderTarget(4, 4, false);
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    MeshHandle made{};
+    RenderTargetHandle other{};
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"a texture updated", [&] { ASSERT_TRUE(device().updateTexture(picture, pixels).ok()); }, true},
+        {"its sampling changed",
+         [&] {
+             ASSERT_TRUE(
+                 device().setTextureSampling(picture, TextureFilter::Linear, TextureWrap::Clamp).ok());
+         },
+         true},
+        {"its sampling set as it is",
+         [&] {
+             ASSERT_TRUE(
+                 device().setTextureSampling(picture, TextureFilter::Linear, TextureWrap::Clamp).ok());
+         },
+         false},
+        {"a texture read", [&] { ASSERT_TRUE(device().readTexture(picture).ok()); }, false},
+        {"a frame drawn", [&] { renderer().render(screenFrame()); }, false},
+        {"a copy",
+         [&] { ASSERT_TRUE(device().copyTexture(picture, device().renderTargetTexture(target)).ok()); },
+         true},
+        {"a copy onto the screen",
+         [&] { ASSERT_TRUE(device().copyTextureToScreen(picture, kScreenWidth, kScreenHeight).ok()); }, true},
+        {"a mesh made", [&] { made = mesh(quadMesh(1, 1)); }, true},
+        {"a mesh destroyed", [&] { device().destroyMesh(made); }, true},
+        {"a render target made", [&] { other = renderTarget(2, 2); }, true},
+        {"a render target destroyed", [&] { device().destroyRenderTarget(other); }, true},
+        {"a texture destroyed", [&] { device().destroyTexture(picture); }, true},
+        {"a stale handle destroyed", [&] { device().destroyTexture(picture); }, false},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = device().changes();
+        step.run();
+        EXPECT_EQ(device().changes() != before, step.changes) << step.what;
+    }
 }
 
 TEST_F(DeviceResourcesTest, MalformedMeshesAreRefusedWithTheReason) {

@@ -1,6 +1,8 @@
 // What to draw in one frame, as plain data the engine binding fills from its scene: camera
 // passes in order, the items they may draw, interface quads on top, and the pictures to read
-// back before the frame is shown. Zero values mean "default" wherever that makes sense.
+// back before the frame is shown. Zero values mean "default" wherever that makes sense. Frames
+// compare equal when they would draw the same, given the same device contents: a player need not
+// draw a frame again that is already on screen.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@ template <class T>
 struct NamedValue {
     std::string name{};
     T value{};
+    friend bool operator==(const NamedValue&, const NamedValue&) = default;
 };
 
 // Values for the properties a shader declares ("_MainTex", "_Color", "_UvPints", ...). Names the
@@ -26,6 +29,7 @@ struct MaterialProperties {
     std::vector<NamedValue<Mat4>> matrices{};
     std::vector<NamedValue<Color>> colors{};
     std::vector<NamedValue<float>> floats{};
+    friend bool operator==(const MaterialProperties&, const MaterialProperties&) = default;
 };
 
 struct DrawItem {
@@ -35,6 +39,7 @@ struct DrawItem {
     Mat4 model = Mat4::identity();
     int layer = 0;          // 0..31, tested against each camera's culling mask
     bool twoSided = false;  // no back-face culling, whatever the shader says
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 // Maps the background's screen uv (0..1, origin bottom-left) to the camera texture's uv.
@@ -43,11 +48,13 @@ struct UvTransform {
     // The picture as shown: mirrored along u and/or v, then turned counter-clockwise by
     // quarter turns about its centre.
     static UvTransform make(bool flipU, bool flipV, int quarterTurns);
+    friend bool operator==(const UvTransform&, const UvTransform&) = default;
 };
 
 struct CameraBackground {
     TextureHandle texture{};
     UvTransform uv{};
+    friend bool operator==(const CameraBackground&, const CameraBackground&) = default;
 };
 
 struct CameraPass {
@@ -60,12 +67,14 @@ struct CameraPass {
     Color background{0, 0, 0, 1};
     uint32_t cullingMask = 0xffffffffu;  // bit n set: items on layer n are drawn
     CameraBackground cameraImage{};      // drawn first when its texture is set
+    friend bool operator==(const CameraPass&, const CameraPass&) = default;
 };
 
 struct DirectionalLight {
     Vec3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels, world space
     Color color{0.8f, 0.8f, 0.8f, 1};
     Color ambient{0.35f, 0.35f, 0.35f, 1};
+    friend bool operator==(const DirectionalLight&, const DirectionalLight&) = default;
 };
 
 // A second, softer light from the other side that keeps the key light's shadow side from going
@@ -73,6 +82,7 @@ struct DirectionalLight {
 struct FillLight {
     Vec3 direction{-0.6f, -0.3f, 0.4f};  // the way the light travels, world space
     Color color{0, 0, 0, 1};
+    friend bool operator==(const FillLight&, const FillLight&) = default;
 };
 
 struct UiQuad {
@@ -81,10 +91,12 @@ struct UiQuad {
     Color color = Color::white();
     Rect uv{0, 0, 1, 1};      // part of the texture, origin at its v = 0 row
     bool glyphAtlas = false;  // texture is a one-channel alpha atlas (text)
+    friend bool operator==(const UiQuad&, const UiQuad&) = default;
 };
 
 struct ScreenReadback {
     PixelRect rect{};  // from the top-left of the screen; empty = the whole screen
+    friend bool operator==(const ScreenReadback&, const ScreenReadback&) = default;
 };
 
 class AsyncScreenReader;
@@ -103,6 +115,7 @@ struct FrameDescription {
     std::vector<ScreenReadback> readbacks{};
     // When set, the screen as the camera passes left it (before the interface) is queued into it.
     AsyncScreenReader* cameraReader = nullptr;
+    friend bool operator==(const FrameDescription&, const FrameDescription&) = default;
 };
 
 }  // namespace brindle::gl

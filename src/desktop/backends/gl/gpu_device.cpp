@@ -66,11 +66,15 @@ GLuint GpuDevice::makeSolidTexture(uint8_t value) {
 Result<MeshHandle> GpuDevice::createMesh(const MeshData& data) {
     Result<GpuMesh> mesh = uploadMesh(data);
     if (!mesh) return mesh.error();
+    ++changes_;
     return meshes_.insert(mesh.value());
 }
 
 void GpuDevice::destroyMesh(MeshHandle handle) {
-    if (std::optional<GpuMesh> mesh = meshes_.remove(handle)) releaseMesh(*mesh);
+    if (std::optional<GpuMesh> mesh = meshes_.remove(handle)) {
+        releaseMesh(*mesh);
+        ++changes_;
+    }
 }
 
 // ---- textures
@@ -78,19 +82,26 @@ void GpuDevice::destroyMesh(MeshHandle handle) {
 Result<TextureHandle> GpuDevice::createTexture(const TextureDesc& desc) {
     Result<GpuTexture> texture = gl::createTexture(desc);
     if (!texture) return texture.error();
+    ++changes_;
     return textures_.insert(texture.value());
 }
 
 Status<> GpuDevice::updateTexture(TextureHandle handle, std::span<const uint8_t> pixels) {
     const GpuTexture* found = textures_.find(handle);
     if (found == nullptr) return Error{"texture update on a destroyed texture"};
+    ++changes_;
     return gl::updateTexture(*found, pixels);
 }
 
 Status<> GpuDevice::setTextureSampling(TextureHandle handle, TextureFilter filter, TextureWrap wrap) {
-    const GpuTexture* found = textures_.find(handle);
+    GpuTexture* found = textures_.find(handle);
     if (found == nullptr) return Error{"sampling change on a destroyed texture"};
+    // Asked for every texture drawn, every frame: only a change reaches the driver.
+    if (found->filter == filter && found->wrap == wrap) return {};
     gl::setTextureSampling(*found, filter, wrap);
+    found->filter = filter;
+    found->wrap = wrap;
+    ++changes_;
     return {};
 }
 
@@ -103,6 +114,7 @@ void GpuDevice::destroyTexture(TextureHandle handle) {
     }
     std::optional<GpuTexture> texture = textures_.remove(handle);
     releaseTexture(*texture);
+    ++changes_;
 }
 
 Result<Image> GpuDevice::readTexture(TextureHandle handle, PixelRect rect) {
@@ -147,6 +159,7 @@ Status<> GpuDevice::copyTexture(TextureHandle source, TextureHandle destination)
     const GpuTexture* from = textures_.find(source);
     const GpuTexture* to = textures_.find(destination);
     if (from == nullptr || to == nullptr) return Error{"texture copy with a destroyed texture"};
+    ++changes_;
     discardGlErrors();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, 0);
@@ -161,6 +174,7 @@ Status<> GpuDevice::copyTexture(TextureHandle source, TextureHandle destination)
 Status<> GpuDevice::copyTextureToScreen(TextureHandle source, int screenWidth, int screenHeight) {
     const GpuTexture* from = textures_.find(source);
     if (from == nullptr) return Error{"screen copy of a destroyed texture"};
+    ++changes_;
     discardGlErrors();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     blitFrom(*from, screenWidth, screenHeight);
@@ -180,6 +194,7 @@ Result<RenderTargetHandle> GpuDevice::createRenderTarget(const RenderTargetDesc&
         return target.error();
     }
     color.value().ownedByRenderTarget = true;
+    ++changes_;
     target.value().color = textures_.insert(color.value());
     return targets_.insert(target.value());
 }
@@ -187,6 +202,7 @@ Result<RenderTargetHandle> GpuDevice::createRenderTarget(const RenderTargetDesc&
 void GpuDevice::destroyRenderTarget(RenderTargetHandle handle) {
     std::optional<GpuRenderTarget> target = targets_.remove(handle);
     if (!target) return;
+    ++changes_;
     if (std::optional<GpuTexture> color = textures_.remove(target->color)) releaseTexture(*color);
     releaseFramebuffer(*target);
 }
@@ -201,6 +217,7 @@ TextureHandle GpuDevice::renderTargetTexture(RenderTargetHandle handle) const {
 Status<> GpuDevice::registerShader(const ShaderDefinition& definition) {
     Result<ShaderProgram> program = ShaderProgram::build(definition);
     if (!program) return program.error();
+    ++changes_;
     if (auto existing = shaderIndex_.find(definition.name); existing != shaderIndex_.end()) {
         shaders_[existing->second] = std::move(program).value();
         return {};

@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,6 +76,11 @@ class GpuDevice {
     // Bound when drawing without vertex buffers (the camera background).
     GLuint emptyVertexArray() const { return emptyVertexArray_; }
 
+    // Moves with every change of what the device holds or shows outside a frame's drawing: a
+    // resource made, changed or released, a copy, a shader built. The same frame drawn over
+    // unchanged contents draws the same picture.
+    std::uint64_t changes() const { return changes_; }
+
   private:
     GpuDevice();
     GLuint makeSolidTexture(uint8_t value);
@@ -94,6 +100,7 @@ class GpuDevice {
     GLuint white_ = 0, black_ = 0;
     GLuint emptyVertexArray_ = 0;
     GLuint readFramebuffer_ = 0, drawFramebuffer_ = 0;  // for copies and read-backs
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace brindle::gl

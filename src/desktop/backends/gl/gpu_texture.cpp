@@ -52,7 +52,11 @@ Result<GpuTexture> createTexture(const TextureDesc& desc) {
         return Error{"texture data holds " + std::to_string(desc.pixels.size()) + " bytes, " +
                      std::to_string(byteCount(desc.width, desc.height, desc.format)) + " expected"};
     }
-    GpuTexture texture{.width = desc.width, .height = desc.height, .format = desc.format};
+    GpuTexture texture{.width = desc.width,
+                       .height = desc.height,
+                       .format = desc.format,
+                       .filter = desc.filter,
+                       .wrap = desc.wrap};
     const GlFormat gl = glFormatOf(desc.format);
     discardGlErrors();
     glGenTextures(1, &texture.name);

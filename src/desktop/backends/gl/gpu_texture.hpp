@@ -34,6 +34,8 @@ struct GpuTexture {
     int width = 0;
     int height = 0;
     TextureFormat format = TextureFormat::Rgba8;
+    TextureFilter filter = TextureFilter::Linear;  // as last set
+    TextureWrap wrap = TextureWrap::Clamp;
     bool ownedByRenderTarget = false;
 };
 

@@ -41,6 +41,7 @@ void GlGraphicsDevice::blit(const Texture& source, RenderTexture* destination) {
         if (!target) return;
         copied = device_.copyTexture(from, device_.renderTargetTexture(target));
     } else {
+        useScreen();
         copied = device_.copyTextureToScreen(from, Screen::width(), Screen::height());
     }
     if (!copied) logError("blit of '" + source.name() + "' failed: " + copied.error().message);
@@ -70,6 +71,7 @@ void GlGraphicsDevice::readPixels(Rect source, Texture2D& destination, int destX
         const int width = Screen::width(), height = Screen::height();
         const PixelBox box = clipTo(source, width, height);
         if (box.width == 0) return;
+        useScreen();
         // The screen read-back counts rows from the top; ours count from the bottom.
         Result<gl::Image> image =
             gl::readScreen(width, height, {box.x, height - (box.y + box.height), box.width, box.height});
@@ -91,6 +93,9 @@ void GlGraphicsDevice::readPixels(Rect source, Texture2D& destination, int destX
 }
 
 void GlGraphicsDevice::renderCamera(Camera& camera) {
+    // Into a render texture the screen may show, or onto the screen: either way the next frame
+    // is not the one shown.
+    useScreen();
     gl::FrameDescription frame{.screenWidth = Screen::width(),
                                .screenHeight = Screen::height(),
                                .frontFace = gl::FrontFace::Clockwise};

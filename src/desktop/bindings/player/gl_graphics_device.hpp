@@ -7,7 +7,14 @@
 // frame (the renderer binding draws in the Render phase and swaps at the end of the frame, so
 // end-of-frame routines see the finished picture). Render targets keep their rows from the
 // bottom, like the screen: flipsRenderTextureY() is false.
+//
+// The player leaves a frame undrawn when it would draw what is on screen already; it hears of
+// every use of the screen outside its own drawing (a read, a copy onto it, a camera drawn at once)
+// through setScreenUse(), before it happens, so that the back buffer holds the frame by then.
 #pragma once
+
+#include <functional>
+#include <utility>
 
 #include "desktop/backends/gl/renderer.hpp"
 #include "desktop/bindings/player/gpu_asset_cache.hpp"
@@ -26,12 +33,18 @@ class GlGraphicsDevice final : public GraphicsDevice {
     void readPixels(Rect source, Texture2D& destination, int destX, int destY) override;
     void renderCamera(Camera& camera) override;
     bool flipsRenderTextureY() const override { return false; }
+    void setScreenUse(std::function<void()> beforeUse) { screenUse_ = std::move(beforeUse); }
 
   private:
+    void useScreen() {
+        if (screenUse_) screenUse_();
+    }
+
     gl::GpuDevice& device_;
     gl::Renderer& renderer_;
     GpuAssetCache& cache_;
     SceneFrameBuilder& scene_;
+    std::function<void()> screenUse_;
 };
 
 }  // namespace brindle::player

@@ -20,11 +20,10 @@ gl::MeshData meshDataOf(const Mesh& mesh) {
     return data;
 }
 
-std::vector<uint8_t> rgbaBytes(std::span<const Color32> pixels) {
-    std::vector<uint8_t> bytes(pixels.size() * 4);
+// The pixels as the RGBA bytes they are, without a copy: a print-size picture is 35 MB.
+std::span<const uint8_t> rgbaBytes(std::span<const Color32> pixels) {
     static_assert(sizeof(Color32) == 4, "Color32 is four packed bytes");
-    if (!pixels.empty()) std::memcpy(bytes.data(), pixels.data(), bytes.size());
-    return bytes;
+    return {reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * 4};
 }
 
 std::string describe(const Asset& asset) {
@@ -121,7 +120,7 @@ gl::TextureHandle GpuAssetCache::textureOf(const Texture& texture, std::weak_ptr
 
 gl::TextureHandle GpuAssetCache::uploadTexture2D(const Texture2D& picture, TextureEntry& entry) {
     entry.revision = picture.revision();
-    const std::vector<uint8_t> bytes = rgbaBytes(picture.memoryPixels());
+    const std::span<const uint8_t> bytes = rgbaBytes(picture.memoryPixels());
     if (const gl::GpuTexture* existing = device_.texture(entry.handle);
         existing && existing->width == picture.width() && existing->height == picture.height()) {
         if (Status<> updated = device_.updateTexture(entry.handle, bytes); !updated)

@@ -44,6 +44,7 @@ Status<> DesktopPlayer::open(const PlayerConfig& config) {
     interface_ = std::make_unique<InterfaceBuilder>(*cache_, text_.get());
 
     auto graphics = std::make_unique<GlGraphicsDevice>(*device_, *renderer_, *cache_, *scene_);
+    graphics->setScreenUse([this] { beforeScreenUse(); });
     graphicsDevice_ = graphics.get();
     engine_.services().setGraphics(std::move(graphics));
     output_ = std::make_unique<audio::AudioOutput>(
@@ -75,7 +76,14 @@ DesktopPlayer::~DesktopPlayer() {
 void DesktopPlayer::pollEvents() {
     const WindowMetrics metrics{window_->width(), window_->height(), window_->drawableWidth(),
                                 window_->drawableHeight()};
-    for (const SDL_Event& event : window_->pollEvents()) input_.handle(event, metrics);
+    for (const SDL_Event& event : window_->pollEvents()) {
+        // A window shown again may have lost what it showed.
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED))
+            drawNext_ = true;
+        input_.handle(event, metrics);
+    }
     input_.endFrameEvents();
     if (window_->resized())
         applyScreenSize(engine_.screen(), window_->drawableWidth(), window_->drawableHeight());
@@ -147,17 +155,35 @@ void DesktopPlayer::render() {
     }
     if (captureRequested_) frame_.readbacks.push_back({});
 
+    const bool shownAlready = !window_->headless() && !drawNext_ && frame_.readbacks.empty() &&
+                              frame_.cameraReader == nullptr && device_->changes() == shownChanges_ &&
+                              frame_ == shown_;
+    if (!shownAlready) draw();
+}
+
+void DesktopPlayer::draw() {
     gl::FrameResult result = renderer_->render(frame_);
-    if (captureRequested_) {
+    if (!frame_.readbacks.empty()) {
         captureRequested_ = false;
         if (!result.readbacks.empty() && !result.readbacks.front().empty())
             capture_ = std::move(result.readbacks.front());
     }
     stats_ = {result.drawCalls, frame_.items.size(), frame_.ui.size(), interface_->missingGlyphs()};
+    shown_ = frame_;
+    shownChanges_ = device_->changes();
+    drawNext_ = false;
+    drawnThisFrame_ = true;
+}
+
+void DesktopPlayer::beforeScreenUse() {
+    if (!drawnThisFrame_) draw();
+    drawNext_ = true;
 }
 
 void DesktopPlayer::endFrame() {
-    context_->swap();
+    presentedLastFrame_ = drawnThisFrame_;
+    if (drawnThisFrame_) context_->swap();
+    drawnThisFrame_ = false;
     cache_->sweep();
 }
 

@@ -89,6 +89,12 @@ class DesktopPlayer {
     // A window whose swap waits for the display's refresh; without it (a driver that refuses the
     // swap interval, a virtual display) the frame loop keeps its own pace.
     bool pacedByDisplay() const { return pacedByDisplay_; }
+    // Whether the last frame was shown. A window's frame that would draw what it shows already
+    // (the same description over the same device contents, nothing reading the screen) is not
+    // drawn again nor swapped, so a still interface costs no drawing; the frame loop then keeps
+    // its own pace, as no swap waited for the display. Headless frames are always drawn: scripts
+    // read them.
+    bool presentedLastFrame() const { return presentedLastFrame_; }
 
     // The whole screen of the next frame drawn (RGB, top row first), read back inside the frame.
     void requestScreenCapture() { captureRequested_ = true; }
@@ -132,6 +138,11 @@ class DesktopPlayer {
     DesktopPlayer(Engine& engine, const PlayerConfig& config);
     Status<> open(const PlayerConfig& config);
     void render();
+    // Draws frame_ onto the back buffer, to be shown at the frame's end.
+    void draw();
+    // Before the screen is used outside draw(): the back buffer gets the last frame built if it
+    // was left undrawn, and the next frame is drawn whatever it holds.
+    void beforeScreenUse();
     void endFrame();
 
     Engine& engine_;
@@ -163,6 +174,11 @@ class DesktopPlayer {
     std::optional<gl::Image> capture_;
     bool warnedScreenSize_ = false;
     gl::FrameDescription frame_;
+    gl::FrameDescription shown_;  // the last frame drawn, and the device's changes() then
+    std::uint64_t shownChanges_ = 0;
+    bool drawNext_ = true;  // the shown frame is not to be trusted (exposed, used)
+    bool drawnThisFrame_ = false;
+    bool presentedLastFrame_ = false;
     FrameStats stats_;
 };
 
