@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ar_cards/clip_holders.hpp"
+#include "ar_cards/tools_menu.hpp"
 #include "colouring_language_scene.hpp"
 #include "content_server/content_server.hpp"
 #include "language_scene.hpp"
@@ -149,9 +150,11 @@ class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
 };
 
 // The story board beside the language manager: one stored story on the board's first button,
-// the now-playing line and the story mark, the story source playing the background clip.
+// the now-playing line and the story mark, the story source playing the background clip; and the
+// tools panel, whose group 1 holds the stories' tool as child 3.
 struct StoryBoard {
     StoryTelling* story = nullptr;
+    GameObject* storyTool = nullptr;
     AudioSource* source = nullptr;
     ui::Text* line = nullptr;
     GameObject* mark = nullptr;
@@ -192,6 +195,14 @@ struct StoryBoard {
         button.addComponent<ui::Image>();
         story->BtnboardStory.push_back(&button.addComponent<ui::Button>());
         iconControl(s, button.transform(), play);
+        auto& tools = main.addComponent<toolsMenu>();
+        for (int group = 0; group < 2; ++group) {
+            GameObject& g = s.createObject("Group" + std::to_string(group));
+            for (int child = 0; child < 4; ++child)
+                s.createObject("Part" + std::to_string(child), &g.transform());
+            tools.toolsAR.push_back(&g);
+        }
+        storyTool = &tools.toolsAR[1]->transform().child(3).gameObject();
     }
     const Sprite* buttonIcon() const {
         return story->BtnboardStory[0]
@@ -227,6 +238,7 @@ TEST_F(LangGeneratorServerTest, AChangeOfLanguageStopsTheStoryAndShowsTheMarkAga
         bool stops;
     } cases[] = {{"arabic", false, true}, {"english", true, true}, {"korean", false, false}};
     for (const auto& c : cases) {
+        board.storyTool->setActive(true);
         board.story->PlayAudio(1);
         ASSERT_EQ(board.source->clip(), board.tale) << c.language;
         engine.step(1.0);
@@ -248,6 +260,7 @@ TEST_F(LangGeneratorServerTest, AChangeOfLanguageStopsTheStoryAndShowsTheMarkAga
             EXPECT_EQ(board.lineIcon(), board.play.get()) << c.language;
             EXPECT_FALSE(board.line->gameObject().activeSelf()) << c.language;
             EXPECT_EQ(board.line->text(), "") << c.language;
+            EXPECT_TRUE(board.storyTool->activeSelf()) << c.language;
         } else {
             EXPECT_TRUE(StoryTelling::storyread) << c.language;
             EXPECT_GT(StoryTelling::timeleft, 30) << c.language;
@@ -255,6 +268,7 @@ TEST_F(LangGeneratorServerTest, AChangeOfLanguageStopsTheStoryAndShowsTheMarkAga
             EXPECT_TRUE(board.source->isPlaying()) << c.language;
             EXPECT_EQ(board.buttonIcon(), board.pause.get()) << c.language;
             EXPECT_FALSE(ar.panels[11]->activeSelf()) << c.language;
+            EXPECT_FALSE(board.storyTool->activeSelf()) << c.language;
             board.story->PlayAudio(1);  // stopped by hand
         }
     }
