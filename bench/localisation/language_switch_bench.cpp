@@ -1,9 +1,12 @@
 // A language switch with stored packs in the AR scene: from the apply press to the end of the
 // refresh (names and descriptions from the description file, shaped for Arabic; the spoken names
-// and narrations of 26 characters taken from the build's real packs, decoded; the labels read
-// again), alternating "arabic" and "english". The scene's fixed waits (0.1 s before the URL
-// request, 1 s before the pack opens) are scene time and pass in single frames here; the URL
-// client meets a closed port on loopback, so its two attempts fail at once.
+// and narrations of 26 characters taken from the build's real packs, checked and measured; the
+// labels read again), alternating "arabic" and "english". The scene's fixed waits (0.1 s before
+// the URL request, 1 s before the pack opens) are scene time and pass in single frames here; the
+// URL client meets a closed port on loopback, so its two attempts fail at once.
+//
+// A clip is decoded when it is first played, in the frame that plays it: the bench then times the
+// first read of each English narration's samples, what its first play adds to that frame.
 //
 //   brindle_language_switch_bench [switches]     (run it on one core: taskset -c N ...)
 #include <algorithm>
@@ -135,6 +138,29 @@ int main(int argc, char** argv) {
             language == 0 ? "arabic" : "english", wall[language].size(), wall[language][middle],
             wall[language].front(), wall[language].back(), cpu[language][middle]);
     }
+    // The last switch was to English: its narrations have not been played yet.
+    std::vector<double> firstPlay;
+    double longest = 0;
+    for (const std::shared_ptr<AudioClip>& clip : ar.narration->AC) {
+        if (!clip) continue;
+        const auto start = std::chrono::steady_clock::now();
+        if (!clip->hasSamples()) {
+            std::fprintf(stderr, "the narration %s does not decode\n", clip->name().c_str());
+            return 1;
+        }
+        firstPlay.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        longest = std::max(longest, clip->length());
+    }
+    if (firstPlay.empty()) {
+        std::fprintf(stderr, "no English narration\n");
+        return 1;
+    }
+    std::sort(firstPlay.begin(), firstPlay.end());
+    std::printf(
+        "first play of an English narration (decode and resample), %zu narrations up to %.1f s: "
+        "median %.1f ms, max %.1f ms\n",
+        firstPlay.size(), longest, firstPlay[firstPlay.size() / 2], firstPlay.back());
     fs::remove_all(data);
     return 0;
 }

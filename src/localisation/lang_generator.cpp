@@ -15,6 +15,7 @@
 #include "platform/settings.hpp"
 #include "platform/time.hpp"
 #include "remote/get_token_url.hpp"
+#include "remote/story_telling.hpp"
 
 namespace brindle {
 
@@ -208,15 +209,7 @@ Routine LangGenerator::LoadObject() {
                           panelName ? panelCharacterIndex(*panelName) : -1);
     }
 
-    GameObject* mark = GameObject::find("tandaobj");
-    if (language != "korean" && mark) {
-        mark->setActive(false);
-    } else {
-        if (mark) mark->setActive(false);
-        if (MenuAR* menu = MenuAR::current.get())
-            if (GameObject* stories = menu->panel(11)) stories->setActive(false);
-        if (const auto* tools = gameObject().getComponent<toolsMenu>()) tools->hideLanguagePart();
-    }
+    resetStories(language);
 
     co_await seconds(1.0);
     const std::string stored = packPath(language);
@@ -240,6 +233,28 @@ Routine LangGenerator::LoadObject() {
     }
     refreshLabels(cnvs.get());
     finish();
+}
+
+// "korean" offers no stories: the story panel and its tool are hidden and a story that plays goes
+// on. Any other language stops the story and clears a shown mark, so that closing the story board
+// after a choice from the popup shows the mark again.
+void LangGenerator::resetStories(const std::string& language) {
+    const bool korean = language == "korean";
+    if (korean) {
+        StoryTelling::tanda = 0;
+    } else if (auto* stories = gameObject().getComponent<StoryTelling>()) {
+        stories->stopForLanguageChange();
+    }
+    GameObject* mark = GameObject::find("tandaobj");
+    if (!korean && mark) {
+        mark->setActive(false);
+        StoryTelling::tanda = 0;
+        return;
+    }
+    if (mark) mark->setActive(false);
+    if (MenuAR* menu = MenuAR::current.get())
+        if (GameObject* panel = menu->panel(11)) panel->setActive(false);
+    if (const auto* tools = gameObject().getComponent<toolsMenu>()) tools->hideLanguagePart();
 }
 
 void LangGenerator::takeClips() {

@@ -12,8 +12,10 @@
 //                  the bytes (the manifest's sizes and checksums) as the pack named
 //                  "<language>_vo"; a pack that fails is discarded and the load goes on
 //   LoadObject     reads the description file (names, descriptions; names shaped for the
-//                  right-to-left languages), clears the story mark (or, for "korean" and when no
-//                  mark is shown, hides panel 11 of the AR menu), waits 1 s, opens the stored pack
+//                  right-to-left languages), resets the story player beside it (a story that was
+//                  started stops and the background clip loops again; "korean" leaves it), clears
+//                  the story mark (or, for "korean" and when no mark is shown, hides panel 11 of
+//                  the AR menu and child 3 of tool group 1), waits 1 s, opens the stored pack
 //                  of the language or else the stored "english_vo" and sets every model's spoken
 //                  name and the narration clips from its AudioClipData, refreshes the active
 //                  ReplaceUI labels below `cnvs` and ends the load
@@ -23,8 +25,8 @@
 // Packs are stored under the persistent data folder ("Resources/audiostory/vo/<language>_vo"),
 // written atomically; a stored pack is never fetched again, and the colouring scene's manager
 // shares them (language_packs.hpp). Only a name that one of the scene's language buttons carries
-// (scene_languages.hpp) becomes part of a path. The story player and the tools panel are not part
-// of the scene yet; their parts of a load are skipped.
+// (scene_languages.hpp) becomes part of a path. Without a story player or a tools panel beside
+// it, their parts of a load are skipped.
 #pragma once
 
 #include <cstdint>
@@ -108,6 +110,7 @@ class LangGenerator : public Component,
     std::string markerName() const;
     void startLoad(const std::string& language);
     void askForPack(const std::string& language);
+    void resetStories(const std::string& language);
     void takeClips();
     void finish();
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "base/log.hpp"
 #include "platform/check.hpp"
 
 namespace brindle {
@@ -18,8 +19,41 @@ std::shared_ptr<AudioClip> AudioClip::makeSilent(std::string name, double second
     return clip;
 }
 
+const std::vector<float>& AudioClip::samples() const {
+    std::lock_guard lock(decodeMutex_);
+    if (!decode_) return samples_;
+    const SampleDecoder decode = std::move(decode_);
+    decode_ = nullptr;
+    ClipSamples decoded = decode();
+    if (decoded.channels == channels_ && decoded.frequency == frequency_) {
+        samples_ = std::move(decoded.interleaved);
+    } else if (!decoded.interleaved.empty()) {
+        logWarning("audio clip '" + name() + "' decoded in another format than it announced: silent");
+    }
+    return samples_;
+}
+
+bool AudioClip::decodePending() const {
+    std::lock_guard lock(decodeMutex_);
+    return static_cast<bool>(decode_);
+}
+
+void AudioClip::setDeferredSamples(SampleDecoder decode, double seconds, int channels, int frequency) {
+    if (!BRINDLE_CHECK(channels > 0 && frequency > 0 && seconds >= 0, "samples need channels and a rate"))
+        return;
+    std::lock_guard lock(decodeMutex_);
+    samples_.clear();
+    decode_ = std::move(decode);
+    channels_ = channels;
+    frequency_ = frequency;
+    length_ = seconds;
+    touch();
+}
+
 void AudioClip::setSamples(std::vector<float> interleaved, int channels, int frequency) {
     if (!BRINDLE_CHECK(channels > 0 && frequency > 0, "samples need channels and a rate")) return;
+    std::lock_guard lock(decodeMutex_);
+    decode_ = nullptr;
     samples_ = std::move(interleaved);
     channels_ = channels;
     frequency_ = frequency;

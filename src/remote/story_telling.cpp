@@ -87,6 +87,10 @@ void StoryTelling::awake() {
     if (!FileSystem::directoryExists(absolutePath) && !FileSystem::createDirectory(absolutePath))
         logWarning("StoryTelling: cannot create " + absolutePath);
     tanda = 0;
+    // A scene may leave the background clip to the story source, which plays it from the start:
+    // it is what a story hands the source back to.
+    if (listClip.empty()) listClip.emplace_back();
+    if (!listClip.front() && _audioSourceStoryTelling) listClip.front() = _audioSourceStoryTelling->clip();
 }
 
 void StoryTelling::update() {
@@ -96,11 +100,21 @@ void StoryTelling::update() {
     datee = std::chrono::seconds(timeleft > 0 ? static_cast<long>(timeleft) : 0);
     if (txtLoader) txtLoader->setText(timeLeftText(timeleft));
     if (timeleft > 0) return;
+    endStory();
+}
+
+void StoryTelling::endStory() {
     storyread = false;
     if (ui::Image* icon = playIcon(ReadPos - 1)) icon->setSprite(ply);
     if (ui::Image* icon = lineIcon()) icon->setSprite(ply);
     playBackground();
     hideLine();
+}
+
+void StoryTelling::stopForLanguageChange() {
+    if (ReadPos == 0) return;
+    timeleft = 0;
+    endStory();
 }
 
 void StoryTelling::loadprogress() {

@@ -17,7 +17,8 @@
 // sprites' names, "icon_play" and "icon_pause".
 //
 // The class-wide fields last for the whole run: the stored stories are opened once a run, the
-// first time the board opens (`checkedid`). The language manager resets the player through them.
+// first time the board opens (`checkedid`). The language manager stops the player on a change of
+// language (stopForLanguageChange) and clears `tanda`, so the mark shows again.
 // A story name without a board position marks no button; it is still fetched and kept.
 #pragma once
 
@@ -84,6 +85,10 @@ class StoryTelling : public Component {
     void PlayAudioTransform();
     void OpenLink(std::string link);
     void loadprogress();
+    // A change of language stops the story that plays or is paused: its icons show play again, the
+    // background clip loops again and the now-playing line is hidden. Nothing when no story was
+    // started in this run.
+    void stopForLanguageChange();
 
     // The board position from 1 of a story name, or 0 when it has none.
     static int boardPosition(const std::string& name);
@@ -106,6 +111,8 @@ class StoryTelling : public Component {
     void showStored(int index);
     void playBackground();
     void hideLine();
+    // The story on board position ReadPos ends: play icons, the background clip, no line.
+    void endStory();
     // Opens the stored story file `name` and appends its clip; false when it cannot.
     Routine openStored(std::string name, bool& opened);
 };

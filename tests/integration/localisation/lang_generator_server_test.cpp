@@ -3,11 +3,14 @@
 #include <mutex>
 
 #include "ar_cards/clip_holders.hpp"
+#include "ar_cards/tools_menu.hpp"
 #include "colouring_language_scene.hpp"
 #include "content_server/content_server.hpp"
 #include "language_scene.hpp"
 #include "platform/settings.hpp"
+#include "platform/texture.hpp"
 #include "remote/signed_url_settings.hpp"
+#include "remote/story_telling.hpp"
 #include "remote_integration_fixture.hpp"
 
 namespace brindle {
@@ -145,6 +148,131 @@ class LangGeneratorServerTest : public testing::RemoteIntegrationTest {
         return "?";
     }
 };
+
+// The story board beside the language manager: one stored story on the board's first button,
+// the now-playing line and the story mark, the story source playing the background clip; and the
+// tools panel, whose group 1 holds the stories' tool as child 3.
+struct StoryBoard {
+    StoryTelling* story = nullptr;
+    GameObject* storyTool = nullptr;
+    AudioSource* source = nullptr;
+    ui::Text* line = nullptr;
+    GameObject* mark = nullptr;
+    std::shared_ptr<AudioClip> background = AudioClip::makeSilent("background", 3.0);
+    std::shared_ptr<AudioClip> tale = AudioClip::makeSilent("story_1_moon", 40.0);
+    std::shared_ptr<Sprite> play = icon(StoryTelling::kPlayIcon);
+    std::shared_ptr<Sprite> pause = icon(StoryTelling::kPauseIcon);
+
+    static std::shared_ptr<Sprite> icon(const char* name) {
+        auto sprite = Sprite::create(std::make_shared<Texture2D>(2, 2));
+        sprite->setName(name);
+        return sprite;
+    }
+    static GameObject& iconControl(Scene& s, Transform& parent, const std::shared_ptr<Sprite>& sprite) {
+        GameObject& control = s.createObject("Control", &parent);
+        s.createObject("Icon", &control.transform()).addComponent<ui::Image>().setSprite(sprite);
+        return control;
+    }
+    void build(Scene& s, GameObject& main) {
+        GameObject& music = s.createObject("Music");
+        source = &music.addComponent<AudioSource>();
+        source->setClip(background);
+        source->setLoop(true);
+        GameObject& lineObject = s.createObject("NowPlaying");
+        line = &lineObject.addComponent<ui::Text>();
+        iconControl(s, lineObject.transform(), play).setActive(false);
+        lineObject.setActive(false);
+        mark = &s.createObject("tandaobj");
+        mark->setActive(false);
+        story = &main.addComponent<StoryTelling>();
+        story->_audioSourceStoryTelling = source;
+        story->txtLoader = line;
+        story->ply = play;
+        story->stp = pause;
+        story->listClip = {background, tale};
+        story->tandaobject = mark;
+        GameObject& button = s.createObject(tale->name());
+        button.addComponent<ui::Image>();
+        story->BtnboardStory.push_back(&button.addComponent<ui::Button>());
+        iconControl(s, button.transform(), play);
+        auto& tools = main.addComponent<toolsMenu>();
+        for (int group = 0; group < 2; ++group) {
+            GameObject& g = s.createObject("Group" + std::to_string(group));
+            for (int child = 0; child < 4; ++child)
+                s.createObject("Part" + std::to_string(child), &g.transform());
+            tools.toolsAR.push_back(&g);
+        }
+        storyTool = &tools.toolsAR[1]->transform().child(3).gameObject();
+    }
+    const Sprite* buttonIcon() const {
+        return story->BtnboardStory[0]
+            ->transform()
+            .child(0)
+            .child(0)
+            .gameObject()
+            .getComponent<ui::Image>()
+            ->sprite()
+            .get();
+    }
+    const Sprite* lineIcon() const {
+        return line->transform().child(0).child(0).gameObject().getComponent<ui::Image>()->sprite().get();
+    }
+};
+
+TEST_F(LangGeneratorServerTest, AChangeOfLanguageStopsTheStoryAndShowsTheMarkAgainButKoreanLetsItPlay) {
+    StoryBoard board;
+    build = [&](Scene& s) {
+        ar.build(s);
+        board.build(s, ar.lg->gameObject());
+    };
+    StoryTelling::ReadPos = 0;
+    StoryTelling::storyread = false;
+    StoryTelling::tanda = 0;
+    start();
+    switchTo("turki");
+    EXPECT_EQ(board.source->clip(), board.background) << "no story was started: nothing to stop";
+
+    const struct {
+        const char* language;
+        bool paused;
+        bool stops;
+    } cases[] = {{"arabic", false, true}, {"english", true, true}, {"korean", false, false}};
+    for (const auto& c : cases) {
+        board.storyTool->setActive(true);
+        board.story->PlayAudio(1);
+        ASSERT_EQ(board.source->clip(), board.tale) << c.language;
+        engine.step(1.0);
+        if (c.paused) board.story->PlayAudioTransform();
+        // The last language came from the popup: closing the board shows the mark, once.
+        board.story->closemenu();
+        ASSERT_TRUE(board.mark->activeSelf()) << c.language;
+        ASSERT_EQ(StoryTelling::tanda, 1) << c.language;
+        switchTo(c.language);
+        EXPECT_EQ(StoryTelling::tanda, 0) << c.language;
+        EXPECT_FALSE(board.mark->activeSelf()) << c.language;
+        if (c.stops) {
+            EXPECT_FALSE(StoryTelling::storyread) << c.language;
+            EXPECT_EQ(StoryTelling::timeleft, 0) << c.language;
+            EXPECT_EQ(board.source->clip(), board.background) << c.language;
+            EXPECT_TRUE(board.source->loop()) << c.language;
+            EXPECT_TRUE(board.source->isPlaying()) << c.language;
+            EXPECT_EQ(board.buttonIcon(), board.play.get()) << c.language;
+            EXPECT_EQ(board.lineIcon(), board.play.get()) << c.language;
+            EXPECT_FALSE(board.line->gameObject().activeSelf()) << c.language;
+            EXPECT_EQ(board.line->text(), "") << c.language;
+            EXPECT_TRUE(board.storyTool->activeSelf()) << c.language;
+        } else {
+            EXPECT_TRUE(StoryTelling::storyread) << c.language;
+            EXPECT_GT(StoryTelling::timeleft, 30) << c.language;
+            EXPECT_EQ(board.source->clip(), board.tale) << c.language;
+            EXPECT_TRUE(board.source->isPlaying()) << c.language;
+            EXPECT_EQ(board.buttonIcon(), board.pause.get()) << c.language;
+            EXPECT_FALSE(ar.panels[11]->activeSelf()) << c.language;
+            EXPECT_FALSE(board.storyTool->activeSelf()) << c.language;
+            board.story->PlayAudio(1);  // stopped by hand
+        }
+    }
+}
 
 TEST_F(LangGeneratorServerTest, FirstStartStoresAndAppliesEnglishAndFetchesItsPack) {
     start();

@@ -85,6 +85,18 @@ TEST_F(AudioPlayback, aWavClipLoadsWithItsNameLengthAndSamples) {
     EXPECT_TRUE(clip->hasSamples());
 }
 
+TEST_F(AudioPlayback, aLoadedClipIsDecodedWhenItIsFirstPlayedAndThenHeard) {
+    auto clip = loadTone(1.0);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->decodePending());
+    EXPECT_NEAR(clip->length(), 1.0, 1e-3);
+    AudioSource& speaker = sceneWithSource(clip);
+    EXPECT_TRUE(clip->decodePending()) << "a clip that waits to be played is not decoded";
+    speaker.play();
+    EXPECT_FALSE(clip->decodePending());
+    EXPECT_GT(loudestOver(6), 0.3f);
+}
+
 TEST_F(AudioPlayback, aClipThatIsNotAudioIsAnErrorNamingTheFile) {
     source.files["sounds/bad.ogg"] = {1, 2, 3, 4};
     registerAudioClipLoader(database);

@@ -38,5 +38,35 @@ TEST(ClipLoader, RefusesBytesThatAreNeitherOggNorWav) {
     }
 }
 
+TEST(ClipLoader, TheProbeGivesTheFilesLengthAndRefusesWhatDecodingRefuses) {
+    const DecodedAudio tone = testing::makeSine(22050, 1, 0.25);
+    const std::vector<std::byte> wav = encodeWav(tone);
+    const std::vector<std::byte> ogg = testing::encodeOgg(tone);
+    const DecodeLimits shortest{.maxSeconds = 0.1};
+    const struct {
+        const char* label;
+        std::vector<std::byte> bytes;
+        DecodeLimits limits;
+        bool good;
+    } cases[] = {
+        {"wav", wav, {}, true},
+        {"ogg", ogg, {}, true},
+        {"cut wav", {wav.begin(), wav.begin() + 100}, {}, false},
+        {"cut ogg", {ogg.begin(), ogg.end() - 40}, {}, false},
+        {"wav over the length limit", wav, shortest, false},
+        {"ogg over the length limit", ogg, shortest, false},
+        {"neither", {std::byte{'I'}, std::byte{'D'}, std::byte{'3'}, std::byte{4}}, {}, false},
+    };
+    for (const auto& c : cases) {
+        const Result<ClipInfo> probed = probeClip(c.bytes, c.label, c.limits);
+        EXPECT_EQ(probed.ok(), c.good) << c.label;
+        EXPECT_EQ(decodeClip(c.bytes, c.label, c.limits).ok(), c.good) << c.label;
+        if (!probed.ok()) continue;
+        EXPECT_EQ(probed.value().sampleRate, 22050) << c.label;
+        EXPECT_EQ(probed.value().channels, 1) << c.label;
+        EXPECT_EQ(probed.value().frames, tone.frames()) << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace brindle::audio

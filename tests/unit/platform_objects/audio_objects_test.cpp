@@ -100,5 +100,36 @@ TEST_F(AudioObjects, PlayWhilePlayingStartsOverAndPlayOnAwakeStartsWithTheObject
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST(DeferredClip, DecodesOnceAtTheFirstReadAndAWrongOrFailedDecodeLeavesSilenceOfItsLength) {
+    const struct {
+        const char* label;
+        ClipSamples decoded;
+        size_t samples;
+    } cases[] = {
+        {"decoded", {std::vector<float>(96, 0.5f), 2, 48000}, 96},
+        {"another format", {std::vector<float>(48, 0.5f), 1, 48000}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const auto& c : cases) {
+        auto clip = AudioClip::makeSilent("voice", 0.0);
+        int decodes = 0;
+        clip->setDeferredSamples(
+            [&] {
+                ++decodes;
+                return c.decoded;
+            },
+            2.5, 2, 48000);
+        EXPECT_TRUE(clip->decodePending()) << c.label;
+        EXPECT_EQ(clip->length(), 2.5) << c.label;
+        EXPECT_EQ(decodes, 0) << c.label;
+        EXPECT_EQ(clip->samples().size(), c.samples) << c.label;
+        EXPECT_EQ(clip->hasSamples(), c.samples > 0) << c.label;
+        EXPECT_EQ(decodes, 1) << c.label;
+        EXPECT_FALSE(clip->decodePending()) << c.label;
+        EXPECT_EQ(clip->length(), 2.5) << c.label;
+        EXPECT_EQ(clip->channels(), 2) << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace brindle

@@ -5,6 +5,8 @@
 // In order of use:
 //   1. `loadClip(bytes, name)` decodes Ogg Vorbis or WAV from memory (defensively: downloaded
 //      bundles are untrusted) and converts it to 48 kHz stereo. Failures come back as text.
+//      `probeClip` checks a file and tells its length without decoding it, for loaders that
+//      decode a clip when it is first played.
 //   2. A `Mixer` owns up to `MixerConfig::maxVoices` voices. Main thread: create a voice, give it
 //      a clip, play/stop/pause/resume/mute/loop/volume it, query is-playing and position.
 //   3. An `AudioOutput` drives the mixer: an SDL2 device pulls `render` on its own thread, or,

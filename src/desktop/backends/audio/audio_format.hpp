@@ -28,6 +28,15 @@ struct DecodedAudio {
     bool isMixFormat() const { return sampleRate == kMixRate && channels == kMixChannels; }
 };
 
+// What a file holds, known from its headers: its own rate and channel count and its length.
+struct ClipInfo {
+    int sampleRate = 0;
+    int channels = 0;
+    std::size_t frames = 0;
+
+    double lengthSeconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
+};
+
 // What a downloaded file is allowed to claim. Everything beyond these is refused, not clipped.
 struct DecodeLimits {
     int maxChannels = 2;

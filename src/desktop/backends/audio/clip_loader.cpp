@@ -24,6 +24,16 @@ Result<DecodedAudio> decodeClip(std::span<const std::byte> bytes, const std::str
     return convertToMixFormat(decoded.value());
 }
 
+Result<ClipInfo> probeClip(std::span<const std::byte> bytes, const std::string& name,
+                           const DecodeLimits& limits) {
+    if (startsWith(bytes, "OggS")) return probeOgg(bytes, name, limits);
+    if (!startsWith(bytes, "RIFF")) return Error{"clip '" + name + "': neither Ogg Vorbis nor WAV"};
+    // Reading PCM is a copy; it is the resampling that costs.
+    Result<DecodedAudio> wav = decodeWav(bytes, name, limits);
+    if (!wav) return wav.error();
+    return ClipInfo{wav.value().sampleRate, wav.value().channels, wav.value().frames()};
+}
+
 Result<std::shared_ptr<const DecodedAudio>> loadClip(std::span<const std::byte> bytes,
                                                      const std::string& name, const DecodeLimits& limits) {
     Result<DecodedAudio> decoded = decodeClip(bytes, name, limits);

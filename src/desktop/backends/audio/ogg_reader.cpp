@@ -89,15 +89,11 @@ std::string describeVorbisError(long code) {
     }
 }
 
-}  // namespace
-
-Result<DecodedAudio> decodeOgg(std::span<const std::byte> bytes, const std::string& name,
-                               const DecodeLimits& limits) {
+// Opens the stream and checks what it announces against `limits`; `maxFrames` is what they allow.
+Result<ClipInfo> openChecked(VorbisFile& file, MemoryStream& stream, const std::string& name,
+                             const DecodeLimits& limits, std::size_t& maxFrames) {
     auto fail = [&name](const std::string& why) { return Error{"Ogg '" + name + "': " + why}; };
-    if (Status<> framed = checkOggFraming(bytes); !framed) return fail(framed.error().message);
-
-    MemoryStream stream{bytes};
-    VorbisFile file;
+    if (Status<> framed = checkOggFraming(stream.bytes); !framed) return fail(framed.error().message);
     if (int status = file.open(stream); status != 0) return fail(describeVorbisError(status));
 
     const vorbis_info* info = ov_info(file.get(), -1);
@@ -110,13 +106,38 @@ Result<DecodedAudio> decodeOgg(std::span<const std::byte> bytes, const std::stri
     if (rate < limits.minSampleRate || rate > limits.maxSampleRate) {
         return fail("unsupported sample rate " + std::to_string(rate));
     }
-    const auto maxFrames = std::min(static_cast<std::size_t>(limits.maxSeconds * static_cast<double>(rate)),
-                                    limits.maxSamples / static_cast<std::size_t>(channels));
+    maxFrames = std::min(static_cast<std::size_t>(limits.maxSeconds * static_cast<double>(rate)),
+                         limits.maxSamples / static_cast<std::size_t>(channels));
     const ogg_int64_t announced = ov_pcm_total(file.get(), -1);
     if (announced < 0) return fail("length unknown: " + describeVorbisError(announced));
     if (static_cast<std::size_t>(announced) > maxFrames) {
         return fail("longer than the limit of " + std::to_string(limits.maxSeconds) + " seconds");
     }
+    if (announced == 0) return fail("no audio");
+    return ClipInfo{static_cast<int>(rate), channels, static_cast<std::size_t>(announced)};
+}
+
+}  // namespace
+
+Result<ClipInfo> probeOgg(std::span<const std::byte> bytes, const std::string& name,
+                          const DecodeLimits& limits) {
+    MemoryStream stream{bytes};
+    VorbisFile file;
+    std::size_t maxFrames = 0;
+    return openChecked(file, stream, name, limits, maxFrames);
+}
+
+Result<DecodedAudio> decodeOgg(std::span<const std::byte> bytes, const std::string& name,
+                               const DecodeLimits& limits) {
+    auto fail = [&name](const std::string& why) { return Error{"Ogg '" + name + "': " + why}; };
+    MemoryStream stream{bytes};
+    VorbisFile file;
+    std::size_t maxFrames = 0;
+    const Result<ClipInfo> opened = openChecked(file, stream, name, limits, maxFrames);
+    if (!opened) return opened.error();
+    const int channels = opened.value().channels;
+    const long rate = opened.value().sampleRate;
+    const auto announced = opened.value().frames;
 
     DecodedAudio audio;
     audio.name = name;

@@ -17,4 +17,8 @@ namespace brindle::audio {
 Result<DecodedAudio> decodeOgg(std::span<const std::byte> bytes, const std::string& name,
                                const DecodeLimits& limits = {});
 
+// The same checks of framing, headers and announced length, without decoding the audio.
+Result<ClipInfo> probeOgg(std::span<const std::byte> bytes, const std::string& name,
+                          const DecodeLimits& limits = {});
+
 }  // namespace brindle::audio
