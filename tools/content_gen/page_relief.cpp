@@ -9,6 +9,7 @@
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/figure_painter.hpp"
 #include "content_gen/file_io.hpp"
+#include "content_gen/page_layout.hpp"
 #include "content_gen/page_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 
@@ -50,7 +51,7 @@ Grid rasteriseSilhouette(const Figure& figure) {
         ContextHandle cr(cairo_create(mask.get()));
         cairo_scale(cr.get(), 1 / kCellPixels, 1 / kCellPixels);
         cairo_translate(cr.get(), -grid.originX, -grid.originY);
-        paintFigure(cr.get(), figure, placement, FigureStyle::Silhouette, 9.0);
+        paintFigure(cr.get(), figure, placement, FigureStyle::Silhouette, kPageOutline);
     }
     cairo_surface_flush(mask.get());
     const unsigned char* data = cairo_image_surface_get_data(mask.get());
@@ -115,24 +116,14 @@ class FlatAreas {
         originY_ = static_cast<int>(placement.originY - placement.scale * b[3] - margin);
         width_ = static_cast<int>((placement.scale * (b[2] - b[0]) + 2 * margin) / kStep) + 1;
         height_ = static_cast<int>((placement.scale * (b[3] - b[1]) + 2 * margin) / kStep) + 1;
-        SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
-        {
-            ContextHandle cr(cairo_create(surface.get()));
-            cairo_scale(cr.get(), 1.0 / kStep, 1.0 / kStep);
-            cairo_translate(cr.get(), -originX_, -originY_);
-            paintFigure(cr.get(), figure, placement, FigureStyle::Coloured, 9.0);
-        }
-        cairo_surface_flush(surface.get());
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
-        auto at = [&](int x, int y) {
-            std::uint32_t v;
-            std::memcpy(&v, data + y * stride + x * 4, 4);
-            return v;
-        };
+        const Picture coloured(*this, figure, placement, FigureStyle::Coloured);
+        // The coloured figure's lines are nearly as dark as its darkest fills (a judge's robe), so
+        // the line art says where the lines are.
+        const Picture lines(*this, figure, placement, FigureStyle::LineArt);
         flat_.assign(static_cast<std::size_t>(width_ * height_), 0);
         for (int y = kRadius; y < height_ - kRadius; ++y)
-            for (int x = kRadius; x < width_ - kRadius; ++x) flat_[index(x, y)] = isFlat(at, x, y) ? 1 : 0;
+            for (int x = kRadius; x < width_ - kRadius; ++x)
+                flat_[index(x, y)] = isFlat(coloured, x, y) && isClear(lines, x, y) ? 1 : 0;
     }
 
     // The page pixel of the flat sample nearest to `pixel`, or `pixel` when none is within reach.
@@ -160,11 +151,48 @@ class FlatAreas {
     }
 
   private:
+    // The figure painted on the sampling grid, as the page paints it.
+    class Picture {
+      public:
+        Picture(const FlatAreas& grid, const Figure& figure, const FigurePlacement& placement,
+                FigureStyle style)
+            : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, grid.width_, grid.height_)) {
+            {
+                ContextHandle cr(cairo_create(surface_.get()));
+                cairo_scale(cr.get(), 1.0 / kStep, 1.0 / kStep);
+                cairo_translate(cr.get(), -grid.originX_, -grid.originY_);
+                paintFigure(cr.get(), figure, placement, style, kPageOutline);
+            }
+            cairo_surface_flush(surface_.get());
+            data_ = cairo_image_surface_get_data(surface_.get());
+            stride_ = cairo_image_surface_get_stride(surface_.get());
+        }
+        std::uint32_t operator()(int x, int y) const {
+            std::uint32_t v;
+            std::memcpy(&v, data_ + y * stride_ + x * 4, 4);
+            return v;
+        }
+
+      private:
+        SurfaceHandle surface_;
+        const unsigned char* data_ = nullptr;
+        int stride_ = 0;
+    };
+
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
 
+    // No line of the line art at or right next to the sample.
+    static bool isClear(const Picture& lines, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::uint32_t v = lines(x + dx, y + dy);
+                if (((v >> 16) & 0xff) < 128 || ((v >> 8) & 0xff) < 128 || (v & 0xff) < 128) return false;
+            }
+        return true;
+    }
+
     // Opaque (inside the figure), not the lines' black ink, and the same colour all around.
-    template <class At>
-    static bool isFlat(const At& at, int x, int y) {
+    static bool isFlat(const Picture& at, int x, int y) {
         const std::uint32_t centre = at(x, y);
         if ((centre >> 24) != 0xff) return false;
         const int r = (centre >> 16) & 0xff, g = (centre >> 8) & 0xff, b = centre & 0xff;

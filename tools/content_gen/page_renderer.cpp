@@ -2,23 +2,16 @@
 
 #include "content_gen/cairo_handles.hpp"
 #include "content_gen/figure_builder.hpp"
-#include "content_gen/pattern_painter.hpp"
+#include "content_gen/page_layout.hpp"
+#include "content_gen/page_scene.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/text_painter.hpp"
 
 namespace brindle::content {
 
-namespace {
-
-// Printers cannot reach the paper's edge; the frame starts inside that margin.
-constexpr double kMargin = 90;
-constexpr double kBand = 300;
-constexpr double kInner = kMargin + kBand;
-
-}  // namespace
-
 FigurePlacement pageFigurePlacement(const Figure& figure) {
-    return fitFigure(figure, kInner + 80, kInner + 80, kPageWidthPx - 2 * (kInner + 80), 2230);
+    // The character stands on the ground with its feet at y = 2700, as the figure always has.
+    return fitFigure(figure, 470, 470, kPageWidthPx - 2 * 470, 2230);
 }
 
 std::string pageImagePath(const CharacterDefinition& character, PageStyle style) {
@@ -27,36 +20,42 @@ std::string pageImagePath(const CharacterDefinition& character, PageStyle style)
 
 void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style) {
     const double w = kPageWidthPx, h = kPageHeightPx;
-    Random random(seedFromName(character.key.c_str(), 0x9a6e));
+    Random crayon(seedFromName(character.key.c_str(), 0xc7a0));
+    SketchInk ink;
+    ink.fill = style == PageStyle::LineArt ? SketchFill::Blank : SketchFill::Crayon;
+    ink.crayon = &crayon;
+    ink.outline = kPageOutline;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    paintBorderBand(cr, {kMargin, kMargin, w - 2 * kMargin, h - 2 * kMargin}, kBand, random,
-                    PatternInk::BlackOnWhite);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 14);
-    cairo_rectangle(cr, kInner, kInner, w - 2 * kInner, h - 2 * kInner);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 8);
-    cairo_rectangle(cr, kMargin, kMargin, w - 2 * kMargin, h - 2 * kMargin);
-    cairo_stroke(cr);
+
+    const PageScene scene = pageScene(character);
+    // A child colours the picture; the frame's little objects stay as printed, and with them
+    // the page's most even spread of features.
+    SketchInk frameInk = ink;
+    frameInk.fill = SketchFill::Blank;
+    paintPageSetting(cr, scene, frameInk);
+    paintPageFrame(cr, scene, character, frameInk, colouringSheetNumber(character));
 
     const Figure figure = buildFigure(character);
     paintFigure(cr, figure, pageFigurePlacement(figure),
-                style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Coloured, 9.0);
+                style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Coloured, ink.outline);
 
-    textPathFitted(cr, character.name, kInner + 120, h - kInner - 430, w - 2 * (kInner + 120), 330, 330);
+    // The name in hollow letters, to colour in as well.
+    textPathFitted(cr, character.name, kPageFrameInner + 120, kPageNameTop, w - 2 * (kPageFrameInner + 120),
+                   kPageNameHeight, kPageNameHeight);
     if (style == PageStyle::LineArt) {
         cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
     } else {
-        cairo_set_source_rgb(cr, channel(character.shirt.r), channel(character.shirt.g),
-                             channel(character.shirt.b));
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        crayonArea(cr, character.shirt, crayon);
     }
-    cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 9);
+    cairo_set_line_width(cr, ink.detail);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     cairo_restore(cr);

@@ -1,0 +1,415 @@
+#include "content_gen/page_scene.hpp"
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "content_gen/page_layout.hpp"
+#include "content_gen/print_layout.hpp"
+#include "content_gen/text_painter.hpp"
+
+namespace brindle::content {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+constexpr Rgb kGrass{110, 190, 90}, kWood{200, 140, 80}, kMoonGrey{180, 180, 190}, kSand{240, 210, 140},
+    kSea{70, 150, 220}, kCurtain{190, 30, 60}, kTile{230, 220, 200};
+
+// The places around the character (which stands between x = 780 and 1700, feet at y = 2700):
+// two in the sky, two at mid height and two big ones on the ground.
+enum class Slot { SkyLeft, SkyRight, MidLeft, MidRight, GroundLeft, GroundRight, SkyMiddle };
+
+SceneItem at(Motif motif, Slot slot, bool mirrored = false) {
+    switch (slot) {
+        case Slot::SkyLeft:
+            return {motif, 400, 400, 320, mirrored};
+        case Slot::SkyRight:
+            return {motif, 1790, 430, 300, mirrored};
+        case Slot::SkyMiddle:
+            return {motif, 1120, 380, 240, mirrored};
+        case Slot::MidLeft:
+            return {motif, 390, 1300, 330, mirrored};
+        case Slot::MidRight:
+            return {motif, 1770, 1420, 320, mirrored};
+        case Slot::GroundLeft:
+            return {motif, 370, 2190, 470, mirrored};
+        case Slot::GroundRight:
+            return {motif, 1680, 2210, 450, mirrored};
+    }
+    return {motif, 0, 0, 0, mirrored};
+}
+
+using M = Motif;
+using S = Slot;
+
+const std::map<std::string, PageScene>& scenes() {
+    static const std::map<std::string, PageScene> table = {
+        {"astronaut",
+         {Ground::MoonSurface,
+          {at(M::Planet, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Star, S::MidLeft),
+           at(M::Moon, S::MidRight), at(M::Rocket, S::GroundLeft), at(M::Tent, S::GroundRight)},
+          {M::Star, M::Planet, M::Moon, M::Rocket}}},
+        {"doctor",
+         {Ground::Floor,
+          {at(M::Heart, S::SkyLeft), at(M::Stethoscope, S::SkyRight), at(M::PillBottle, S::MidLeft),
+           at(M::Heart, S::MidRight), at(M::FirstAidKit, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
+          {M::Heart, M::PillBottle, M::Stethoscope, M::FirstAidKit}}},
+        {"firefighter",
+         {Ground::Hill,
+          {at(M::Cloud, S::SkyLeft), at(M::Flame, S::SkyRight), at(M::Flame, S::MidRight),
+           at(M::Ladder, S::MidLeft), at(M::Hydrant, S::GroundLeft), at(M::House, S::GroundRight)},
+          {M::Flame, M::Hydrant, M::Ladder, M::Badge}}},
+        {"chef",
+         {Ground::Floor,
+          {at(M::Carrot, S::SkyLeft), at(M::Cupcake, S::SkyRight), at(M::Apple, S::MidLeft),
+           at(M::Bread, S::MidRight), at(M::CookingPot, S::GroundLeft), at(M::Carrot, S::GroundRight, true)},
+          {M::CookingPot, M::Carrot, M::Cupcake, M::Apple}}},
+        {"farmer",
+         {Ground::Hill,
+          {at(M::Sun, S::SkyLeft), at(M::Cloud, S::SkyRight), at(M::Carrot, S::MidLeft),
+           at(M::Apple, S::MidRight), at(M::House, S::GroundLeft), at(M::Tree, S::GroundRight)},
+          {M::Carrot, M::Apple, M::Flower, M::Sun}}},
+        {"pilot",
+         {Ground::Hill,
+          {at(M::Aeroplane, S::SkyLeft), at(M::Cloud, S::SkyRight), at(M::Cloud, S::MidLeft),
+           at(M::Sun, S::MidRight), at(M::Aeroplane, S::GroundLeft, true), at(M::Tower, S::GroundRight)},
+          {M::Aeroplane, M::Cloud, M::Sun, M::Star}}},
+        {"police",
+         {Ground::Hill,
+          {at(M::Badge, S::SkyLeft), at(M::Cloud, S::SkyRight), at(M::TrafficCone, S::MidLeft),
+           at(M::Star, S::MidRight), at(M::Car, S::GroundLeft), at(M::House, S::GroundRight)},
+          {M::Badge, M::TrafficCone, M::Car, M::Star}}},
+        {"teacher",
+         {Ground::Floor,
+          {at(M::Apple, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Book, S::MidLeft),
+           at(M::Apple, S::MidRight), at(M::Blackboard, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
+          {M::Apple, M::Book, M::Star, M::Blackboard}}},
+        {"builder",
+         {Ground::Hill,
+          {at(M::Sun, S::SkyLeft), at(M::Hammer, S::SkyRight), at(M::Wrench, S::MidLeft),
+           at(M::TrafficCone, S::MidRight), at(M::BrickWall, S::GroundLeft), at(M::House, S::GroundRight)},
+          {M::Hammer, M::Wrench, M::TrafficCone, M::BrickWall}}},
+        {"painter",
+         {Ground::Floor,
+          {at(M::Palette, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Flower, S::MidLeft),
+           at(M::Palette, S::MidRight, true), at(M::Easel, S::GroundLeft), at(M::Flower, S::GroundRight)},
+          {M::Palette, M::Flower, M::Heart, M::Star}}},
+        {"musician",
+         {Ground::Stage,
+          {at(M::MusicNote, S::SkyLeft), at(M::Star, S::SkyRight), at(M::MusicNote, S::MidRight, true),
+           at(M::Star, S::MidLeft), at(M::Drum, S::GroundLeft), at(M::Spotlight, S::SkyMiddle)},
+          {M::MusicNote, M::Drum, M::Star, M::Heart}}},
+        {"scientist",
+         {Ground::Floor,
+          {at(M::LightBulb, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Flask, S::MidLeft),
+           at(M::Gear, S::MidRight), at(M::Flask, S::GroundLeft, true), at(M::Bookshelf, S::GroundRight)},
+          {M::Flask, M::LightBulb, M::Gear, M::Bubbles}}},
+        {"nurse",
+         {Ground::Floor,
+          {at(M::Heart, S::SkyLeft), at(M::Sun, S::SkyRight), at(M::Stethoscope, S::MidLeft),
+           at(M::PillBottle, S::MidRight), at(M::Flower, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
+          {M::Heart, M::FirstAidKit, M::PillBottle, M::Flower}}},
+        {"mailcarrier",
+         {Ground::Hill,
+          {at(M::Envelope, S::SkyLeft), at(M::Cloud, S::SkyRight), at(M::Envelope, S::MidRight, true),
+           at(M::Tree, S::MidLeft), at(M::Mailbox, S::GroundLeft), at(M::House, S::GroundRight)},
+          {M::Envelope, M::Mailbox, M::Heart, M::House}}},
+        {"diver",
+         {Ground::SeaBed,
+          {at(M::Fish, S::SkyLeft), at(M::Bubbles, S::SkyRight), at(M::Fish, S::MidRight, true),
+           at(M::Bubbles, S::MidLeft), at(M::Seaweed, S::GroundLeft), at(M::Anchor, S::GroundRight)},
+          {M::Fish, M::Shell, M::Bubbles, M::Seaweed}}},
+        {"baker",
+         {Ground::Floor,
+          {at(M::Cupcake, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Bread, S::MidLeft),
+           at(M::Cupcake, S::MidRight, true), at(M::Oven, S::GroundLeft), at(M::Bread, S::GroundRight)},
+          {M::Bread, M::Cupcake, M::Heart, M::Apple}}},
+        {"fisher",
+         {Ground::Water,
+          {at(M::Sun, S::SkyLeft), at(M::Cloud, S::SkyRight), at(M::Fish, S::MidLeft),
+           at(M::Fish, S::MidRight, true), at(M::Boat, S::GroundLeft), at(M::Lighthouse, S::GroundRight)},
+          {M::Fish, M::Shell, M::Anchor, M::Boat}}},
+        {"gardener",
+         {Ground::Hill,
+          {at(M::Sun, S::SkyLeft), at(M::Cloud, S::SkyRight), at(M::Flower, S::MidLeft),
+           at(M::Carrot, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Flower, S::GroundRight)},
+          {M::Flower, M::Carrot, M::Apple, M::Tree}}},
+        {"mechanic",
+         {Ground::Floor,
+          {at(M::Gear, S::SkyLeft), at(M::Wrench, S::SkyRight), at(M::Hammer, S::MidLeft),
+           at(M::Gear, S::MidRight), at(M::Car, S::GroundLeft), at(M::TrafficCone, S::GroundRight)},
+          {M::Wrench, M::Gear, M::Car, M::Hammer}}},
+        {"photographer",
+         {Ground::Hill,
+          {at(M::Sun, S::SkyLeft), at(M::Camera, S::SkyRight), at(M::Flower, S::MidLeft),
+           at(M::Star, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Camera, S::GroundRight)},
+          {M::Camera, M::Star, M::Flower, M::Heart}}},
+        {"dancer",
+         {Ground::Stage,
+          {at(M::Star, S::SkyLeft), at(M::MusicNote, S::SkyRight), at(M::Heart, S::MidLeft),
+           at(M::Star, S::MidRight), at(M::Flower, S::GroundLeft), at(M::Spotlight, S::SkyMiddle)},
+          {M::MusicNote, M::Star, M::Heart, M::Flower}}},
+        {"judge",
+         {Ground::Floor,
+          {at(M::Scales, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Book, S::MidLeft),
+           at(M::Gavel, S::MidRight), at(M::Bookshelf, S::GroundLeft), at(M::Scales, S::GroundRight)},
+          {M::Gavel, M::Scales, M::Book, M::Star}}},
+        {"vet",
+         {Ground::Hill,
+          {at(M::PawPrint, S::SkyLeft), at(M::Heart, S::SkyRight), at(M::Bone, S::MidLeft),
+           at(M::PawPrint, S::MidRight, true), at(M::Kennel, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
+          {M::PawPrint, M::Bone, M::Heart, M::Fish}}},
+        {"librarian",
+         {Ground::Floor,
+          {at(M::Book, S::SkyLeft), at(M::LightBulb, S::SkyRight), at(M::Book, S::MidRight, true),
+           at(M::Star, S::MidLeft), at(M::Bookshelf, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
+          {M::Book, M::Bookshelf, M::Star, M::Apple}}},
+        {"sailor",
+         {Ground::Water,
+          {at(M::Cloud, S::SkyLeft), at(M::Sun, S::SkyRight), at(M::Anchor, S::MidLeft),
+           at(M::Fish, S::MidRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
+          {M::Anchor, M::Boat, M::Fish, M::Shell}}},
+        {"engineer",
+         {Ground::Hill,
+          {at(M::Gear, S::SkyLeft), at(M::LightBulb, S::SkyRight), at(M::Gear, S::MidRight),
+           at(M::Wrench, S::MidLeft), at(M::Crane, S::GroundLeft), at(M::BrickWall, S::GroundRight)},
+          {M::Gear, M::LightBulb, M::Wrench, M::Hammer}}},
+    };
+    return table;
+}
+
+void groundArea(Sketch& s, Ground ground) {
+    // The sketch's unit here is one page pixel, so the ground is drawn in page pixels.
+    const double left = kPageFrameInner, right = kPageWidthPx - kPageFrameInner;
+    const double top = kPageGroundTop, bottom = kPageGroundBottom;
+    switch (ground) {
+        case Ground::Hill:
+        case Ground::MoonSurface:
+        case Ground::SeaBed:
+            s.moveTo(left, top + 40);
+            s.curveTo(left + 500, top - 60, left + 1000, top + 90, right, top - 10);
+            s.lineTo(right, bottom);
+            s.lineTo(left, bottom);
+            s.close();
+            break;
+        case Ground::Water:
+            s.moveTo(left, top);
+            for (int i = 0; i < 7; ++i) {
+                const double x0 = left + (right - left) * i / 7, x1 = left + (right - left) * (i + 1) / 7;
+                s.curveTo(x0 + 60, top - 70, x1 - 60, top - 70, x1, top);
+            }
+            s.lineTo(right, bottom);
+            s.lineTo(left, bottom);
+            s.close();
+            break;
+        case Ground::Floor:
+        case Ground::Stage:
+            s.rectangle(left, top, right - left, bottom - top);
+            break;
+    }
+}
+
+Rgb groundColour(Ground ground) {
+    switch (ground) {
+        case Ground::Hill:
+            return kGrass;
+        case Ground::MoonSurface:
+            return kMoonGrey;
+        case Ground::SeaBed:
+            return kSand;
+        case Ground::Water:
+            return kSea;
+        case Ground::Floor:
+            return kTile;
+        case Ground::Stage:
+            return kWood;
+    }
+    return kGrass;
+}
+
+void groundDetails(Sketch& s, Ground ground) {
+    const double left = kPageFrameInner, right = kPageWidthPx - kPageFrameInner;
+    const double top = kPageGroundTop, bottom = kPageGroundBottom;
+    const Rgb colour = groundColour(ground);
+    switch (ground) {
+        case Ground::Hill:
+            for (double x : {470.0, 1000.0, 1900.0, 2050.0}) {
+                s.moveTo(x - 30, top + 110);
+                s.lineTo(x - 15, top + 60);
+                s.moveTo(x, top + 110);
+                s.lineTo(x, top + 45);
+                s.moveTo(x + 30, top + 110);
+                s.lineTo(x + 15, top + 60);
+            }
+            s.lines();
+            s.ellipse(1400, top + 130, 70, 36);
+            s.area(kMoonGrey);
+            break;
+        case Ground::MoonSurface:
+            s.ellipse(560, top + 110, 110, 40);
+            s.area(colour);
+            s.ellipse(1500, top + 120, 150, 45);
+            s.area(colour);
+            s.ellipse(2000, top + 100, 70, 28);
+            s.area(colour);
+            break;
+        case Ground::SeaBed:
+            s.ellipse(1500, top + 110, 80, 40);
+            s.area(kMoonGrey);
+            // Waves at the top: the page is under water.
+            s.moveTo(left, kPageFrameInner + 60);
+            for (int i = 0; i < 9; ++i) {
+                const double x0 = left + (right - left) * i / 9, x1 = left + (right - left) * (i + 1) / 9;
+                s.curveTo(x0 + 50, kPageFrameInner + 10, x1 - 50, kPageFrameInner + 110, x1,
+                          kPageFrameInner + 60);
+            }
+            s.lines();
+            break;
+        case Ground::Water:
+            for (int i = 0; i < 4; ++i) {
+                const double x = 480 + i * 460, y = top + 70 + (i % 2) * 50;
+                s.moveTo(x, y);
+                s.curveTo(x + 50, y - 40, x + 100, y - 40, x + 150, y);
+            }
+            s.lines();
+            break;
+        case Ground::Floor: {
+            // Big tiles a child can colour one by one.
+            const int across = 6;
+            for (int i = 1; i < across; ++i) {
+                const double x = left + (right - left) * i / across;
+                s.moveTo(x, top);
+                s.lineTo(x + (x - 1240) * 0.25, bottom);
+            }
+            s.moveTo(left, (top + bottom) / 2);
+            s.lineTo(right, (top + bottom) / 2);
+            s.lines();
+            break;
+        }
+        case Ground::Stage: {
+            for (int i = 1; i < 5; ++i) {
+                const double y = top + (bottom - top) * i / 5;
+                s.moveTo(left, y);
+                s.lineTo(right, y);
+            }
+            s.lines();
+            // Curtains either side and a pelmet of scallops along the top.
+            for (int side = 0; side < 2; ++side) {
+                const double x0 = side == 0 ? left : right - 170, x1 = x0 + 170;
+                const double inner = side == 0 ? x1 : x0, outer = side == 0 ? x0 : x1;
+                s.moveTo(outer, kPageFrameInner);
+                s.lineTo(inner, kPageFrameInner);
+                s.curveTo(inner, 1200, inner + (side == 0 ? 60 : -60), 1900, inner, top);
+                s.lineTo(outer, top);
+                s.close();
+                s.area(kCurtain);
+                s.moveTo((x0 + x1) / 2, kPageFrameInner + 240);
+                s.lineTo((x0 + x1) / 2, top - 40);
+                s.lines();
+            }
+            const int scallops = 8;
+            s.moveTo(left, kPageFrameInner);
+            for (int i = 0; i < scallops; ++i) {
+                const double x0 = left + (right - left) * i / scallops;
+                const double x1 = left + (right - left) * (i + 1) / scallops;
+                s.curveTo(x0, kPageFrameInner + 170, x1, kPageFrameInner + 170, x1, kPageFrameInner);
+            }
+            s.close();
+            s.area(kCurtain);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+PageScene pageScene(const CharacterDefinition& character) {
+    const auto& table = scenes();
+    const auto it = table.find(character.key);
+    if (it != table.end()) return it->second;
+    return {Ground::Hill, {at(M::Sun, S::SkyLeft), at(M::Tree, S::GroundLeft)}, {M::Star, M::Heart}};
+}
+
+Rgb sceneSky(Ground ground) {
+    switch (ground) {
+        case Ground::Hill:
+        case Ground::Water:
+            return {190, 225, 250};
+        case Ground::MoonSurface:
+            return {40, 45, 90};
+        case Ground::SeaBed:
+            return {110, 180, 225};
+        case Ground::Floor:
+            return {250, 235, 205};
+        case Ground::Stage:
+            return {90, 60, 120};
+    }
+    return {190, 225, 250};
+}
+
+void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink) {
+    cairo_new_path(cr);
+    Sketch pixels(cr, 0, 0, 1, ink);
+    groundArea(pixels, scene.ground);
+    pixels.area(groundColour(scene.ground));
+    groundDetails(pixels, scene.ground);
+    for (const SceneItem& item : scene.items) drawMotif(cr, item.motif, item.x, item.y, item.size, ink, item.mirrored);
+}
+
+void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefinition& character,
+                    const SketchInk& ink, int pageNumber) {
+    const double w = kPageWidthPx, h = kPageHeightPx;
+    const double outer = kPageMargin, inner = kPageFrameInner;
+    const double middle = (outer + inner) / 2, band = inner - outer;
+    Random random(seedFromName(character.key.c_str(), 0xf4a3));
+    SketchInk small = ink;
+    small.outline = ink.outline * 0.75;
+    small.detail = ink.detail * 0.8;
+
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, ink.outline);
+    cairo_rectangle(cr, outer, outer, w - 2 * outer, h - 2 * outer);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, inner, inner, w - 2 * inner, h - 2 * inner);
+    cairo_stroke(cr);
+
+    // Objects at uneven steps along the band, each turned and sized on its own, so the frame has
+    // no repeating stretch; the bottom centre is kept for the page number.
+    std::vector<std::array<double, 2>> centres;
+    const double step = band * 1.12;
+    for (double x = middle; x <= w - middle + 1; x += step * random.range(0.95, 1.1)) {
+        centres.push_back({x, middle});
+        if (std::abs(x - w / 2) > band * 0.9) centres.push_back({w - x, h - middle});
+    }
+    for (double y = middle + step; y <= h - middle - step * 0.8; y += step * random.range(0.95, 1.1)) {
+        centres.push_back({middle, y});
+        centres.push_back({w - middle, h - y});
+    }
+    const std::size_t kinds = scene.frame.size();
+    std::size_t turn = static_cast<std::size_t>(random.below(static_cast<int>(kinds)));
+    for (const auto& c : centres) {
+        turn = (turn + 1 + static_cast<std::size_t>(random.below(static_cast<int>(kinds) - 1))) % kinds;
+        const double size = band * random.range(0.62, 0.78);
+        cairo_save(cr);
+        cairo_translate(cr, c[0], c[1]);
+        cairo_rotate(cr, random.range(-0.45, 0.45));
+        drawMotif(cr, scene.frame[turn], -size / 2, -size / 2, size, small, random.chance(0.5));
+        cairo_restore(cr);
+    }
+
+    // The page number, in a ring where the parent finds it.
+    Sketch pixels(cr, 0, 0, 1, small);
+    pixels.circle(w / 2, h - middle, band * 0.36);
+    pixels.area(Rgb{255, 255, 255});
+    textPathFitted(cr, std::to_string(pageNumber), w / 2 - band * 0.24, h - middle - band * 0.18, band * 0.48,
+                   band * 0.36, band * 0.4);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace brindle::content

@@ -1,0 +1,47 @@
+// Each occupation's setting on its colouring page: a ground to stand on (a hill, a floor, the
+// moon, the sea bed, a stage), the big things of the job left and right of the character and
+// small ones in the sky, and a frame of the job's little objects around the page. The character
+// itself is drawn over the setting by the page renderer; its silhouette is the page model's.
+//
+// The line art alone gives the tracker its features: every part of the page holds outlines with
+// corners, and the frame's objects turn and change size so no two stretches of it look alike.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "content_gen/character_catalog.hpp"
+#include "content_gen/scene_motifs.hpp"
+
+namespace brindle::content {
+
+enum class Ground { Hill, Floor, MoonSurface, SeaBed, Stage, Water };
+
+struct SceneItem {
+    Motif motif;
+    double x, y, size;  // page pixels: the square the motif stands in
+    bool mirrored = false;
+};
+
+struct PageScene {
+    Ground ground = Ground::Hill;
+    std::vector<SceneItem> items;
+    std::vector<Motif> frame;  // the frame's objects, used in turn
+};
+
+// The page's setting for the character (by its key; unknown keys get a plain hill).
+PageScene pageScene(const CharacterDefinition& character);
+
+// The frame between the page's edge margin and `inner` pixels in: two lines and the objects,
+// with the page number in a ring at the bottom centre.
+void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefinition& character,
+                    const SketchInk& ink, int pageNumber);
+
+// The colour behind a coloured setting: the sky, space, the sea or a room's wall.
+Rgb sceneSky(Ground ground);
+
+// The ground and the items, behind the character.
+void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink);
+
+}  // namespace brindle::content
