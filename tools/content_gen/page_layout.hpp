@@ -6,7 +6,7 @@
 namespace brindle::content {
 
 inline constexpr double kPageMargin = 90;
-inline constexpr double kPageOutline = 14;  // the lines a child colours up to
+inline constexpr double kPageOutline = 20;  // the lines a child colours up to
 inline constexpr double kPageFrameInner = 330;
 inline constexpr double kPageGroundTop = 2650;  // the character's feet are at 2700
 inline constexpr double kPageGroundBottom = 2850;

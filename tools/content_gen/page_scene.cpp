@@ -160,7 +160,8 @@ const std::map<std::string, PageScene>& scenes() {
         {"vet",
          {Ground::Hill,
           {at(M::PawPrint, S::SkyLeft), at(M::Heart, S::SkyRight), at(M::Bone, S::MidLeft),
-           at(M::PawPrint, S::MidRight, true), at(M::Kennel, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
+           at(M::PawPrint, S::MidRight, true), at(M::Kennel, S::GroundLeft),
+           at(M::FirstAidKit, S::GroundRight)},
           {M::PawPrint, M::Bone, M::Heart, M::Fish}}},
         {"librarian",
          {Ground::Floor,
@@ -350,13 +351,23 @@ Rgb sceneSky(Ground ground) {
     return {190, 225, 250};
 }
 
-void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink) {
+void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink, bool mirrored) {
+    cairo_save(cr);
+    if (mirrored) {
+        cairo_translate(cr, kPageWidthPx, 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_new_path(cr);
     Sketch pixels(cr, 0, 0, 1, ink);
     groundArea(pixels, scene.ground);
     pixels.area(groundColour(scene.ground));
     groundDetails(pixels, scene.ground);
-    for (const SceneItem& item : scene.items) drawMotif(cr, item.motif, item.x, item.y, item.size, ink, item.mirrored);
+    for (const SceneItem& item : scene.items) {
+        // Writing stays readable in a mirrored setting.
+        const bool turnBack = mirrored && item.motif == Motif::Blackboard;
+        drawMotif(cr, item.motif, item.x, item.y, item.size, ink, item.mirrored != turnBack);
+    }
+    cairo_restore(cr);
 }
 
 void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefinition& character,
@@ -377,27 +388,16 @@ void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefiniti
     cairo_rectangle(cr, inner, inner, w - 2 * inner, h - 2 * inner);
     cairo_stroke(cr);
 
-    // Objects at uneven steps along the band, each turned and sized on its own, so the frame has
-    // no repeating stretch; the bottom centre is kept for the page number.
-    std::vector<std::array<double, 2>> centres;
-    const double step = band * 1.12;
-    for (double x = middle; x <= w - middle + 1; x += step * random.range(0.95, 1.1)) {
-        centres.push_back({x, middle});
-        if (std::abs(x - w / 2) > band * 0.9) centres.push_back({w - x, h - middle});
-    }
-    for (double y = middle + step; y <= h - middle - step * 0.8; y += step * random.range(0.95, 1.1)) {
-        centres.push_back({middle, y});
-        centres.push_back({w - middle, h - y});
-    }
-    const std::size_t kinds = scene.frame.size();
-    std::size_t turn = static_cast<std::size_t>(random.below(static_cast<int>(kinds)));
-    for (const auto& c : centres) {
-        turn = (turn + 1 + static_cast<std::size_t>(random.below(static_cast<int>(kinds) - 1))) % kinds;
-        const double size = band * random.range(0.62, 0.78);
+    // One of the job's objects in each corner, each a different one: a frame of many would repeat
+    // itself, and a tracker cannot tell repeats apart.
+    const std::array<std::array<double, 2>, 4> corners{
+        {{middle, middle}, {w - middle, middle}, {w - middle, h - middle}, {middle, h - middle}}};
+    for (std::size_t i = 0; i < corners.size() && i < scene.frame.size(); ++i) {
+        const double size = band * 0.86;
         cairo_save(cr);
-        cairo_translate(cr, c[0], c[1]);
-        cairo_rotate(cr, random.range(-0.45, 0.45));
-        drawMotif(cr, scene.frame[turn], -size / 2, -size / 2, size, small, random.chance(0.5));
+        cairo_translate(cr, corners[i][0], corners[i][1]);
+        cairo_rotate(cr, random.range(-0.3, 0.3));
+        drawMotif(cr, scene.frame[i], -size / 2, -size / 2, size, small, random.chance(0.5));
         cairo_restore(cr);
     }
 

@@ -1,10 +1,11 @@
 // Each occupation's setting on its colouring page: a ground to stand on (a hill, a floor, the
 // moon, the sea bed, a stage), the big things of the job left and right of the character and
-// small ones in the sky, and a frame of the job's little objects around the page. The character
-// itself is drawn over the setting by the page renderer; its silhouette is the page model's.
+// small ones in the sky, and a frame with the job's objects in its corners. The character itself
+// is drawn over the setting by the page renderer; its silhouette is the page model's.
 //
-// The line art alone gives the tracker its features: every part of the page holds outlines with
-// corners, and the frame's objects turn and change size so no two stretches of it look alike.
+// The line art alone gives the tracker its features: every part of the page holds bold outlines
+// with corners. Nothing repeats on a page (a frame of many small objects did, and a tracker
+// cannot tell repeats apart), and no two pages share a setting.
 #pragma once
 
 #include <cairo.h>
@@ -33,15 +34,16 @@ struct PageScene {
 // The page's setting for the character (by its key; unknown keys get a plain hill).
 PageScene pageScene(const CharacterDefinition& character);
 
-// The frame between the page's edge margin and `inner` pixels in: two lines and the objects,
-// with the page number in a ring at the bottom centre.
+// The frame between the page's edge margin and its inner line: two lines, one of the job's
+// objects in each corner and the page number in a ring at the bottom centre.
 void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefinition& character,
                     const SketchInk& ink, int pageNumber);
 
 // The colour behind a coloured setting: the sky, space, the sea or a room's wall.
 Rgb sceneSky(Ground ground);
 
-// The ground and the items, behind the character.
-void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink);
+// The ground and the items, behind the character; `mirrored` draws them left for right (writing
+// excepted), as cards do so that a card and its page share no stretch of drawing.
+void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink, bool mirrored = false);
 
 }  // namespace brindle::content

@@ -165,20 +165,26 @@ void Sketch::blot() {
     cairo_fill(cr_);
 }
 
-void crayonArea(cairo_t* cr, const Rgb& colour, Random& random) {
+void crayonArea(cairo_t* cr, const Rgb& colour, Random& random, bool overTheLines) {
     cairo_path_t* path = cairo_copy_path(cr);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
     const double size = std::max(x1 - x0, y1 - y0);
     cairo_save(cr);
     // An even wash first, so the paper only shows through a little between the strokes.
-    setColour(cr, colour, 0.45);
+    setColour(cr, colour, 0.5);
     cairo_fill_preserve(cr);
     cairo_clip(cr);
-    hatch(cr, colour, random, x0, y0, x1, y1, 11, 12, 0.45);
+    hatch(cr, colour, random, x0, y0, x1, y1, 11, 12, 0.5);
     cairo_restore(cr);
 
     // A few strokes run over the edge, as a hurried hand does; multiplying keeps the lines black.
+    if (!overTheLines) {
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+        return;
+    }
     cairo_save(cr);
     cairo_matrix_t page;
     cairo_get_matrix(cr, &page);

@@ -19,8 +19,8 @@ enum class SketchFill { Blank, Flat, Crayon };
 
 struct SketchInk {
     SketchFill fill = SketchFill::Blank;
-    double outline = 14;    // device units
-    double detail = 9;      // lines inside a shape
+    double outline = 14;       // device units
+    double detail = 9;         // lines inside a shape
     Random* crayon = nullptr;  // needed for SketchFill::Crayon
 };
 
@@ -59,7 +59,7 @@ class Sketch {
 };
 
 // Crayon strokes of `colour` over the current path's area (the path is kept): hatching inside,
-// and now and then a stroke that runs a little over the area's edge.
-void crayonArea(cairo_t* cr, const Rgb& colour, Random& random);
+// and with `overTheLines` now and then a stroke that runs a little over the area's edge.
+void crayonArea(cairo_t* cr, const Rgb& colour, Random& random, bool overTheLines = true);
 
 }  // namespace brindle::content
