@@ -32,16 +32,16 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
     cairo_paint(cr);
 
     const PageScene scene = pageScene(character);
-    // A child colours the picture; the frame's little objects stay as printed, and with them
-    // the page's most even spread of features.
+    paintPageSetting(cr, scene, ink);
+    // The coloured page's child coloured the picture and left the frame as printed.
     SketchInk frameInk = ink;
     frameInk.fill = SketchFill::Blank;
-    paintPageSetting(cr, scene, frameInk);
     paintPageFrame(cr, scene, character, frameInk, colouringSheetNumber(character));
 
     const Figure figure = buildFigure(character);
     paintFigure(cr, figure, pageFigurePlacement(figure),
-                style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Coloured, ink.outline);
+                style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Crayon, ink.outline,
+                &crayon);
 
     // The name in hollow letters, to colour in as well.
     textPathFitted(cr, character.name, kPageFrameInner + 120, kPageNameTop, w - 2 * (kPageFrameInner + 120),
