@@ -67,7 +67,8 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     ink.fill = SketchFill::Flat;
     ink.outline = 4.5 / scale;
     ink.detail = 3.5 / scale;
-    paintPageSetting(cr, scene, ink);
+    // The setting seen from the other side, so the tracker does not take a page for its card.
+    paintPageSetting(cr, scene, ink, true);
     const Figure figure = buildFigure(character);
     paintFigure(cr, figure, pageFigurePlacement(figure), FigureStyle::Coloured, 4.5 / scale);
     cairo_restore(cr);
