@@ -260,7 +260,16 @@ class ReliefBuilder {
         return kEdgeThickness + kBulge * sum / 4;
     }
 
-    std::uint32_t front(int c, int r) { return node(frontNodes_, c, r, -nodeHeight(c, r), false); }
+    // The front shows the page where it stands, except on its rim: a rim node lies on or just
+    // outside the drawn outline (the cells are coarser than the drawing), so it takes the part's
+    // colour just inside instead of the outline's ink or the paper around the figure.
+    std::uint32_t front(int c, int r) { return node(frontNodes_, c, r, -nodeHeight(c, r), onRim(c, r)); }
+    bool onRim(int c, int r) const {
+        for (int dr = -1; dr <= 0; ++dr)
+            for (int dc = -1; dc <= 0; ++dc)
+                if (!grid_.in(c + dc, r + dr)) return true;
+        return false;
+    }
     std::uint32_t back(int c, int r) { return node(backNodes_, c, r, 0.0, true); }
 
     std::uint32_t node(std::map<std::pair<int, int>, std::uint32_t>& nodes, int c, int r, double z,
