@@ -116,7 +116,8 @@ void drawPrintCover(cairo_t* cr, const std::vector<CharacterDefinition>& charact
     }
 
     // A few of the cards, small, so the parent sees what the sheets hold.
-    const double cardW = 34 * kPointsPerMm, cardH = cardW * kCardHeightMm / kCardWidthMm, gap = 6 * kPointsPerMm;
+    const double cardW = 34 * kPointsPerMm, cardH = cardW * kCardHeightMm / kCardWidthMm,
+                 gap = 6 * kPointsPerMm;
     const std::size_t shown = std::min<std::size_t>(4, characters.size());
     double x = (kWidth - static_cast<double>(shown) * cardW - static_cast<double>(shown - 1) * gap) / 2;
     for (std::size_t i = 0; i < shown; ++i, x += cardW + gap) {

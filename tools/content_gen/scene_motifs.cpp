@@ -146,8 +146,18 @@ void drawShape(Sketch& s, Motif motif) {
             s.area(kGrey);
             s.rounded(0.06, 0.32, 0.88, 0.68, 0.08);
             s.area(kWhite);
-            s.polygon({{0.43, 0.45}, {0.57, 0.45}, {0.57, 0.59}, {0.71, 0.59}, {0.71, 0.73}, {0.57, 0.73},
-                       {0.57, 0.87}, {0.43, 0.87}, {0.43, 0.73}, {0.29, 0.73}, {0.29, 0.59}, {0.43, 0.59}});
+            s.polygon({{0.43, 0.45},
+                       {0.57, 0.45},
+                       {0.57, 0.59},
+                       {0.71, 0.59},
+                       {0.71, 0.73},
+                       {0.57, 0.73},
+                       {0.57, 0.87},
+                       {0.43, 0.87},
+                       {0.43, 0.73},
+                       {0.29, 0.73},
+                       {0.29, 0.59},
+                       {0.43, 0.59}});
             s.area(kRed);
             break;
         case Motif::Heart:
@@ -771,7 +781,8 @@ void drawShape(Sketch& s, Motif motif) {
 
 }  // namespace
 
-void drawMotif(cairo_t* cr, Motif motif, double x, double y, double size, const SketchInk& ink, bool mirrored) {
+void drawMotif(cairo_t* cr, Motif motif, double x, double y, double size, const SketchInk& ink,
+               bool mirrored) {
     Sketch sketch(cr, x, y, size, ink, mirrored);
     cairo_save(cr);
     cairo_new_path(cr);

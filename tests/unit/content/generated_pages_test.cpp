@@ -31,7 +31,8 @@ std::vector<CharacterDefinition> characters() {
 
 // The share of the page covered by ink, counting grey as part ink.
 double inkShare(cairo_surface_t* surface) {
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     double ink = 0;
@@ -83,7 +84,8 @@ TEST(GeneratedPages, ThePrintFileHoldsTheCoverTheCardSheetsAndEveryPage) {
     ASSERT_TRUE(pdf.ok()) << pdf.error().message;
     const std::string text(pdf.value().begin(), pdf.value().end());
     int sheets = 0;
-    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1)) {
+    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos;
+         at = text.find("/Type /Page", at + 1)) {
         if (text.compare(at, 12, "/Type /Pages") != 0) ++sheets;
     }
     EXPECT_EQ(sheets, kFirstColouringSheet - 1 + kCharacterCount);
