@@ -242,6 +242,24 @@ class ReliefBuilder {
     Vec2 pagePixel(int node, int nodeRow) const {
         return {grid_.originX + node * kCellPixels, grid_.originY + nodeRow * kCellPixels};
     }
+    // Where a node stands: a rim node moves to the mean of the rim nodes around it, which turns
+    // the grid's staircase into the outline's slope; the others stay on the grid.
+    Vec2 place(int c, int r) const {
+        if (!onRim(c, r)) return pagePixel(c, r);
+        Vec2 sum{0, 0};
+        int count = 0;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (!onRim(c + dc, r + dr) || !touchesInside(c + dc, r + dr)) continue;
+                const Vec2 p = pagePixel(c + dc, r + dr);
+                sum = {sum[0] + p[0], sum[1] + p[1]};
+                ++count;
+            }
+        return {sum[0] / count, sum[1] / count};
+    }
+    bool touchesInside(int c, int r) const {
+        return grid_.in(c - 1, r - 1) || grid_.in(c, r - 1) || grid_.in(c - 1, r) || grid_.in(c, r);
+    }
     static Vec3 local(const Vec2& pixel, double z) {
         return {pixel[0] / kPageWidthPx - 0.5,
                 (0.5 - pixel[1] / kPageHeightPx) * (kPageHeightMm / kPageWidthMm), z};
@@ -278,7 +296,7 @@ class ReliefBuilder {
         if (added) {
             const Vec2 pixel = pagePixel(c, r);
             it->second =
-                mesh_.addVertex(local(pixel, z), {0, 0, 0}, uv(hidden ? flat_.nearest(pixel) : pixel));
+                mesh_.addVertex(local(place(c, r), z), {0, 0, 0}, uv(hidden ? flat_.nearest(pixel) : pixel));
         }
         return it->second;
     }
@@ -296,15 +314,19 @@ class ReliefBuilder {
 
     void addWall(int c0, int r0, int c1, int r1, Vec2 outward) {
         const Vec2 p = pagePixel(c0, r0), q = pagePixel(c1, r1);
-        const Vec3 normal{outward[0], outward[1], 0};
+        // Square to the wall as it stands once its ends are smoothed, facing out.
+        const Vec3 along = subtract(local(place(c1, r1), 0), local(place(c0, r0), 0));
+        Vec3 normal = normalised({along[1], -along[0], 0});
+        if (normal[0] * outward[0] + normal[1] * outward[1] < 0) normal = {-normal[0], -normal[1], 0};
         // The wall takes the colour just inside the outline it stands on (page pixels grow down).
         const Vec2 inward{-outward[0] * kCellPixels / 2, outward[1] * kCellPixels / 2};
         const Vec2 pu = uv(flat_.nearest({p[0] + inward[0], p[1] + inward[1]}));
         const Vec2 qu = uv(flat_.nearest({q[0] + inward[0], q[1] + inward[1]}));
-        const std::uint32_t pf = mesh_.addVertex(local(p, -nodeHeight(c0, r0)), normal, pu);
-        const std::uint32_t qf = mesh_.addVertex(local(q, -nodeHeight(c1, r1)), normal, qu);
-        const std::uint32_t qb = mesh_.addVertex(local(q, 0), normal, qu);
-        const std::uint32_t pb = mesh_.addVertex(local(p, 0), normal, pu);
+        const Vec2 ps = place(c0, r0), qs = place(c1, r1);
+        const std::uint32_t pf = mesh_.addVertex(local(ps, -nodeHeight(c0, r0)), normal, pu);
+        const std::uint32_t qf = mesh_.addVertex(local(qs, -nodeHeight(c1, r1)), normal, qu);
+        const std::uint32_t qb = mesh_.addVertex(local(qs, 0), normal, qu);
+        const std::uint32_t pb = mesh_.addVertex(local(ps, 0), normal, pu);
         const Vec3 n = cross(subtract(mesh_.positions[qf], mesh_.positions[pf]),
                              subtract(mesh_.positions[qb], mesh_.positions[pf]));
         if (n[0] * outward[0] + n[1] * outward[1] >= 0) {
