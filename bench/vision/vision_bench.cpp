@@ -10,7 +10,10 @@
 // the small-card, four-card and distractor sequences (see desk_small_cards.hpp) on the database of
 // the built StreamingAssets (the build folder's by default). `--repeat N` runs each sequence N
 // times over the same frames and keeps each frame's least time (for a machine shared with other
-// work). `--startup [ASSETS]` times getting the content's database at start: reading the file the
+// work). `--coloured [ASSETS]` runs every colouring page crayoned in (drawn from the content's
+// sources) on the colouring journey and counts, per page, the frames it is found and the frames
+// another target is shown (coloured_journeys.hpp); optional arguments then name pages by file
+// stem. `--startup [ASSETS]` times getting the content's database at start: reading the file the
 // content build wrote, and describing the pictures again.
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "coloured_journeys.hpp"
 #include "desktop/bindings/tracking/content_database.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_small_cards.hpp"
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
     bool hd = false;
     std::optional<std::string> printed;
     std::optional<std::string> startup;
+    std::optional<std::string> coloured;
     int repeat = 1;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
@@ -210,6 +215,10 @@ int main(int argc, char** argv) {
                           : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
         else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::clamp(std::atoi(argv[++i]), 1, 20);
+        else if (std::strcmp(argv[i], "--coloured") == 0)
+            coloured = i + 1 < argc && std::filesystem::is_directory(argv[i + 1])
+                           ? std::string(argv[++i])
+                           : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
         else if (std::strcmp(argv[i], "--startup") == 0)
             startup = i + 1 < argc && std::filesystem::is_directory(argv[i + 1])
                           ? std::string(argv[++i])
@@ -218,6 +227,8 @@ int main(int argc, char** argv) {
             only.emplace_back(argv[i]);
     }
     if (startup) return runStartup(*startup);
+    if (coloured)
+        return brindle::bench::runColouredJourneys(*coloured, BRINDLE_BENCH_CONTENT_SOURCE, only) ? 0 : 1;
     if (printed) return runPrinted(*printed, only, repeat);
     const auto database = share(bv::TargetDatabase::build(bt::proceduralDeck()));
     if (!database) return 1;
