@@ -70,7 +70,9 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     // The setting seen from the other side, so the tracker does not take a page for its card.
     paintPageSetting(cr, scene, ink, true);
     const Figure figure = buildFigure(character);
-    paintFigure(cr, figure, pageFigurePlacement(figure), FigureStyle::Coloured, 4.5 / scale);
+    // The character in white outlines: with the page's dark lines it would be a coloured page's
+    // figure, and the tracker took coloured pages for their cards.
+    paintFigure(cr, figure, pageFigurePlacement(figure), FigureStyle::Sticker, 4.5 / scale);
     cairo_restore(cr);
     roundedBox(cr, panelX, panelY, panelW, panelH, 30);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);

@@ -114,9 +114,13 @@ void paintFigure(cairo_t* cr, const Figure& figure, const FigurePlacement& place
                 cairo_stroke(cr);
                 break;
             case FigureStyle::Coloured:
+            case FigureStyle::Sticker:
                 cairo_set_source_rgb(cr, channel(s.colour.r), channel(s.colour.g), channel(s.colour.b));
                 cairo_fill_preserve(cr);
-                cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+                if (style == FigureStyle::Sticker)
+                    cairo_set_source_rgb(cr, 1, 1, 1);
+                else
+                    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
                 cairo_stroke(cr);
                 break;
             case FigureStyle::Crayon:

@@ -2,7 +2,9 @@
 // (ellipsoid -> ellipse, box -> rectangle, cylinder -> rounded rectangle or disc, cone ->
 // triangle or disc), painted from the back to the front so nearer solids cover farther ones.
 //
-// Styles: Coloured (the solids' colours with dark outlines, for cards), Crayon (the same colours
+// Styles: Coloured (the solids' colours with dark outlines), Sticker (the solids' colours with
+// white outlines, for cards: a coloured page's figure has dark lines, so the tracker does not take
+// it for the card), Crayon (the same colours
 // crayoned in as a child would, for coloured pages),
 // LineArt (white inside, black outlines, small dark details filled black, for colouring pages)
 // and Silhouette (everything solid black, for masks).
@@ -15,7 +17,7 @@
 
 namespace brindle::content {
 
-enum class FigureStyle { Coloured, Crayon, LineArt, Silhouette };
+enum class FigureStyle { Coloured, Sticker, Crayon, LineArt, Silhouette };
 
 // Where the figure goes: figure point (x, y) lands at device (originX + scale * x,
 // originY - scale * y).
