@@ -33,9 +33,11 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
 
     const PageScene scene = pageScene(character);
     paintPageSetting(cr, scene, ink);
-    // The coloured page's child coloured the picture and left the frame as printed.
+    // The frame's objects and the page number are printed in solid ink, nothing a child colours:
+    // they look the same on a coloured page as on a blank one, so the tracker finds the page by
+    // them whatever the colouring did to the picture.
     SketchInk frameInk = ink;
-    frameInk.fill = SketchFill::Blank;
+    frameInk.fill = SketchFill::Ink;
     paintPageFrame(cr, scene, character, frameInk, colouringSheetNumber(character));
 
     const Figure figure = buildFigure(character);
@@ -43,21 +45,12 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
                 style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Crayon, ink.outline,
                 &crayon);
 
-    // The name in hollow letters, to colour in as well.
+    // The name in solid letters, printed for good like the frame: big and dark enough to be seen
+    // from as far as a child holds the phone over a whole page, and the same on every coloured copy.
     textPathFitted(cr, character.name, kPageFrameInner + 120, kPageNameTop, w - 2 * (kPageFrameInner + 120),
                    kPageNameHeight, kPageNameHeight);
-    if (style == PageStyle::LineArt) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-    } else {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-        crayonArea(cr, character.shirt, crayon);
-    }
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, ink.detail);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

@@ -401,13 +401,14 @@ void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefiniti
         cairo_restore(cr);
     }
 
-    // The page number, in a ring where the parent finds it.
+    // The page number, in a ring where the parent finds it (white on a disc in solid ink).
     Sketch pixels(cr, 0, 0, 1, small);
     pixels.circle(w / 2, h - middle, band * 0.36);
     pixels.area(Rgb{255, 255, 255});
     textPathFitted(cr, std::to_string(pageNumber), w / 2 - band * 0.24, h - middle - band * 0.18, band * 0.48,
                    band * 0.36, band * 0.4);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double number = ink.fill == SketchFill::Ink ? 1 : 0;
+    cairo_set_source_rgb(cr, number, number, number);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -35,7 +35,8 @@ struct PageScene {
 PageScene pageScene(const CharacterDefinition& character);
 
 // The frame between the page's edge margin and its inner line: two lines, one of the job's
-// objects in each corner and the page number in a ring at the bottom centre.
+// objects in each corner and the page number in a ring at the bottom centre (white on a black
+// disc when `ink` is SketchFill::Ink).
 void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefinition& character,
                     const SketchInk& ink, int pageNumber);
 

@@ -146,6 +146,14 @@ void Sketch::area(const Rgb& colour) {
             cairo_fill_preserve(cr_);
             crayonArea(cr_, colour, *ink_.crayon);
             break;
+        case SketchFill::Ink:
+            // Black areas parted by white lines: an area over another still shows as its outline.
+            cairo_set_source_rgb(cr_, 0, 0, 0);
+            cairo_fill_preserve(cr_);
+            cairo_set_source_rgb(cr_, 1, 1, 1);
+            cairo_set_line_width(cr_, ink_.outline * 0.5);
+            cairo_stroke(cr_);
+            return;
     }
     cairo_set_source_rgb(cr_, 0, 0, 0);
     cairo_set_line_width(cr_, ink_.outline);
@@ -155,13 +163,15 @@ void Sketch::area(const Rgb& colour) {
 void Sketch::lines() {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-    cairo_set_source_rgb(cr_, 0, 0, 0);
+    const double shade = ink_.fill == SketchFill::Ink ? 1 : 0;
+    cairo_set_source_rgb(cr_, shade, shade, shade);
     cairo_set_line_width(cr_, ink_.detail);
     cairo_stroke(cr_);
 }
 
 void Sketch::blot() {
-    cairo_set_source_rgb(cr_, 0, 0, 0);
+    const double shade = ink_.fill == SketchFill::Ink ? 1 : 0;
+    cairo_set_source_rgb(cr_, shade, shade, shade);
     cairo_fill(cr_);
 }
 

@@ -2,7 +2,8 @@
 // (0..1 across, y down) placed anywhere on the page, and every closed shape ends as an area
 // with a thick, round-joined outline. The same drawing comes out blank (white areas, black
 // lines, for colouring), coloured in flat colours (cards) or crayoned (a child's colouring: the
-// areas hatched in their colours, a few strokes running over the lines).
+// areas hatched in their colours, a few strokes running over the lines) or in reversed ink (areas
+// solid black, the lines between them white: what is printed for good and never coloured).
 #pragma once
 
 #include <cairo.h>
@@ -15,7 +16,7 @@
 
 namespace brindle::content {
 
-enum class SketchFill { Blank, Flat, Crayon };
+enum class SketchFill { Blank, Flat, Crayon, Ink };
 
 struct SketchInk {
     SketchFill fill = SketchFill::Blank;
