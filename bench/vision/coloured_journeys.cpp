@@ -49,7 +49,7 @@ cv::Mat crayonedPage(const bc::CharacterDefinition& character) {
 }
 
 struct JourneyCount {
-    int inView = 0, found = 0, wrong = 0;
+    int inView = 0, found = 0, misplaced = 0, wrong = 0;
     std::map<std::string, int> wrongTargets;
 };
 
@@ -67,9 +67,12 @@ JourneyCount runJourney(const std::shared_ptr<const bv::TargetDatabase>& databas
         if (truth && truth->visibility == bv::Visibility::FullyVisible) {
             ++count.inView;
             const bv::TargetState& state = states[*page];
-            if (state.status != bv::TargetStatus::Lost &&
-                bv::meanCornerDistance(state.corners, truth->corners) <= kWrongPlacePixels)
-                ++count.found;
+            if (state.status != bv::TargetStatus::Lost) {
+                if (bv::meanCornerDistance(state.corners, truth->corners) <= kWrongPlacePixels)
+                    ++count.found;
+                else
+                    ++count.misplaced;
+            }
         }
         bool wrong = false;
         for (std::size_t t = 0; t < states.size(); ++t)
@@ -106,7 +109,7 @@ bool runColouredJourneys(const std::string& streamingAssets, const std::string& 
     const auto database = std::make_shared<const bv::TargetDatabase>(std::move(built).value());
     std::printf(
         "crayoned pages on the colouring journey, %zu targets; found = fully visible frames with "
-        "the page's corners within %.0f px; wrong = frames showing another target\n",
+        "the page's corners within %.0f px (misplaced: farther); wrong = frames showing another target\n",
         database->size(), kWrongPlacePixels);
     JourneyCount total;
     int pages = 0, unfound = 0;
@@ -131,8 +134,8 @@ bool runColouredJourneys(const std::string& streamingAssets, const std::string& 
         std::string wrongNames;
         for (const auto& [target, frames] : count.wrongTargets)
             wrongNames += " " + target + " (" + std::to_string(frames) + ")";
-        std::printf("%-18s found %3d of %3d  wrong %3d%s\n", stem.c_str(), count.found, count.inView,
-                    count.wrong, wrongNames.c_str());
+        std::printf("%-18s found %3d of %3d  wrong %3d  misplaced %3d%s\n", stem.c_str(), count.found,
+                    count.inView, count.wrong, count.misplaced, wrongNames.c_str());
         std::fflush(stdout);
         total.inView += count.inView;
         total.found += count.found;
