@@ -14,6 +14,8 @@ namespace brindle::content {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The big things on the ground are at least this size; the others are the small things around.
+constexpr double kGroundItemSize = 400;
 
 constexpr Rgb kGrass{110, 190, 90}, kWood{200, 140, 80}, kMoonGrey{180, 180, 190}, kSand{240, 210, 140},
     kSea{70, 150, 220}, kCurtain{190, 30, 60}, kTile{230, 220, 200};
@@ -362,10 +364,17 @@ void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink,
     groundArea(pixels, scene.ground);
     pixels.area(groundColour(scene.ground));
     groundDetails(pixels, scene.ground);
+    // On a page the small things around the character (in the sky and at mid height) are printed
+    // in solid ink, for a child to colour around: spread over the page and the same however the
+    // page is coloured, they are what the tracker finds a coloured page by from afar. A card
+    // keeps them in colour.
+    SketchInk printed = ink;
+    if (ink.fill != SketchFill::Flat) printed.fill = SketchFill::Ink;
     for (const SceneItem& item : scene.items) {
         // Writing stays readable in a mirrored setting.
         const bool turnBack = mirrored && item.motif == Motif::Blackboard;
-        drawMotif(cr, item.motif, item.x, item.y, item.size, ink, item.mirrored != turnBack);
+        drawMotif(cr, item.motif, item.x, item.y, item.size, item.size < kGroundItemSize ? printed : ink,
+                  item.mirrored != turnBack);
     }
     cairo_restore(cr);
 }
@@ -382,9 +391,12 @@ void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefiniti
 
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, ink.outline);
+    // The outer line is thinner: it only closes the frame, and the ink goes to what the tracker
+    // sees from afar.
+    cairo_set_line_width(cr, ink.outline * 0.5);
     cairo_rectangle(cr, outer, outer, w - 2 * outer, h - 2 * outer);
     cairo_stroke(cr);
+    cairo_set_line_width(cr, ink.outline);
     cairo_rectangle(cr, inner, inner, w - 2 * inner, h - 2 * inner);
     cairo_stroke(cr);
 
