@@ -1,6 +1,7 @@
 #include "coloured_journeys.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -31,8 +32,8 @@ constexpr double kWrongPlacePixels = 25.0;
 
 cv::Mat crayonedPage(const bc::CharacterDefinition& character) {
     const double scale = kKeptLongSide / bc::kPageHeightPx;
-    bc::SurfaceHandle surface =
-        bc::makeWhiteImage(static_cast<int>(bc::kPageWidthPx * scale + 0.5), static_cast<int>(kKeptLongSide));
+    bc::SurfaceHandle surface = bc::makeWhiteImage(static_cast<int>(std::lround(bc::kPageWidthPx * scale)),
+                                                   static_cast<int>(kKeptLongSide));
     {
         bc::ContextHandle cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), scale, scale);
