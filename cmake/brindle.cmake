@@ -40,6 +40,11 @@ function(brindle_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} brindle_warnings)
 endfunction()
 
+# Extra compile options for the test executables' own sources: the sanitizer build compiles them
+# without optimisation, which halves their build time, while the libraries they test stay
+# optimised enough for the suite to run in time.
+set(BRINDLE_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options added to the test executables' own sources")
+
 # brindle_add_test(NAME [SERIAL] SOURCES sources... LIBS libs...): one GoogleTest executable
 # registered with CTest. SERIAL runs its tests with nothing else beside them: tests that pace
 # themselves by the wall clock (recordings) must not share the machine with the rest of the suite.
@@ -47,6 +52,7 @@ function(brindle_add_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} brindle_test_main GTest::gtest GTest::gmock brindle_warnings)
+  target_compile_options(${name} PRIVATE ${BRINDLE_TEST_COMPILE_OPTIONS})
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)

@@ -23,6 +23,9 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool
   # content generation
   espeak-ng libcairo2-dev sox
+  # the Debian packages and their check (scripts/check-package.sh): manual pages, dependencies
+  # from the shared libraries, lintian, the menu entry's and AppStream metadata's validators
+  help2man dpkg-dev lintian desktop-file-utils appstream file
 )
 # node runs the S3-compatible store of the presigned-link test; a machine that has a node with npm
 # already (from another source) keeps it.

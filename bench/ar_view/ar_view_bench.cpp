@@ -26,7 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +35,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "base/command_line/command_line.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_sequences.hpp"
 #include "desktop/bindings/tracking/drawing_rule.hpp"
@@ -253,24 +254,43 @@ int main(int argc, char** argv) {
     cv::setNumThreads(1);
     Options options;
     bool sd = true, hd = true;
-    std::vector<std::string> only;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--main") == 0) {
-            options.mainDrawing = true;
-        } else if (std::strcmp(argv[i], "--smoothing") == 0 && i + 1 < argc) {
-            bv::OneEuroConfig& smoothing = options.tracker.smoothing;
-            if (std::sscanf(argv[++i], "%lf,%lf", &smoothing.minCutoffHz, &smoothing.speedCoefficient) != 2) {
-                std::fprintf(stderr, "--smoothing takes MIN_CUTOFF_HZ,BETA\n");
-                return 1;
-            }
-        } else if (std::strcmp(argv[i], "--sd") == 0) {
-            hd = false;
-        } else if (std::strcmp(argv[i], "--hd") == 0) {
-            sd = false;
-        } else {
-            only.emplace_back(argv[i]);
-        }
-    }
+    const brindle::cli::CommandLine line{
+        .program = "brindle_ar_view_bench",
+        .usage = {"[--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]"},
+        .about =
+            "Registration of what the AR view draws on the virtual desk, against the true poses;\n"
+            "the SEQUENCEs named, or all of them.",
+        .options =
+            {
+                brindle::cli::flag("--main", "draw as main did: every tracked target with a pose",
+                                   options.mainDrawing),
+                brindle::cli::flag("--sd", "run only the 640x480 sequences",
+                                   [&hd]() -> brindle::Status<> {
+                                       hd = false;
+                                       return {};
+                                   }),
+                brindle::cli::flag("--hd", "run only the 1280x720 sequences",
+                                   [&sd]() -> brindle::Status<> {
+                                       sd = false;
+                                       return {};
+                                   }),
+                brindle::cli::value("--smoothing", "MIN_CUTOFF_HZ,BETA",
+                                    "the tracker's corner filter instead of its own",
+                                    [&options](const std::string& v) -> brindle::Status<> {
+                                        bv::OneEuroConfig& smoothing = options.tracker.smoothing;
+                                        char trailing = 0;
+                                        if (std::sscanf(v.c_str(), "%lf,%lf%c", &smoothing.minCutoffHz,
+                                                        &smoothing.speedCoefficient, &trailing) != 2)
+                                            return brindle::Error{"takes MIN_CUTOFF_HZ,BETA (two numbers)"};
+                                        return {};
+                                    }),
+            },
+    };
+    const brindle::cli::Parsed parsed =
+        brindle::cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (!sd && !hd) return brindle::cli::usageError(line, "--sd and --hd exclude each other", std::cerr);
+    const std::vector<std::string>& only = parsed.operands;
     auto content = tr::loadContentTargets(BRINDLE_STREAMING_ASSETS_DIR);
     if (!content) {
         std::fprintf(stderr, "content: %s\n", content.error().message.c_str());

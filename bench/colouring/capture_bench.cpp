@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <vector>
 
 #include "ar_cards/image_tracker.hpp"
+#include "base/command_line/command_line.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
@@ -150,7 +152,20 @@ void prepare(Engine& engine, const std::filesystem::path& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int captures = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int captures = 5;
+    const cli::CommandLine line{
+        .program = "brindle_capture_bench",
+        .usage = {"[CAPTURES]"},
+        .about =
+            "Cost of a page capture at 1280 x 720 on the headless desktop player, over CAPTURES\n"
+            "captures (default 5).",
+    };
+    const cli::Parsed parsed =
+        cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (auto wrong = cli::readOperands(line, parsed.operands,
+                                       {{"CAPTURES", cli::integerIn(1, 1000, captures)}}, std::cerr))
+        return *wrong;
     const auto data = std::filesystem::temp_directory_path() / "brindle_capture_bench";
     std::filesystem::remove_all(data);
     AssetDatabase assets;

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -35,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/command_line/command_line.hpp"
 #include "content_server/content_server.hpp"
 #include "desktop/backends/bundle/sha256.hpp"
 
@@ -69,26 +71,38 @@ struct Tally {
     std::map<int, long> errors;  // transport failures by cpp-httplib error code
 };
 
-Options parseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--keep-content") {
-            options.keepContent = true;
-            continue;
-        }
-        if (i + 1 >= argc) break;
-        const std::string text = argv[++i];
-        const int value = std::max(0, std::atoi(text.c_str()));
-        if (name == "--clients") options.clients = std::max(1, value);
-        if (name == "--duration") options.seconds = std::max(1, value);
-        if (name == "--server-threads") options.serverThreads = std::max(1, value);
-        if (name == "--idle") options.idle = value;
-        if (name == "--idle-per-address") options.idlePerAddress = std::max(1, value);
-        if (name == "--url") options.url = text;
-        if (name == "--content-root") options.contentRoot = text;
-    }
-    return options;
+brindle::cli::CommandLine commandLine(Options& o) {
+    using brindle::cli::integerIn;
+    using brindle::cli::value;
+    return {
+        .program = "content_server_load_run",
+        .usage = {"[options]"},
+        .about =
+            "Many clients ask brindle-content-server for signed links and download the files behind\n"
+            "them, with idle connections held open meanwhile; prints throughput and latencies.",
+        .options =
+            {
+                value("--clients", "N", "concurrent clients (default 200)", integerIn(1, 100000, o.clients)),
+                value("--duration", "SECS", "how long the clients run (default 30)",
+                      integerIn(1, 86400, o.seconds)),
+                value("--server-threads", "N", "the in-process server's threads (default 64)",
+                      integerIn(1, 1024, o.serverThreads)),
+                value("--idle", "N", "idle connections held open (default 0)", integerIn(0, 1000000, o.idle)),
+                value("--idle-per-address", "N", "idle connections from one source address (default 100)",
+                      integerIn(1, 100000, o.idlePerAddress)),
+                value("--url", "URL", "a server already running there, instead of one started here",
+                      [&o](const std::string& v) -> brindle::Status<> {
+                          if (!brindle::cli::isHttpUrl(v, false))
+                              return brindle::Error{"takes http://HOST[:PORT]"};
+                          o.url = v;
+                          return {};
+                      }),
+                value("--content-root", "DIR",
+                      "where the files are written (default: a fresh temporary folder)",
+                      brindle::cli::into(o.contentRoot)),
+                brindle::cli::flag("--keep-content", "keep the written files after the run", o.keepContent),
+            },
+    };
 }
 
 // Files of the sizes the app fetches: small stories up to a voice pack of about a megabyte.
@@ -235,7 +249,13 @@ void printLatency(const char* what, std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
+    Options options;
+    const brindle::cli::CommandLine line = commandLine(options);
+    const brindle::cli::Parsed parsed =
+        brindle::cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (!parsed.operands.empty())
+        return brindle::cli::usageError(line, "unexpected argument '" + parsed.operands[0] + "'", std::cerr);
     raiseOpenFileLimit();
     const fs::path root =
         !options.contentRoot.empty()

@@ -9,8 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 #include <vector>
 
+#include "base/command_line/command_line.hpp"
 #include "desktop/backends/gl/gl_context.hpp"
 #include "desktop/backends/gl/gl_window.hpp"
 #include "desktop/backends/gl/gpu_device.hpp"
@@ -82,7 +85,18 @@ T orExit(Result<T> result, const char* what) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const brindle::cli::CommandLine line{
+        .program = "brindle_gl_frame_bench",
+        .usage = {""},  // no arguments
+        .about =
+            "Frame cost of a busy AR view at 1280x720 on the GL backend: the median and 90th percentile\n"
+            "milliseconds per frame over 100 frames. Headless: SDL_VIDEODRIVER=offscreen.",
+    };
+    const brindle::cli::Parsed parsed =
+        brindle::cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (auto wrong = brindle::cli::readOperands(line, parsed.operands, {}, std::cerr)) return *wrong;
     auto window =
         orExit(GlWindow::open({.title = "frame bench", .width = kWidth, .height = kHeight}), "window");
     auto context = orExit(GlContext::create(*window), "context");

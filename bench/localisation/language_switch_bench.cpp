@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <vector>
 
 #include "ar_cards/clip_holders.hpp"
+#include "base/command_line/command_line.hpp"
 #include "base/log.hpp"
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
@@ -42,7 +44,20 @@ double cpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int switches = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    int switches = 20;
+    const cli::CommandLine commandLine{
+        .program = "brindle_language_switch_bench",
+        .usage = {"[SWITCHES]"},
+        .about =
+            "Times SWITCHES language switches with stored packs in the AR scene (default 20),\n"
+            "alternating arabic and english; run it on one core (taskset -c N ...).",
+    };
+    const cli::Parsed parsed =
+        cli::parse(commandLine, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (auto wrong = cli::readOperands(commandLine, parsed.operands,
+                                       {{"SWITCHES", cli::integerIn(2, 10000, switches)}}, std::cerr))
+        return *wrong;
     // Warnings and errors only: the URL client logs each of its requests.
     setLogSink([](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info)

@@ -17,12 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <numbers>
 #include <string>
 #include <thread>
 #include <typeindex>
 #include <vector>
 
+#include "base/command_line/command_line.hpp"
 #include "desktop/bindings/player/player.hpp"
 #include "desktop/bindings/recording/desktop_screen_recorder.hpp"
 #include "platform/asset_database.hpp"
@@ -197,12 +199,20 @@ PacedFrames pacedFrames(Engine& engine, int frames) {
 int main(int argc, char** argv) {
     bool shadows = false;
     int frames = 120;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--shadows")
-            shadows = true;
-        else
-            frames = std::max(1, std::atoi(argv[i]));
-    }
+    const cli::CommandLine line{
+        .program = "brindle_player_frame_bench",
+        .usage = {"[--shadows] [FRAMES]"},
+        .about =
+            "Frame cost of the desktop player at 1280 x 720 over FRAMES frames (default 120), then the\n"
+            "same frames while the screen recorder records them.",
+        .options = {cli::flag("--shadows", "stand each model on a contact shadow", shadows)},
+    };
+    const cli::Parsed parsed =
+        cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (auto wrong = cli::readOperands(line, parsed.operands, {{"FRAMES", cli::integerIn(1, 100000, frames)}},
+                                       std::cerr))
+        return *wrong;
     Engine engine;
     auto created = player::DesktopPlayer::create(engine, {.window = gl::WindowMode::Headless});
     if (!created) {

@@ -18,10 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "base/command_line/command_line.hpp"
 #include "coloured_journeys.hpp"
 #include "desktop/bindings/tracking/content_database.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
@@ -205,27 +205,49 @@ int main(int argc, char** argv) {
     std::optional<std::string> startup;
     std::optional<std::string> coloured;
     int repeat = 1;
-    std::vector<std::string> only;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--hd") == 0)
-            hd = true;
-        else if (std::strcmp(argv[i], "--printed") == 0)
-            printed = i + 1 < argc && argv[i + 1][0] != '-' && std::filesystem::is_directory(argv[i + 1])
-                          ? std::string(argv[++i])
-                          : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
-        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
-            repeat = std::clamp(std::atoi(argv[++i]), 1, 20);
-        else if (std::strcmp(argv[i], "--coloured") == 0)
-            coloured = i + 1 < argc && std::filesystem::is_directory(argv[i + 1])
-                           ? std::string(argv[++i])
-                           : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
-        else if (std::strcmp(argv[i], "--startup") == 0)
-            startup = i + 1 < argc && std::filesystem::is_directory(argv[i + 1])
-                          ? std::string(argv[++i])
-                          : std::string(BRINDLE_BENCH_STREAMING_ASSETS);
-        else
-            only.emplace_back(argv[i]);
-    }
+    // A folder after --printed, --coloured or --startup is its StreamingAssets; anything else is a sequence.
+    const auto isFolder = [](const std::string& next) {
+        return !next.starts_with("-") && std::filesystem::is_directory(next);
+    };
+    const auto assetsOr = [](std::optional<std::string>& target) -> brindle::cli::ValueReader {
+        return [&target](const std::string& v) -> brindle::Status<> {
+            target = v.empty() ? std::string(BRINDLE_BENCH_STREAMING_ASSETS) : v;
+            return {};
+        };
+    };
+    const brindle::cli::CommandLine line{
+        .program = "brindle_vision_bench",
+        .usage = {"[--hd] [--repeat N] [SEQUENCE ...]", "--printed [ASSETS] [--repeat N] [SEQUENCE ...]",
+                  "--coloured [ASSETS] [PAGE ...]", "--startup [ASSETS]"},
+        .about =
+            "Accuracy and cost of the tracker against its naive mode on fixed virtual-desk sequences\n"
+            "(the SEQUENCEs named, or all), then the content's printed cards in hard conditions.",
+        .options =
+            {
+                brindle::cli::flag("--hd", "add the 1280x720 runs of the procedural deck", hd),
+                brindle::cli::optionalValue(
+                    "--printed", "ASSETS",
+                    "run the content's own cards and pages instead, on the database of\n"
+                    "ASSETS (default: the build's StreamingAssets)",
+                    isFolder, assetsOr(printed)),
+                brindle::cli::value("--repeat", "N",
+                                    "run each sequence N times, keep each frame's least time",
+                                    brindle::cli::integerIn(1, 20, repeat)),
+                brindle::cli::optionalValue(
+                    "--coloured", "ASSETS",
+                    "play every colouring page crayoned in (or the PAGEs named by file stem)\n"
+                    "on the colouring journey, on the database of ASSETS",
+                    isFolder, assetsOr(coloured)),
+                brindle::cli::optionalValue("--startup", "ASSETS",
+                                            "time getting the content's database at start: reading the file\n"
+                                            "the content build wrote, and describing the pictures again",
+                                            isFolder, assetsOr(startup)),
+            },
+    };
+    const brindle::cli::Parsed parsed =
+        brindle::cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    const std::vector<std::string>& only = parsed.operands;
     if (startup) return runStartup(*startup);
     if (coloured)
         return brindle::bench::runColouredJourneys(*coloured, BRINDLE_BENCH_CONTENT_SOURCE, only) ? 0 : 1;

@@ -7,12 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/app_data_folder.hpp"
 #include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
 #include "app/system_language.hpp"
-#include "ar_cards/main_control.hpp"
 #include "base/json/json_parse.hpp"
 #include "base/log.hpp"
+#include "base/version.hpp"
 #include "desktop/bindings/browser/system_browser.hpp"
 #include "desktop/bindings/bundle_service/desktop_bundle_service.hpp"
 #include "desktop/bindings/gallery/desktop_gallery.hpp"
@@ -22,108 +23,14 @@
 #include "desktop/bindings/settings/sqlite_settings.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
 #include "desktop/bindings/web_service/desktop_web_service.hpp"
+#include "desktop/bindings/xr/desktop_xr_settings.hpp"
 #include "localisation/quillang_data.hpp"
 #include "platform/gallery.hpp"
 #include "platform/rtl_shaper.hpp"
 #include "platform/screen_recorder.hpp"
 #include "remote/signed_url_settings.hpp"
 
-#ifndef BRINDLE_DEFAULT_DATA_PATH
-#define BRINDLE_DEFAULT_DATA_PATH "."
-#endif
-#ifndef BRINDLE_VERSION
-#define BRINDLE_VERSION "0.0.0"
-#endif
-
 namespace brindle {
-
-namespace {
-std::string envOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::string(v) : fallback;
-}
-
-std::string homeFolder() {
-    return envOr("HOME", ".");
-}
-}  // namespace
-
-std::string appOptionsHelp() {
-    return "  --data DIR             persistent data folder (default $XDG_DATA_HOME/brindle)\n"
-           "  --cache DIR            temporary cache folder (default $XDG_CACHE_HOME/brindle)\n"
-           "  --app-data DIR         folder holding StreamingAssets/ (default: the build's)\n"
-           "  --content-server URL   address of the signed-URL service and content store\n"
-           "  --scene NAME           first scene (default: build position 0)\n"
-           "  --seconds S            headless: stop after S seconds of scene time\n"
-           "  --memory-settings      keep settings in memory only\n"
-           "  --size WxH             the window's (or headless screen's) size (default 1280x720)\n"
-           "  --window               open a window (default: when a display exists)\n"
-           "  --headless             draw offscreen, on the virtual 1/60 s clock\n";
-}
-
-Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& o,
-                         std::vector<std::string>& rest) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        bool given = true;  // false for an option that takes a value and has none
-        std::string v;
-        if (a == "--data") {
-            given = value(o.persistentFolder);
-        } else if (a == "--cache") {
-            given = value(o.cacheFolder);
-        } else if (a == "--app-data") {
-            given = value(o.dataPath);
-        } else if (a == "--content-server") {
-            given = value(o.contentServer);
-        } else if (a == "--scene") {
-            given = value(o.firstScene);
-        } else if (a == "--seconds") {
-            given = value(v);
-            if (given) {
-                char* end = nullptr;
-                double s = std::strtod(v.c_str(), &end);
-                if (end == v.c_str() || *end || s < 0)
-                    return Error{"--seconds takes a number of seconds, not '" + v + "'"};
-                o.runSeconds = s;
-            }
-        } else if (a == "--size") {
-            given = value(v);
-            if (given) {
-                int w = 0, h = 0;
-                char trailing = 0;
-                if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &trailing) != 2 || w < 16 || h < 16 ||
-                    w > 8192 || h > 8192)
-                    return Error{"--size takes WIDTHxHEIGHT in pixels (16 to 8192 each), not '" + v + "'"};
-                o.width = w;
-                o.height = h;
-            }
-        } else if (a == "--camera") {
-            given = value(o.camera);
-            o.cameraGiven = true;
-        } else if (a == "--memory-settings") {
-            o.inMemorySettings = true;
-        } else if (a == "--window") {
-            o.display = gl::WindowMode::Windowed;
-        } else if (a == "--headless") {
-            o.display = gl::WindowMode::Headless;
-        } else if (a.rfind("--", 0) == 0) {
-            return Error{"unknown option " + a};
-        } else {
-            rest.push_back(a);
-        }
-        if (!given) return Error{a + " needs a value"};
-    }
-    if (o.persistentFolder.empty())
-        o.persistentFolder = envOr("XDG_DATA_HOME", homeFolder() + "/.local/share") + "/brindle";
-    if (o.cacheFolder.empty()) o.cacheFolder = envOr("XDG_CACHE_HOME", homeFolder() + "/.cache") + "/brindle";
-    if (o.dataPath.empty()) o.dataPath = envOr("BRINDLE_APP_DATA", BRINDLE_DEFAULT_DATA_PATH);
-    return {};
-}
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
@@ -150,35 +57,72 @@ void Application::showSettingsNotice() {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     });
-    const std::string path = streamingAssets() + "/Resources/InfoData/" + interfaceTextFileName(language);
-    const char* key = noticeKey(*settingsProblem_);
-    std::optional<std::string> text;
-    if (auto file = FileSystem::readText(path))
-        if (auto data = parseQuillangDataJSON(*file))
-            if (const QuillangItemList* ui = data.value().GetItem("ui")) text = ui->GetValue(key);
-    if (!text) {
-        logWarning("no interface text '" + std::string(key) + "' in " + path);
-        return;
-    }
+    const std::optional<std::string> text = texts_->text(language, noticeKey(*settingsProblem_));
+    if (!text) return;
     logWarning("notice: " + *text);
-    if (MainControl::isRightToLeft(language))
-        text = RtlShaper::current().shape(*text, RtlDigits::Western, true);
     if (player_) player_->showNotice(*text, kNoticeSeconds);
 }
 
+namespace {
+// The interface text of what the camera says; none when it says nothing.
+const char* statusKey(tracking::CameraStatus status) {
+    switch (status) {
+        case tracking::CameraStatus::Quiet:
+            break;
+        case tracking::CameraStatus::PointAtCard:
+            return "camera_point_card";
+        case tracking::CameraStatus::PointAtPage:
+            return "camera_point_page";
+        case tracking::CameraStatus::NoCamera:
+            return "camera_none";
+        case tracking::CameraStatus::CameraFailed:
+            return "camera_failed";
+        case tracking::CameraStatus::CameraEnded:
+            return "camera_ended";
+    }
+    return nullptr;
+}
+
+// Whether the scene file of that name has image targets, read before the scene loads so that its
+// camera can open while it does (the scene's own objects tell once it has loaded).
+bool sceneFileHasTargets(const std::string& streamingAssets, const std::string& scene) {
+    const std::optional<std::string> text =
+        FileSystem::readText(streamingAssets + "/scenes/" + scene + ".scene.json");
+    return text && text->find("\"ImageTargetBehaviour\"") != std::string::npos;
+}
+}  // namespace
+
 void Application::startTracking() {
-    if (options_.camera == "none") return;
-    tracking::TrackingOptions o;
-    o.camera = options_.camera;
-    o.streamingAssets = streamingAssets();
-    o.lockstep = options_.trackingLockstep;
+    tracking::SceneCameraOptions o;
+    o.tracking.camera = options_.camera;
+    o.tracking.streamingAssets = streamingAssets();
+    o.tracking.lockstep = options_.trackingLockstep;
     if (player_) {
         player::DesktopPlayer* p = player_.get();
-        o.onCameraTexture = [p](Camera& camera, const std::shared_ptr<RenderTexture>& texture) {
+        o.tracking.onCameraTexture = [p](Camera& camera, const std::shared_ptr<RenderTexture>& texture) {
             p->cameraBackgrounds().set(camera, texture);
         };
     }
-    tracking_ = tracking::startTracking(engine_, std::move(o));
+    o.sceneHasTargets = [assets = streamingAssets()](const std::string& scene) {
+        return sceneFileHasTargets(assets, scene);
+    };
+    // Scripted runs without a camera find their targets themselves; a run told to use none hears why.
+    o.reportNoCamera = options_.camera == "none" && options_.cameraGiven;
+    camera_ = std::make_unique<tracking::SceneCamera>(engine_, std::move(o));
+    if (player_) statusHook_ = engine_.addHook(FramePhase::Render, [this] { showCameraStatus(); });
+}
+
+void Application::showCameraStatus() {
+    const tracking::CameraStatus status = camera_->status();
+    const std::string language =
+        status == tracking::CameraStatus::Quiet ? std::string() : applicationTextLanguage(*texts_);
+    if (status == shownStatus_ && language == shownStatusLanguage_) return;
+    shownStatus_ = status;
+    shownStatusLanguage_ = language;
+    const char* key = statusKey(status);
+    const std::optional<std::string> text = key ? texts_->text(language, key) : std::nullopt;
+    if (text) logInfo("camera status: " + std::string(key));
+    player_->setCameraStatus(text.value_or(""));
 }
 
 void Application::installServices() {
@@ -202,6 +146,7 @@ void Application::installServices() {
     s.setBundles(std::make_unique<DesktopBundleService>(assets_, classes_));
     s.setGallery(
         std::make_unique<gallery::DesktopGallery>(engine_, imageCodec_, gallery::currentUserFolders()));
+    s.setXr(std::make_unique<DesktopXRSettings>());
 
     setContentServer(options_.contentServer);
     if (const char* key = std::getenv("BRINDLE_ACCESS_KEY"); key && *key) setSignedUrlAccessKey(key);
@@ -217,12 +162,18 @@ bool Application::start() {
     Services& s = engine_.services();
     DataFolders folders{options_.persistentFolder, streamingAssets(), options_.cacheFolder,
                         options_.dataPath};
-    s.setFiles(std::make_unique<FileSystem>(folders));
     for (const std::string& dir : {folders.persistent, folders.temporaryCache})
         if (!FileSystem::createDirectory(dir)) {
             logError("cannot create the data folder '" + dir + "'");
             return false;
         }
+    if (Result<std::string> own =
+            componentDataPath(options_.dataPath, executableFolder(), folders.persistent)) {
+        folders.dataPath = std::move(own).value();
+    } else {
+        logWarning(own.error().message + "; the components use the installed folder");
+    }
+    s.setFiles(std::make_unique<FileSystem>(folders));
     // A data folder that cannot keep the settings does not stop the run: it plays on the engine's
     // settings in memory, and nothing is written.
     if (!options_.inMemorySettings) {
@@ -234,19 +185,22 @@ bool Application::start() {
             logWarning(store.error().message + "; the settings are kept in memory for this run");
         }
     }
-    s.device().applicationVersion = BRINDLE_VERSION;
+    s.device().applicationVersion = std::string(kProjectVersion);
     s.device().deviceModel = "Linux desktop";
 
     registerSystemClasses(classes_);
     registerSystemAssetLoaders(assets_, imageCodec_);
     player::registerAudioClipLoader(assets_);
     installServices();
+    texts_ = std::make_unique<InterfaceTexts>(streamingAssets());
 
     // Before the first scene loads: its components talk to the graphics and audio devices.
     if (auto made = player::DesktopPlayer::create(
             engine_, {.window = options_.display, .width = options_.width, .height = options_.height})) {
         player_ = std::move(made).value();
         s.setRecorder(std::make_unique<recording::DesktopScreenRecorder>(engine_, *player_));
+        if (!options_.audioOut.empty())
+            soundOut_ = std::make_unique<player::SoundFileRecorder>(engine_, *player_, options_.audioOut);
     } else {
         logError("nothing will be drawn or heard: " + made.error().message);
     }
@@ -282,10 +236,15 @@ bool Application::start() {
     engine_.scenes().setBuildList(names);
     engine_.scenes().setBuilder([this](Scene& scene) {
         auto loaded = loader_->loadSceneFile(scene, "scenes/" + scene.name() + ".scene.json");
-        if (!loaded) logError(loaded.error().message);
-        return loaded.ok();
+        if (!loaded) {
+            logError(loaded.error().message);
+            return false;
+        }
+        logInfo("scene loaded: " + scene.name());
+        return true;
     });
     std::string first = options_.firstScene.empty() ? names.front() : options_.firstScene;
+    camera_->openFor(first);
     return engine_.scenes().loadNow(first);
 }
 
@@ -321,6 +280,10 @@ int Application::runWindow() {
     // A frame longer than this (a stall, a debugger stop) counts as this much, so timed waits and
     // animations do not jump.
     constexpr double kLongestStep = 0.25;
+    // Without a display that paces the swaps, frames come at most this often: a frame loop that
+    // ran free would spend a whole core drawing frames nobody sees.
+    const auto shortestFrame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     Clock::time_point last = Clock::now();
     while (!engine_.quitRequested() && !player_->closeRequested() && !stopSignalled()) {
         player_->pollEvents();
@@ -328,6 +291,7 @@ int Application::runWindow() {
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         engine_.step(std::clamp(elapsed, 0.0, kLongestStep));
+        if (!player_->pacedByDisplay()) std::this_thread::sleep_until(now + shortestFrame);
     }
     return 0;
 }

@@ -7,45 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/app_options.hpp"
+#include "app/interface_texts.hpp"
 #include "base/result.hpp"
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/player/player.hpp"
+#include "desktop/bindings/player/sound_file_recorder.hpp"
 #include "desktop/bindings/settings/sqlite_settings.hpp"
-#include "desktop/bindings/tracking/tracking_session.hpp"
+#include "desktop/bindings/tracking/scene_camera.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_file.hpp"
 
 namespace brindle {
-
-struct AppOptions {
-    std::string persistentFolder;  // default $XDG_DATA_HOME/brindle
-    std::string cacheFolder;       // default $XDG_CACHE_HOME/brindle
-    std::string dataPath;          // the folder holding StreamingAssets/
-    std::string contentServer = "http://127.0.0.1:8787";
-    std::string firstScene;  // default: build position 0
-    double frameStep = 1.0 / 60.0;
-    std::optional<double> runSeconds;  // headless: stop after this much scene time
-    bool inMemorySettings = false;
-    // The tracking camera: "virtual" (the virtual desk), "virtual:<sequence>", "device:N",
-    // "file:PATH", "folder:PATH", or "none".
-    std::string camera = "virtual";
-    bool cameraGiven = false;
-    // One camera frame per engine frame on the main thread, so scripted runs repeat exactly.
-    bool trackingLockstep = false;
-    // Automatic: a window when $DISPLAY or $WAYLAND_DISPLAY is set, else headless (offscreen).
-    gl::WindowMode display = gl::WindowMode::Automatic;
-    // The window's size when it opens (headless: the screen's size for the whole run).
-    int width = 1280;
-    int height = 720;
-};
-
-// Reads the command line after the subcommand into `options`, the arguments that are not options
-// into `rest`; an error for a bad option.
-Status<> parseAppOptions(const std::vector<std::string>& args, AppOptions& options,
-                         std::vector<std::string>& rest);
-std::string appOptionsHelp();
 
 class Application {
   public:
@@ -78,7 +53,9 @@ class Application {
     void installServices();
     // Tells the player, over the scene, that the settings will not be kept, and why.
     void showSettingsNotice();
+    // The camera of the scenes with image targets, and what the player says about it.
     void startTracking();
+    void showCameraStatus();
 
     AppOptions options_;
     std::optional<SettingsStoreProblem> settingsProblem_;
@@ -94,7 +71,12 @@ class Application {
     std::shared_ptr<FolderAssetSource> content_;
     std::unique_ptr<SceneFileLoader> loader_;
     std::unique_ptr<player::DesktopPlayer> player_;
-    std::unique_ptr<tracking::TrackingSession> tracking_;  // after player_: goes first
+    std::unique_ptr<player::SoundFileRecorder> soundOut_;  // after player_: written before it goes
+    std::unique_ptr<InterfaceTexts> texts_;
+    std::unique_ptr<tracking::SceneCamera> camera_;  // after player_: goes first
+    HookSubscription statusHook_;
+    tracking::CameraStatus shownStatus_ = tracking::CameraStatus::Quiet;
+    std::string shownStatusLanguage_;
 };
 
 }  // namespace brindle

@@ -2,25 +2,20 @@
 //
 //   brindle [options]              run the application (a window, or headless without a display)
 //   brindle play SCRIPT [options]  run scenes headless from a scenario script
-#include <cstdio>
+// `brindle --help` lists the options (app_options.cpp holds their table).
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/app_options.hpp"
 #include "app/application.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/stop_signal.hpp"
 #include "base/log.hpp"
 #include "platform/file_system.hpp"
+#include "vision/opencv_log.hpp"
 
 namespace {
-
-void printUsage() {
-    std::cout << "usage: brindle [options]\n"
-                 "       brindle play SCRIPT [options]\n\n"
-                 "options:\n"
-              << brindle::appOptionsHelp();
-}
 
 int runScenario(const std::string& script, const brindle::AppOptions& options) {
     auto text = brindle::FileSystem::readText(script);
@@ -47,38 +42,31 @@ int runScenario(const std::string& script, const brindle::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    brindle::installStopSignalHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        printUsage();
-        return 0;
-    }
-    bool play = !args.empty() && args[0] == "play";
+    const bool play = !args.empty() && args[0] == "play";
     if (play) args.erase(args.begin());
     brindle::AppOptions options;
-    std::vector<std::string> rest;
-    if (brindle::Status<> parsed = brindle::parseAppOptions(args, options, rest); !parsed) {
-        std::cerr << "brindle: " << parsed.error().message << "\n";
-        printUsage();
-        return 2;
-    }
+    const brindle::cli::CommandLine line = brindle::appCommandLine(options);
+    const brindle::cli::Parsed parsed = brindle::cli::parse(line, args, std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    brindle::completeAppOptions(options);
+
+    brindle::installStopSignalHandlers();
+    brindle::setLogSink(brindle::writeTimedLogLineToStderr);
+    brindle::vision::silenceOpenCvLog();
     if (play) {
-        if (rest.size() != 1) {
-            std::cerr << "brindle play: give one scenario script\n";
-            return 2;
-        }
+        if (parsed.operands.size() != 1)
+            return brindle::cli::usageError(line, "play takes one scenario script", std::cerr);
         // Scripts step the virtual clock; what they draw stays offscreen.
         options.display = brindle::gl::WindowMode::Headless;
         // Scripts find and lose targets themselves unless they name a camera; with one, the
         // camera runs in step with the frames so a run repeats exactly.
         if (!options.cameraGiven) options.camera = "none";
         options.trackingLockstep = true;
-        return runScenario(rest[0], options);
+        return runScenario(parsed.operands[0], options);
     }
-    if (!rest.empty()) {
-        std::cerr << "brindle: unexpected argument '" << rest[0] << "'\n";
-        return 2;
-    }
+    if (!parsed.operands.empty())
+        return brindle::cli::usageError(line, "unexpected argument '" + parsed.operands[0] + "'", std::cerr);
     brindle::Application app(options);
     if (!app.start()) return 1;
     return app.run();

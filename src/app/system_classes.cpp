@@ -4,12 +4,14 @@
 #include "capture/register_capture.hpp"
 #include "colouring/register_colouring.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
+#include "interaction/register_interaction.hpp"
 #include "localisation/register_localisation.hpp"
 #include "platform/builtin_asset_loaders.hpp"
 #include "platform/builtin_classes.hpp"
 #include "platform/class_registry.hpp"
 #include "remote/register_remote.hpp"
 #include "shell/register_shell.hpp"
+#include "stereo/register_stereo.hpp"
 
 namespace brindle {
 
@@ -34,8 +36,10 @@ void registerSystemClasses(ClassRegistry& registry) {
     registerLocalisationClasses(registry);
     registerColouringClasses(registry);
     registerArCardsClasses(registry);
+    registerInteractionClasses(registry);
     registerRemoteClasses(registry);
     registerCaptureClasses(registry);
+    registerStereoClasses(registry);
 }
 
 void registerSystemAssetLoaders(AssetDatabase& assets, ImageCodec& codec) {

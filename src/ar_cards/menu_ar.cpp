@@ -4,15 +4,18 @@
 #include "ar_cards/hierarchy.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "ar_cards/scene_language.hpp"
+#include "ar_cards/stereo_view_switch.hpp"
 #include "base/log.hpp"
 #include "platform/animator.hpp"
 #include "platform/class_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/file_system.hpp"
+#include "platform/input.hpp"
 #include "platform/scene_manager.hpp"
 #include "platform/settings.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "shell/exit_menu.hpp"
 #include "shell/firebase_manager.hpp"
 
 namespace brindle {
@@ -151,8 +154,32 @@ void MenuAR::getthecard(GameObject* obj) {
     if (obj) obj->setActive(false);
 }
 
+bool MenuAR::stereoMode() const {
+    return exitMenu::Current && exitMenu::Current->VRMode();
+}
+
+// The back key plays the click sound here, the colouring button before it comes here.
+void MenuAR::leaveStereoMode(bool click) {
+    setActiveIfSet(logo, true);
+    if (click) playClick();
+    if (auto* stereo = gameObject().getComponent<StereoViewSwitch>())
+        stereo->switchARVR();
+    else
+        logWarning("MenuAR: no stereo switch beside the menu");
+    if (GameObject* p = panel(kIPadPanel)) p->setActive(true);
+}
+
+// The flag is clear once the switch has run, so the later passes of the frame leave it alone.
+void MenuAR::onGUI() {
+    if (startReady && stereoMode() && Input::backKeyDown()) leaveStereoMode(true);
+}
+
 void MenuAR::openColorMe(std::string sceneName) {
     playClick();
+    if (stereoMode()) {
+        leaveStereoMode(false);
+        return;
+    }
     if (MC) MC->loading = true;
     const bool fromChooser = SettingsStore::current().getString("menu") == sceneName;
     SceneManager::loadScene(fromChooser ? std::string("menu") : sceneName);

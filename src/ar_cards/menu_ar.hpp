@@ -8,6 +8,11 @@
 // (closeInstruction, getthecard) and the way into the colouring scene (openColorMe: the named
 // scene, or "menu" when the settings key "menu" holds that name).
 //
+// In the stereo viewer mode (exitMenu::Current's flag) the back key, once the first language
+// load has ended, and the way into the colouring scene both lead out of the mode instead: the
+// logo and panel slot 15 come back and the stereo switch on this object (stereo_view_switch.hpp)
+// is flipped.
+//
 // At creation it becomes `current`, creates the gallery folder and starts the scene's first
 // language load through the language manager on MC's object (scene_language.hpp); `startReady`
 // stays false until that load ends. Class-wide fields live for the whole run: `mutes` (the user
@@ -68,8 +73,11 @@ class MenuAR : public Component {
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void onGUI() override;
 
   private:
+    bool stereoMode() const;
+    void leaveStereoMode(bool click);
     void playClick() const;
     void setSideBar(bool opened);
 };

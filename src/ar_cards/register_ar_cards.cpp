@@ -7,6 +7,7 @@
 #include "ar_cards/main_control.hpp"
 #include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
+#include "ar_cards/tools_menu.hpp"
 #include "colouring/register_colouring.hpp"
 #include "platform/class_registry.hpp"
 
@@ -24,6 +25,7 @@ void addArCardsClasses(ClassRegistry& registry) {
     registry.add<Clips>("Clips");
     registry.add<listSound>("listSound");
     registry.add<thisClip>("thisClip");
+    registry.add<toolsMenu>("toolsMenu");
 }
 }  // namespace
 

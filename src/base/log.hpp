@@ -1,12 +1,18 @@
 // The log: one line per message, with a level, written to a replaceable sink (tests capture it,
 // tools print it). Every library logs through it, from any thread: the vision tracker logs from
-// its own. The default sink writes "[info] message" lines to standard error.
+// its own. The default sink writes "[info] message" lines to standard error; the executables put
+// writeTimedLogLineToStderr in its place at start, whose lines say when they were written:
+//
+//   [  12.345] info: scene loaded: Brindle
+//
+// (seconds since the program started, then the level), so that a run's log reads as a timeline.
 //
 // Lines are handed to the sink one at a time, under a lock, so a sink sees no two lines at once
 // and setLogSink() returns only when no thread is still inside the old sink; a sink must not log
 // itself (it would wait for its own lock).
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -21,10 +27,17 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 namespace detail {
 
-inline void writeLogLineToStderr(LogLevel level, std::string_view message) {
-    const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
-    std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(message.size()), message.data());
+inline const char* logLevelName(LogLevel level) {
+    return level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
 }
+
+inline void writeLogLineToStderr(LogLevel level, std::string_view message) {
+    std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(message.size()),
+                 message.data());
+}
+
+// Taken while the program's statics are made, before main() runs.
+inline const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
 struct LogState {
     std::mutex mutex;
@@ -53,6 +66,17 @@ inline void logWarning(std::string_view message) {
 }
 inline void logError(std::string_view message) {
     logMessage(LogLevel::Error, message);
+}
+
+// Seconds since the program started.
+inline double secondsSinceProgramStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - detail::programStart).count();
+}
+
+// A sink that writes "[  12.345] info: message" lines to standard error.
+inline void writeTimedLogLineToStderr(LogLevel level, std::string_view message) {
+    std::fprintf(stderr, "[%8.3f] %s: %.*s\n", secondsSinceProgramStart(), detail::logLevelName(level),
+                 static_cast<int>(message.size()), message.data());
 }
 
 // Replaces the sink (default: standard error) and returns the previous one.

@@ -117,6 +117,10 @@ const char* ColoringMenu::leavingScene(const std::string& menuSetting) {
 
 void ColoringMenu::BackMenu() {
     playClick();
+    if (VRMode) {
+        switchARVR();
+        return;
+    }
     SceneManager::loadScene(leavingScene(SettingsStore::current().getString("menu")));
 }
 
@@ -148,11 +152,16 @@ void ColoringMenu::describe(ClassBuilder<ColoringMenu>& c) {
         .field("camera", &ColoringMenu::camera)
         .field("arvrbtn", &ColoringMenu::arvrbtn)
         .field("Panelgallery", &ColoringMenu::Panelgallery)
+        .field("_arvrCamera", &ColoringMenu::_arvrCamera)
+        .field("ARCanvas", &ColoringMenu::ARCanvas)
         .method("openGallery", &ColoringMenu::openGallery)
         .method("ClosedGallery", &ColoringMenu::ClosedGallery)
         .method("mute", &ColoringMenu::mute)
         .method("BackMenu", &ColoringMenu::BackMenu)
-        .method("rotate90degree", &ColoringMenu::rotate90degree);
+        .method("rotate90degree", &ColoringMenu::rotate90degree)
+        .method("switchARVR", &ColoringMenu::switchARVR)
+        .method("CameraGlass", &ColoringMenu::CameraGlass)
+        .method("NormalCam", &ColoringMenu::NormalCam);
 }
 
 }  // namespace brindle

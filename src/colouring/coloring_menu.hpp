@@ -14,10 +14,16 @@
 //
 // Leaving: the setting "menu" names the scene last started from the chooser; when it is not
 // "ColorMe" the colouring scene was opened from the AR scene and leaving goes back to
-// "Brindle", otherwise to "menu". (The stereo viewer switch joins this class with the stereo
-// viewer mode; until then `BackMenu` always leaves the scene.)
+// "Brindle", otherwise to "menu". In the stereo viewer mode `BackMenu` only leaves the mode.
+//
+// The stereo viewer switch (coloring_menu_stereo.cpp) is the stereo button `arvrbtn`: `VRMode`
+// flips at once, false with every load of the scene; two frames later (stereo_switch.hpp) the
+// stereo view `_arvrCamera` is shown with `ARCanvas` hidden, or hidden with it shown again.
+// The stereo view hides the scene's Back button with its canvas: there the back key does what
+// `BackMenu` does (leaves the view), and the scene's exit hint ignores the key meanwhile.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio_source.hpp"
@@ -25,6 +31,8 @@
 #include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/routine.hpp"
+#include "stereo/arvr_camera.hpp"
 
 namespace brindle {
 
@@ -41,6 +49,9 @@ class ColoringMenu : public Component {
     Ref<GameObject> arvrbtn;
     Ref<GameObject> Panelgallery;
     bool rotated = false;
+    Ref<ARVRCamera> _arvrCamera;
+    Ref<GameObject> ARCanvas;
+    bool VRMode = false;
 
     void openGallery();
     void ClosedGallery();
@@ -48,6 +59,11 @@ class ColoringMenu : public Component {
     void mute(GameObject* gm);
     void BackMenu();
     void rotate90degree();
+
+    void switchARVR();
+    Routine SwitcherXRSettings(bool isEnabled, std::string deviceName);
+    void CameraGlass();
+    void NormalCam();
 
     void playClick() const;
     // The background music: the audio source on this object that is not the click sound.
@@ -59,6 +75,7 @@ class ColoringMenu : public Component {
 
   protected:
     void start() override;
+    void onGUI() override;
 };
 
 }  // namespace brindle

@@ -41,13 +41,15 @@
 #include "platform/class_builder_fwd.hpp"
 #include "platform/ui_text.hpp"
 #include "platform/web.hpp"
+#include "remote/popup_language_choice.hpp"
 
 namespace brindle {
 
 class LangGenerator : public Component,
                       public SceneLanguageLoader,
                       public PanelFontSource,
-                      public SceneLanguages {
+                      public SceneLanguages,
+                      public PopupLanguageChoice {
   public:
     // 1 after the user applied a language from the popup, 0 after the popup was closed.
     static inline int pilihan = 0;
@@ -71,6 +73,7 @@ class LangGenerator : public Component,
     int starts = 0;
 
     void langFist() override;
+    bool languageAppliedFromPopup() const override { return pilihan == 1; }
     void actiPopup();
     void GetBtnLang();
     void GetButton();

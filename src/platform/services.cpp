@@ -8,6 +8,7 @@
 #include "platform/rtl_shaper.hpp"
 #include "platform/screen_recorder.hpp"
 #include "platform/web.hpp"
+#include "platform/xr_settings.hpp"
 
 namespace brindle {
 
@@ -36,7 +37,8 @@ Services::Services()
       graphics_(make<GraphicsDevice, CpuGraphicsDevice>),
       images_(makeRefusingImageCodec),
       gallery_(make<Gallery, RecordingGallery>),
-      recorder_(make<ScreenRecorder, UnavailableScreenRecorder>) {}
+      recorder_(make<ScreenRecorder, UnavailableScreenRecorder>),
+      xr_(make<XRSettings, RecordingXRSettings>) {}
 
 Services::~Services() = default;
 
@@ -76,6 +78,9 @@ std::unique_ptr<Gallery> Services::setGallery(std::unique_ptr<Gallery> gallery) 
 }
 std::unique_ptr<ScreenRecorder> Services::setRecorder(std::unique_ptr<ScreenRecorder> recorder) {
     return recorder_.set(std::move(recorder));
+}
+std::unique_ptr<XRSettings> Services::setXr(std::unique_ptr<XRSettings> xr) {
+    return xr_.set(std::move(xr));
 }
 
 void Services::advanceClockAudio(double unscaledSeconds) {

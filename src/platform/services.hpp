@@ -33,6 +33,7 @@
 //   images       a codec that refuses every picture (image_codec.hpp)
 //   gallery      RecordingGallery: committed items are kept in memory and answered as saved
 //   recorder     UnavailableScreenRecorder: every recording is refused
+//   xr           RecordingXRSettings: any device name loads, the requests are kept in order
 #pragma once
 
 #include <memory>
@@ -52,6 +53,7 @@ class ImageCodec;
 class RtlShaper;
 class ScreenRecorder;
 class WebService;
+class XRSettings;
 
 class Services {
   public:
@@ -73,6 +75,7 @@ class Services {
     ImageCodec& images() { return images_.get(); }
     Gallery& gallery() { return gallery_.get(); }
     ScreenRecorder& recorder() { return recorder_.get(); }
+    XRSettings& xr() { return xr_.get(); }
 
     std::unique_ptr<SettingsStore> setSettings(std::unique_ptr<SettingsStore> settings);
     std::unique_ptr<FileSystem> setFiles(std::unique_ptr<FileSystem> files);
@@ -86,6 +89,7 @@ class Services {
     std::unique_ptr<ImageCodec> setImages(std::unique_ptr<ImageCodec> images);
     std::unique_ptr<Gallery> setGallery(std::unique_ptr<Gallery> gallery);
     std::unique_ptr<ScreenRecorder> setRecorder(std::unique_ptr<ScreenRecorder> recorder);
+    std::unique_ptr<XRSettings> setXr(std::unique_ptr<XRSettings> xr);
 
     // The defaults' own frame work, which the engine calls: while the default clock device is in
     // the audio slot, its voices play on by the frame's unscaled time.
@@ -126,6 +130,7 @@ class Services {
     Slot<ImageCodec> images_;
     Slot<Gallery> gallery_;
     Slot<ScreenRecorder> recorder_;
+    Slot<XRSettings> xr_;
 };
 
 }  // namespace brindle

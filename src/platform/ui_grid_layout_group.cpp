@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/class_registry.hpp"
@@ -34,6 +35,42 @@ int ceilDiv(int a, int b) {
 }
 }  // namespace
 
+std::pair<int, int> GridLayoutGroup::gridFor(int n, Vec2 room, Vec2 cell, Vec2 gap) const {
+    const int fixed = std::max(1, constraintCount_);
+    switch (constraint_) {
+        case Constraint::FixedColumnCount:
+            return {fixed, ceilDiv(n, fixed)};
+        case Constraint::FixedRowCount:
+            return {ceilDiv(n, fixed), fixed};
+        case Constraint::Flexible:
+            break;
+    }
+    return {cellsThatFit(room.x, cell.x, gap.x), cellsThatFit(room.y, cell.y, gap.y)};
+}
+
+// The largest scale of cells and spacing, at most 1, at which the grid holds all `n` cells
+// inside `room`. Smaller cells only ever fit more, so the scale is found by halving.
+float GridLayoutGroup::scaleToFit(int n, Vec2 room) const {
+    const auto fits = [&](float s) {
+        const Vec2 cell = cellSize_ * s, gap = spacing_ * s;
+        const auto [columns, rows] = gridFor(n, room, cell, gap);
+        const bool horizontal = startAxis_ == Axis::Horizontal;
+        const int usedColumns = horizontal ? std::min(columns, n) : ceilDiv(n, rows);
+        const int usedRows = horizontal ? ceilDiv(n, columns) : std::min(rows, n);
+        const float width =
+            static_cast<float>(usedColumns) * cell.x + static_cast<float>(usedColumns - 1) * gap.x;
+        const float height = static_cast<float>(usedRows) * cell.y + static_cast<float>(usedRows - 1) * gap.y;
+        return width <= room.x + 0.001f && height <= room.y + 0.001f;
+    };
+    if (fits(1.0f)) return 1.0f;
+    float low = 0.0f, high = 1.0f;  // low always fits (nothing is drawn at 0), high does not
+    for (int i = 0; i < 20; ++i) {
+        const float middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return std::max(low, 1e-3f);
+}
+
 void GridLayoutGroup::layoutNow() {
     const RectTransform* own = gameObject().getComponent<RectTransform>();
     if (!own) return;
@@ -47,23 +84,10 @@ void GridLayoutGroup::layoutNow() {
     const Rect area = own->rect();
     const float roomX = area.width - padding_.left - padding_.right;
     const float roomY = area.height - padding_.top - padding_.bottom;
-    int columns = 1;
-    int rows = 1;
-    const int fixed = std::max(1, constraintCount_);
-    switch (constraint_) {
-        case Constraint::FixedColumnCount:
-            columns = fixed;
-            rows = ceilDiv(n, columns);
-            break;
-        case Constraint::FixedRowCount:
-            rows = fixed;
-            columns = ceilDiv(n, rows);
-            break;
-        case Constraint::Flexible:
-            columns = cellsThatFit(roomX, cellSize_.x, spacing_.x);
-            rows = cellsThatFit(roomY, cellSize_.y, spacing_.y);
-            break;
-    }
+    const float scale = shrinkToFit_ ? scaleToFit(n, {roomX, roomY}) : 1.0f;
+    const Vec2 cell = cellSize_ * scale;
+    const Vec2 gap = spacing_ * scale;
+    const auto [columns, rows] = gridFor(n, {roomX, roomY}, cell, gap);
 
     // Cells along the start axis per line, and the block actually used.
     int perLine = 0;
@@ -79,9 +103,8 @@ void GridLayoutGroup::layoutNow() {
         usedColumns = std::clamp(columns, 1, ceilDiv(n, perLine));
     }
     const float blockW =
-        static_cast<float>(usedColumns) * cellSize_.x + static_cast<float>(usedColumns - 1) * spacing_.x;
-    const float blockH =
-        static_cast<float>(usedRows) * cellSize_.y + static_cast<float>(usedRows - 1) * spacing_.y;
+        static_cast<float>(usedColumns) * cell.x + static_cast<float>(usedColumns - 1) * gap.x;
+    const float blockH = static_cast<float>(usedRows) * cell.y + static_cast<float>(usedRows - 1) * gap.y;
     const Vec2 align = anchorFraction(childAlignment_);
     const float startX = padding_.left + (roomX - blockW) * align.x;
     const float startY = padding_.top + (roomY - blockH) * align.y;
@@ -98,10 +121,10 @@ void GridLayoutGroup::layoutNow() {
         // Anchored at the grid's top-left corner, measured down from it.
         rt->setAnchorMin({0, 1});
         rt->setAnchorMax({0, 1});
-        rt->setSizeDelta(cellSize_);
+        rt->setSizeDelta(cell);
         rt->setAnchoredPosition(
-            {startX + static_cast<float>(col) * (cellSize_.x + spacing_.x) + pivot.x * cellSize_.x,
-             -(startY + static_cast<float>(row) * (cellSize_.y + spacing_.y)) - (1 - pivot.y) * cellSize_.y});
+            {startX + static_cast<float>(col) * (cell.x + gap.x) + pivot.x * cell.x,
+             -(startY + static_cast<float>(row) * (cell.y + gap.y)) - (1 - pivot.y) * cell.y});
     }
 }
 
@@ -114,7 +137,8 @@ void GridLayoutGroup::describe(ClassBuilder<GridLayoutGroup>& c) {
         .field("startAxis", &GridLayoutGroup::startAxis_)
         .field("childAlignment", &GridLayoutGroup::childAlignment_)
         .field("constraint", &GridLayoutGroup::constraint_)
-        .field("constraintCount", &GridLayoutGroup::constraintCount_);
+        .field("constraintCount", &GridLayoutGroup::constraintCount_)
+        .field("shrinkToFit", &GridLayoutGroup::shrinkToFit_);
 }
 
 }  // namespace brindle::ui

@@ -4,8 +4,11 @@
 // reference at the grid's top-left, the cell size, and the position of its cell. Cells fill along
 // the start axis from the start corner; the constraint fixes the number of columns or rows, or
 // lets as many fit in the rectangle as there is room for. The block of cells sits inside the
-// padding by childAlignment.
+// padding by childAlignment. A grid that shrinks to fit scales its cells and spacing down (never
+// up) until every child fits inside the padding, so one layout serves wide and tall screens.
 #pragma once
+
+#include <utility>
 
 #include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
@@ -43,6 +46,8 @@ class GridLayoutGroup final : public Component {
     void setConstraint(Constraint c) { constraint_ = c; }
     int constraintCount() const { return constraintCount_; }
     void setConstraintCount(int n) { constraintCount_ = n; }
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void setShrinkToFit(bool s) { shrinkToFit_ = s; }
 
     void layoutNow();
 
@@ -52,6 +57,10 @@ class GridLayoutGroup final : public Component {
     void update() override { layoutNow(); }
 
   private:
+    // Columns and rows the constraint allows for `n` cells of `cell` with `gap` in `room`.
+    std::pair<int, int> gridFor(int n, Vec2 room, Vec2 cell, Vec2 gap) const;
+    float scaleToFit(int n, Vec2 room) const;
+
     Vec2 cellSize_{100, 100};
     Vec2 spacing_{};
     RectOffset padding_;
@@ -60,6 +69,7 @@ class GridLayoutGroup final : public Component {
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     Constraint constraint_ = Constraint::Flexible;
     int constraintCount_ = 2;
+    bool shrinkToFit_ = false;
 };
 
 }  // namespace brindle::ui

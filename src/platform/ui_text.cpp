@@ -14,7 +14,9 @@ void Text::describe(ClassBuilder<Text>& c) {
                                       &Text::setHorizontalOverflow)
         .property<VerticalWrapMode>("verticalOverflow", &Text::verticalOverflow, &Text::setVerticalOverflow)
         .property<float>("lineSpacing", &Text::lineSpacing, &Text::setLineSpacing)
-        .property<bool>("richText", &Text::richText, &Text::setRichText);
+        .property<bool>("richText", &Text::richText, &Text::setRichText)
+        .property<bool>("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::setResizeTextForBestFit)
+        .property<int>("resizeTextMinSize", &Text::resizeTextMinSize, &Text::setResizeTextMinSize);
 }
 
 }  // namespace brindle::ui

@@ -1,5 +1,7 @@
 // Text: a label of the interface — the string, and how it is set (font, size, style, alignment,
 // wrapping, line spacing). The text backend lays it out from style(); nothing here measures glyphs.
+// A label with best fit shrinks from its font size, down to its minimum size, until its text fits
+// its rectangle; at the minimum it is drawn as far as it goes.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,8 @@ struct TextStyle {
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     bool richText = true;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
 };
 
 class Text final : public Graphic {
@@ -49,6 +53,10 @@ class Text final : public Graphic {
     void setLineSpacing(float s) { style_.lineSpacing = s; }
     bool richText() const { return style_.richText; }
     void setRichText(bool r) { style_.richText = r; }
+    bool resizeTextForBestFit() const { return style_.resizeTextForBestFit; }
+    void setResizeTextForBestFit(bool b) { style_.resizeTextForBestFit = b; }
+    int resizeTextMinSize() const { return style_.resizeTextMinSize; }
+    void setResizeTextMinSize(int s) { style_.resizeTextMinSize = s; }
 
     const TextStyle& style() const { return style_; }
 

@@ -3,6 +3,7 @@
 #include "platform/class_registry.hpp"
 #include "remote/api_get_file_sample.hpp"
 #include "remote/get_token_url.hpp"
+#include "remote/story_telling.hpp"
 
 namespace brindle {
 
@@ -10,6 +11,7 @@ namespace {
 void addRemoteClasses(ClassRegistry& registry) {
     registry.add<GetTokenURL>("GetTokenURL");
     registry.add<APIGetFileSample>("APIGetFileSample");
+    registry.add<StoryTelling>("StoryTelling");
 }
 }  // namespace
 

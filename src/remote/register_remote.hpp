@@ -1,4 +1,4 @@
-// Registers the remote-content components (GetTokenURL, APIGetFileSample) with their tables.
+// Registers the remote-content components (GetTokenURL, APIGetFileSample, StoryTelling) with their tables.
 // Registering again into the same registry does nothing.
 #pragma once
 

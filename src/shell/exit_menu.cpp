@@ -17,8 +17,14 @@ void exitMenu::describe(ClassBuilder<exitMenu>& c) {
 
 // Runs in every interface pass (at least two a frame), so the counter passes one second before
 // the first hint's one second of scene time is over: a second press in that gap quits.
+void exitMenu::setVRMode(bool on) {
+    if (_VRMode && !on) stereoLeftFrame_ = Time::frameCount();
+    _VRMode = on;
+}
+
 void exitMenu::onGUI() {
-    if (Input::backKeyDown() && !_VRMode) {
+    const bool stereoKey = _VRMode || stereoLeftFrame_ == Time::frameCount();
+    if (Input::backKeyDown() && !stereoKey) {
         if (!openExitMenu) {
             openExitMenu = true;
             countExit = 0;

@@ -1,8 +1,12 @@
 // Quitting with the back key pressed twice: the first press shows the exit hint for one second, a
 // second press while it is up (once it has been up long enough) quits. It also holds the AR
 // scene's stereo-view flag, which the stereo switch sets and the AR menu reads through `Current`:
-// while it is set the back key belongs to the stereo view and this component leaves it alone.
+// while it is set the back key belongs to the stereo view and this component leaves it alone,
+// also for the rest of the frame in which the key switched the view off.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 #include "platform/class_builder_fwd.hpp"
 #include "platform/component.hpp"
@@ -25,7 +29,7 @@ class exitMenu : public Component {
     Ref<GameObject> textureExit;
 
     bool VRMode() const { return _VRMode; }
-    void setVRMode(bool on) { _VRMode = on; }
+    void setVRMode(bool on);
 
     // Bound to the hint's cancel button: closes the hint.
     void ExitApp();
@@ -42,6 +46,8 @@ class exitMenu : public Component {
     void closeHint();
 
     bool _VRMode = false;
+    // The frame in which the flag last went from set to clear: its back key left the stereo view.
+    std::optional<uint64_t> stereoLeftFrame_;
 };
 
 }  // namespace brindle

@@ -18,27 +18,69 @@ cv::Matx33d levelToBase(int level) {
 
 }  // namespace
 
-TexturePyramid::TexturePyramid(const cv::Mat& rgb) {
-    cv::Mat rgba;
-    cv::cvtColor(rgb, rgba, cv::COLOR_RGB2RGBA);
-    cv::Mat level;
-    rgba.convertTo(level, CV_32FC4, 1.0);
-    // Alpha is 1 in float units while colour stays 0..255, so interpolated colour is premultiplied.
-    std::vector<cv::Mat> channels;
-    cv::split(level, channels);
-    channels[3] = cv::Mat(level.size(), CV_32FC1, cv::Scalar(1.0));
-    cv::merge(channels, level);
-    levels_.push_back(level);
-    while (std::min(levels_.back().cols, levels_.back().rows) >= 16) {
-        cv::Mat half;
-        cv::resize(levels_.back(), half, cv::Size(levels_.back().cols / 2, levels_.back().rows / 2), 0.0, 0.0,
-                   cv::INTER_AREA);
-        levels_.push_back(half);
+TexturePyramid::TexturePyramid(const cv::Mat& rgb, std::shared_future<void> ready)
+    : rgb_(rgb), ready_(std::move(ready)), levels_(std::make_shared<Levels>()) {
+    // Each level halves the one below, down to the first whose shorter side is under 16 pixels.
+    cv::Size size = rgb.size();
+    levelCount_ = 1;
+    while (std::min(size.width, size.height) >= 16) {
+        size = cv::Size(size.width / 2, size.height / 2);
+        ++levelCount_;
     }
+    levels_->made.resize(static_cast<std::size_t>(levelCount_));
+}
+
+cv::Mat TexturePyramid::levelAt(int index) const {
+    std::lock_guard lock(levels_->mutex);
+    std::vector<cv::Mat>& made = levels_->made;
+    levels_->drawn = true;
+    if (!made[static_cast<std::size_t>(index)].empty()) return made[static_cast<std::size_t>(index)];
+    // From the nearest level below that is made, else from the picture itself; the levels passed
+    // on the way are not kept.
+    int from = index;
+    while (from >= 0 && made[static_cast<std::size_t>(from)].empty()) --from;
+    cv::Mat current;
+    if (from >= 0) {
+        current = made[static_cast<std::size_t>(from)];
+    } else {
+        if (ready_.valid()) ready_.wait();
+        cv::Mat rgba;
+        cv::cvtColor(rgb_, rgba, cv::COLOR_RGB2RGBA);
+        rgba.convertTo(current, CV_32FC4, 1.0);
+        // Alpha is 1 in float units while colour stays 0..255, so interpolated colour is premultiplied.
+        std::vector<cv::Mat> channels;
+        cv::split(current, channels);
+        channels[3] = cv::Mat(current.size(), CV_32FC1, cv::Scalar(1.0));
+        cv::merge(channels, current);
+        from = 0;
+    }
+    for (int i = from; i < index; ++i) {
+        cv::Mat half;
+        cv::resize(current, half, cv::Size(current.cols / 2, current.rows / 2), 0.0, 0.0, cv::INTER_AREA);
+        current = half;
+    }
+    made[static_cast<std::size_t>(index)] = current;
+    return current;
+}
+
+void TexturePyramid::releaseUndrawn() const {
+    if (!levels_) return;
+    std::lock_guard lock(levels_->mutex);
+    if (!levels_->drawn)
+        for (cv::Mat& m : levels_->made) m.release();
+    levels_->drawn = false;
+}
+
+std::size_t TexturePyramid::levelBytes() const {
+    if (!levels_) return 0;
+    std::lock_guard lock(levels_->mutex);
+    std::size_t bytes = 0;
+    for (const cv::Mat& m : levels_->made) bytes += m.total() * m.elemSize();
+    return bytes;
 }
 
 void TexturePyramid::drawInto(cv::Mat& canvas, const cv::Matx33d& homography, cv::Mat* coverage) const {
-    if (levels_.empty()) return;
+    if (empty()) return;
     const cv::Size base = size();
     const std::array<cv::Point2d, 4> source{cv::Point2d(-0.5, -0.5), cv::Point2d(base.width - 0.5, -0.5),
                                             cv::Point2d(base.width - 0.5, base.height - 0.5),
@@ -58,7 +100,7 @@ void TexturePyramid::drawInto(cv::Mat& canvas, const cv::Matx33d& homography, cv
         screenPerTexel = std::max(screenPerTexel, edge / texels);
     }
     int level = screenPerTexel > 0.0 ? static_cast<int>(std::floor(std::log2(1.0 / screenPerTexel))) : 0;
-    level = std::clamp(level, 0, static_cast<int>(levels_.size()) - 1);
+    level = std::clamp(level, 0, levelCount_ - 1);
 
     double minX = projected[0].x, maxX = minX, minY = projected[0].y, maxY = minY;
     for (const cv::Point2d& p : projected) {
@@ -74,8 +116,8 @@ void TexturePyramid::drawInto(cv::Mat& canvas, const cv::Matx33d& homography, cv
     const cv::Matx33d shift(1.0, 0.0, -box.x, 0.0, 1.0, -box.y, 0.0, 0.0, 1.0);
     const cv::Matx33d levelToBox = shift * homography * levelToBase(level);
     cv::Mat warped;
-    cv::warpPerspective(levels_[static_cast<std::size_t>(level)], warped, cv::Mat(levelToBox), box.size(),
-                        cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0.0));
+    cv::warpPerspective(levelAt(level), warped, cv::Mat(levelToBox), box.size(), cv::INTER_LINEAR,
+                        cv::BORDER_CONSTANT, cv::Scalar::all(0.0));
 
     cv::Mat region = canvas(box);
     cv::Mat coverageRegion = coverage != nullptr && !coverage->empty() ? (*coverage)(box) : cv::Mat();

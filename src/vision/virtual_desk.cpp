@@ -48,11 +48,14 @@ Status<> VirtualDesk::open() {
         return Error{"virtual desk frame size too small"};
     if (config_.framesPerSecond <= 0.0) return Error{"virtual desk needs a positive frame rate"};
     targetPictures_.clear();
-    for (const PrintedTarget& target : config_.targets) {
+    for (std::size_t i = 0; i < config_.targets.size(); ++i) {
+        const PrintedTarget& target = config_.targets[i];
         if (target.rgb.empty() || target.rgb.type() != CV_8UC3 || target.widthMetres <= 0.0)
             return Error{"virtual desk target '" + target.name +
                          "' needs an RGB picture and a positive width"};
-        targetPictures_.emplace_back(target.rgb);
+        targetPictures_.emplace_back(target.rgb, i < config_.picturesReady.size()
+                                                     ? config_.picturesReady[i]
+                                                     : std::shared_future<void>());
     }
     const cv::Size deskSize(static_cast<int>(config_.deskWidthMetres * kDeskPixelsPerMetre),
                             static_cast<int>(config_.deskHeightMetres * kDeskPixelsPerMetre));
@@ -235,6 +238,8 @@ void VirtualDesk::renderFrame(std::int64_t index, CameraFrame& frame) const {
     frame.index = index;
     frame.timestampSeconds = time;
     frame.truth = truthAt(time);
+    // Only the pictures in view keep their levels: a tour of many pictures holds one or two.
+    for (const TexturePyramid& picture : targetPictures_) picture.releaseUndrawn();
 }
 
 }  // namespace brindle::vision

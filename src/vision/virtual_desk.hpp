@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct VirtualDeskConfig {
     std::uint64_t seed = 1;
     std::vector<PrintedTarget> targets;
     std::vector<TargetPath> targetPaths;  // one per target, same order; a missing path lies at the centre
+    // One per target, same order, or none: a target's picture may be filled in after open(), and
+    // the desk waits for its signal before it first draws that picture (so a desk of many large
+    // pictures starts at once and reads them while it runs). The frames are the same either way.
+    std::vector<std::shared_future<void>> picturesReady;
     CameraPath camera;
     LightingPath lighting;
     std::vector<HandPath> hands;

@@ -14,15 +14,9 @@ work=$4
 rm -rf "$work"
 mkdir -p "$work"
 
-"$server" --root "$store" --port 0 --allow-default-key >"$work/server.out" 2>"$work/server.err" &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-    grep -q "listening on" "$work/server.out" 2>/dev/null && break
-    sleep 0.1
-done
-address=$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)
-[ -n "$address" ] || { echo "the content server did not start"; cat "$work/server.err"; exit 1; }
+# shellcheck source=content_server.sh
+. "$(dirname "$0")/content_server.sh"
+start_content_server "$server" "$store" "$work"
 
 cat >"$work/choose.jsonl" <<'SCRIPT'
 {"load": "Brindle"}

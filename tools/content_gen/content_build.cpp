@@ -8,15 +8,20 @@
 #include "content_gen/character_catalog.hpp"
 #include "content_gen/json_io.hpp"
 #include "content_gen/language_files.hpp"
+#include "content_gen/logo.hpp"
 #include "content_gen/model_writer.hpp"
 #include "content_gen/output_checks.hpp"
 #include "content_gen/page_relief.hpp"
 #include "content_gen/page_renderer.hpp"
+#include "content_gen/portrait_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
+#include "content_gen/scene_sound_files.hpp"
+#include "content_gen/showcase_card.hpp"
 #include "content_gen/story_catalog.hpp"
 #include "content_gen/text_catalog.hpp"
 #include "content_gen/thread_pool.hpp"
+#include "content_gen/ui_icons.hpp"
 #include "content_gen/voice_builder.hpp"
 
 namespace brindle::content {
@@ -77,6 +82,7 @@ Json contentIndex(const Sources& sources) {
     return Json{{"characters", std::move(characters)},
                 {"languages", std::move(languages)},
                 {"stories", std::move(stories)},
+                {"showcase", showcaseIndexEntry(sources.characters)},
                 {"print", kPrintFile}};
 }
 
@@ -142,8 +148,13 @@ Status<> buildContent(const BuildOptions& options) {
 
     std::vector<Job> jobs;
     jobs.push_back([&] { return writePrintSheets(sources.characters, assets / kPrintFile); });
+    jobs.push_back([&] { return writeBrandFiles(assets); });
+    jobs.push_back([&] { return writeInterfaceIcons(assets); });
+    jobs.push_back([&] { return writeShowcaseImages(sources.characters, assets); });
+    jobs.push_back([&] { return writeSceneSounds(assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
+        jobs.push_back([&] { return writeCharacterPortrait(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });
         jobs.push_back([&] { return writePageImage(c, PageStyle::LineArt, assets); });
         jobs.push_back([&] { return writePageRelief(c, assets); });
@@ -196,7 +207,7 @@ Status<> buildContent(const BuildOptions& options) {
     if (Status<> s = writeJsonFile(assets / "content.json", contentIndex(sources)); !s.ok()) return s;
 
     // Read everything back the way its users will.
-    std::vector<Job> checks;
+    std::vector<Job> checks{[&] { return checkSceneSounds(assets); }};
     for (const auto& language : sources.texts.languages) {
         checks.push_back([&] {
             return checkLanguageFiles(assets, language.language, sources.texts.uiKeys,

@@ -93,8 +93,9 @@ void drawPrintCover(cairo_t* cr, const std::vector<CharacterDefinition>& charact
          "Print on A4 paper at 100 % (\"actual size\", not \"fit to page\"), so the cards and pages "
          "have their real size. Sheets " +
              std::to_string(2) + " to " + std::to_string(lastCardSheet) + " hold the " +
-             std::to_string(kCharacterCount) + " cards; sheets " + std::to_string(kFirstColouringSheet) +
-             " to " + std::to_string(lastPage) + " are the colouring pages, one for each character."},
+             std::to_string(kCharacterCount) + " cards, sheet " + std::to_string(kShowcaseSheet) +
+             " the showcase card; sheets " + std::to_string(kFirstColouringSheet) + " to " +
+             std::to_string(lastPage) + " are the colouring pages, one for each character."},
         {"2  Cut",
          "Cut the cards out along the small marks at their corners. Thicker paper or card makes them "
          "last longer and keeps them flat."},

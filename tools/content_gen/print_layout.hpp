@@ -22,11 +22,13 @@ inline constexpr int kCardHeightPx = pixelsForMillimetres(kCardHeightMm);  // 10
 inline constexpr int kPageWidthPx = pixelsForMillimetres(kPageWidthMm);    // 2480
 inline constexpr int kPageHeightPx = pixelsForMillimetres(kPageHeightMm);  // 3508
 
-// The print file: the cover, the card sheets, then one colouring page per character in board
-// order. Sheets are numbered from 1, as a PDF viewer shows them.
+// The print file: the cover, the card sheets, the showcase card on a sheet of its own, then one
+// colouring page per character in board order. Sheets are numbered from 1, as a PDF viewer shows
+// them.
 inline constexpr int kCardsPerSheet = 9;
 inline constexpr int kCardSheetCount = (kCharacterCount + kCardsPerSheet - 1) / kCardsPerSheet;
-inline constexpr int kFirstColouringSheet = 1 + kCardSheetCount + 1;
+inline constexpr int kShowcaseSheet = 1 + kCardSheetCount + 1;
+inline constexpr int kFirstColouringSheet = kShowcaseSheet + 1;
 
 inline int colouringSheetNumber(const CharacterDefinition& character) {
     return kFirstColouringSheet + character.index;

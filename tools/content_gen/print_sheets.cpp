@@ -8,6 +8,7 @@
 #include "content_gen/page_renderer.hpp"
 #include "content_gen/print_cover.hpp"
 #include "content_gen/print_layout.hpp"
+#include "content_gen/showcase_card.hpp"
 
 namespace brindle::content {
 
@@ -80,6 +81,7 @@ Status<> writePrintSheets(const std::vector<CharacterDefinition>& characters,
             drawCardSheet(cr.get(), characters, sheet);
             cairo_show_page(cr.get());
         }
+        addShowcasePage(cr.get(), characters);
         for (const auto& character : characters) {
             cairo_save(cr.get());
             cairo_scale(cr.get(), kPageWidthPt / kPageWidthPx, kPageHeightPt / kPageHeightPx);

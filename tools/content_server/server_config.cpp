@@ -1,135 +1,145 @@
 #include "content_server/server_config.hpp"
 
-#include <charconv>
+#include <sstream>
+
+#include "base/command_line/command_line.hpp"
 
 namespace brindle::content_server {
 namespace {
 
-std::optional<long long> parseInteger(const std::string& text, long long low, long long high) {
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
+cli::ValueReader secondsIn(long long low, long long high, std::chrono::seconds& target) {
+    return [low, high, &target](const std::string& text) -> Status<> {
+        int seconds = 0;
+        if (Status<> read = cli::integerIn(low, high, seconds)(text); !read)
+            return Error{"takes a number of seconds from " + std::to_string(low) + " to " +
+                         std::to_string(high)};
+        target = std::chrono::seconds(seconds);
+        return {};
+    };
 }
 
-// scheme://host[:port], nothing after the authority: the links append the path and query.
-bool isEndpoint(const std::string& text) {
-    for (const char* scheme : {"http://", "https://"}) {
-        if (!text.starts_with(scheme)) continue;
-        const std::string authority = text.substr(std::string_view(scheme).size());
-        return !authority.empty() && authority.find_first_of("/?#@ ") == std::string::npos;
-    }
-    return false;
+cli::ValueReader nonEmpty(const char* what, std::string& target) {
+    return [what, &target](const std::string& text) -> Status<> {
+        if (text.empty()) return Error{std::string("takes ") + what};
+        target = text;
+        return {};
+    };
+}
+
+cli::CommandLine serverCommandLine(ServerConfig& config, S3Location& s3) {
+    using cli::value;
+    const ServerConfig defaults;
+    return {
+        .program = "brindle-content-server",
+        .usage = {"--root DIR [options]"},
+        .about = "Serves the language packs and stories under DIR through short-lived signed links.",
+        .options =
+            {
+                value("--root", "DIR", "folder whose files are handed out (required)",
+                      [&config](const std::string& v) -> Status<> {
+                          config.contentRoot = v;
+                          return {};
+                      }),
+                value("--host", "ADDRESS", "address to listen on (default " + defaults.host + ")",
+                      nonEmpty("an address", config.host)),
+                value("--port", "N",
+                      "port, 0 picks a free one and prints it (default " + std::to_string(defaults.port) +
+                          ", the app's)",
+                      cli::integerIn(0, 65535, config.port)),
+                value("--sign-path", "PATH",
+                      "path of the signed-URL service (default " + defaults.signPath + ")",
+                      [&config](const std::string& v) -> Status<> {
+                          if (!v.starts_with("/")) return Error{"takes a path that starts with '/'"};
+                          config.signPath = v;
+                          return {};
+                      }),
+                value("--app", "ID", "application identifier clients send (default " + defaults.appId + ")",
+                      cli::into(config.appId)),
+                value("--key", "KEY", std::string("access key clients send (or ") + kAccessKeyVariable + ")",
+                      nonEmpty("a key", config.accessKey)),
+                value("--secret", "TEXT",
+                      std::string("HMAC key of download links (or ") + kSigningSecretVariable +
+                          "; random if unset)",
+                      cli::into(config.signingSecret)),
+                value("--link-lifetime", "SECS", "how long a download link works (default 300)",
+                      secondsIn(1, 7 * 24 * 3600, config.linkLifetime)),
+                value("--threads", "N", "HTTP event-loop threads (default 16)",
+                      cli::integerIn(1, 1024, config.threads)),
+                value("--public-url", "URL", "base of the links handed out (default http://HOST:PORT)",
+                      [&config](const std::string& v) -> Status<> {
+                          if (!cli::isHttpUrl(v, true))
+                              return Error{"takes http://HOST[:PORT][/PATH] or https://..."};
+                          config.publicUrl = v;
+                          return {};
+                      }),
+                value("--s3-bucket", "NAME",
+                      "hand out S3 presigned links to this bucket instead (credentials from\n"
+                      "AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN)",
+                      nonEmpty("a bucket name", s3.bucket)),
+                value("--s3-region", "NAME", "the bucket's region (default us-east-1)",
+                      nonEmpty("a region name", s3.region)),
+                value("--s3-endpoint", "URL",
+                      "the store, http(s)://HOST[:PORT] (default AWS's for the region)",
+                      [&s3](const std::string& v) -> Status<> {
+                          if (!cli::isHttpUrl(v, false))
+                              return Error{"takes http://HOST[:PORT] or https://HOST[:PORT]"};
+                          s3.endpoint = v;
+                          return {};
+                      }),
+                value("--s3-addressing", "STYLE", "virtual (bucket in the host name, default) or path",
+                      [&s3](const std::string& v) -> Status<> {
+                          if (v != "path" && v != "virtual") return Error{"takes path or virtual"};
+                          s3.pathStyle = v == "path";
+                          return {};
+                      }),
+                value("--max-connections", "N", "connections held at once (default 4096)",
+                      cli::integerIn(1, 1000000, config.maxConnections)),
+                value("--max-per-address", "N", "connections held at once from one address (default 256)",
+                      cli::integerIn(1, 1000000, config.maxConnectionsPerAddress)),
+                value("--idle-timeout", "SECS", "drop a connection silent this long (default 10)",
+                      secondsIn(1, 3600, config.idleTimeout)),
+                cli::flag("--allow-default-key", "accept the built-in development key when none is set",
+                          config.allowDefaultKey),
+            },
+        .more = std::string("Without --key or ") + kAccessKeyVariable +
+                " the server does not start, unless --allow-default-key lets it\n"
+                "accept the development key the app sends by default.",
+    };
 }
 
 }  // namespace
 
-std::string serverUsage() {
-    return "usage: brindle-content-server --root DIR [options]\n"
-           "  --root DIR             folder whose files are handed out (required)\n"
-           "  --host ADDRESS         address to listen on (default 127.0.0.1)\n"
-           "  --port N               port, 0 picks a free one and prints it (default 8080)\n"
-           "  --sign-path PATH       path of the signed-URL service (default /api/v2/getFileSignedUrl)\n"
-           "  --app ID               application identifier clients send (default BrindleAR)\n"
-           "  --key KEY              access key clients send (or BRINDLE_ACCESS_KEY)\n"
-           "  --secret TEXT          HMAC key of download links (or BRINDLE_SIGNING_SECRET; random if "
-           "unset)\n"
-           "  --link-lifetime SECS   how long a download link works (default 300)\n"
-           "  --threads N            HTTP event-loop threads (default 16)\n"
-           "  --public-url URL       base of the links handed out (default http://HOST:PORT)\n"
-           "  --s3-bucket NAME       hand out S3 presigned links to this bucket instead (credentials from\n"
-           "                         AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN)\n"
-           "  --s3-region NAME       the bucket's region (default us-east-1)\n"
-           "  --s3-endpoint URL      the store, http(s)://HOST[:PORT] (default AWS's for the region)\n"
-           "  --s3-addressing STYLE  virtual (bucket in the host name, default) or path\n"
-           "  --max-connections N    connections held at once (default 4096)\n"
-           "  --max-per-address N    connections held at once from one address (default 256)\n"
-           "  --idle-timeout SECS    drop a connection silent this long (default 10)\n"
-           "  --allow-default-key    accept the built-in development key when none is set\n";
-}
-
-std::variant<ServerConfig, std::string> parseServerArguments(
-    const std::vector<std::string>& args,
-    const std::function<std::optional<std::string>(const char*)>& environment) {
+std::variant<ServerConfig, int> readServerCommandLine(const std::vector<std::string>& args,
+                                                      const Environment& environment, std::ostream& out,
+                                                      std::ostream& err) {
     ServerConfig config;
     S3Location s3;
     if (auto key = environment(kAccessKeyVariable)) config.accessKey = *key;
     if (auto secret = environment(kSigningSecretVariable)) config.signingSecret = *secret;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") return serverUsage();
-        if (option == "--allow-default-key") {
-            config.allowDefaultKey = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return "missing value after " + option + "\n" + serverUsage();
-        const std::string& value = args[++i];
-        if (option == "--root") {
-            config.contentRoot = value;
-        } else if (option == "--host") {
-            config.host = value;
-        } else if (option == "--port") {
-            const auto port = parseInteger(value, 0, 65535);
-            if (!port) return "--port takes a number from 0 to 65535";
-            config.port = static_cast<int>(*port);
-        } else if (option == "--sign-path") {
-            if (!value.starts_with("/")) return "--sign-path must start with '/'";
-            config.signPath = value;
-        } else if (option == "--app") {
-            config.appId = value;
-        } else if (option == "--key") {
-            config.accessKey = value;
-        } else if (option == "--secret") {
-            config.signingSecret = value;
-        } else if (option == "--link-lifetime") {
-            const auto seconds = parseInteger(value, 1, 7 * 24 * 3600);
-            if (!seconds) return "--link-lifetime takes a number of seconds from 1 to 604800";
-            config.linkLifetime = std::chrono::seconds(*seconds);
-        } else if (option == "--threads") {
-            const auto threads = parseInteger(value, 1, 1024);
-            if (!threads) return "--threads takes a number from 1 to 1024";
-            config.threads = static_cast<int>(*threads);
-        } else if (option == "--public-url") {
-            config.publicUrl = value;
-        } else if (option == "--s3-bucket") {
-            if (value.empty()) return "--s3-bucket takes a bucket name";
-            s3.bucket = value;
-        } else if (option == "--s3-region") {
-            if (value.empty()) return "--s3-region takes a region name";
-            s3.region = value;
-        } else if (option == "--s3-endpoint") {
-            if (!isEndpoint(value)) return "--s3-endpoint takes http://HOST[:PORT] or https://HOST[:PORT]";
-            s3.endpoint = value;
-        } else if (option == "--s3-addressing") {
-            if (value != "path" && value != "virtual") return "--s3-addressing takes path or virtual";
-            s3.pathStyle = value == "path";
-        } else if (option == "--max-connections") {
-            const auto count = parseInteger(value, 1, 1000000);
-            if (!count) return "--max-connections takes a number from 1 to 1000000";
-            config.maxConnections = static_cast<int>(*count);
-        } else if (option == "--max-per-address") {
-            const auto count = parseInteger(value, 1, 1000000);
-            if (!count) return "--max-per-address takes a number from 1 to 1000000";
-            config.maxConnectionsPerAddress = static_cast<int>(*count);
-        } else if (option == "--idle-timeout") {
-            const auto seconds = parseInteger(value, 1, 3600);
-            if (!seconds) return "--idle-timeout takes a number of seconds from 1 to 3600";
-            config.idleTimeout = std::chrono::seconds(*seconds);
-        } else {
-            return "unknown option " + option + "\n" + serverUsage();
-        }
-    }
-    if (config.contentRoot.empty()) return "--root is required\n" + serverUsage();
-    if (config.accessKey.empty()) return "the access key must not be empty";
+    const cli::CommandLine line = serverCommandLine(config, s3);
+    const cli::Parsed parsed = cli::parse(line, args, out, err);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (!parsed.operands.empty())
+        return cli::usageError(line, "unexpected argument '" + parsed.operands[0] + "'", err);
+    if (config.contentRoot.empty()) return cli::usageError(line, "--root DIR is required", err);
+    if (config.accessKey.empty())
+        return cli::usageError(
+            line, std::string("the access key (") + kAccessKeyVariable + ") must not be empty", err);
     if (!s3.bucket.empty()) {
         auto credentials = s3CredentialsFromEnvironment(environment);
-        if (!credentials) return credentials.error().message;
+        if (!credentials) return cli::usageError(line, credentials.error().message, err);
         config.s3 = std::move(s3);
         config.s3Credentials = std::move(credentials).value();
     }
     return config;
+}
+
+std::variant<ServerConfig, std::string> parseServerArguments(const std::vector<std::string>& args,
+                                                             const Environment& environment) {
+    std::ostringstream out, err;
+    auto read = readServerCommandLine(args, environment, out, err);
+    if (auto* config = std::get_if<ServerConfig>(&read)) return std::move(*config);
+    return std::get<int>(read) == 0 ? out.str() : err.str();
 }
 
 }  // namespace brindle::content_server

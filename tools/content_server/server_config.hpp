@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,7 +18,7 @@ namespace brindle::content_server {
 
 struct ServerConfig {
     std::string host = "127.0.0.1";
-    int port = 8080;  // 0 picks a free port
+    int port = 8787;  // the port the app asks by default; 0 picks a free port
     std::filesystem::path contentRoot{};
     std::string signPath = "/api/v2/getFileSignedUrl";
     // What a client must send as "app" and "key". The key is a deployment secret: pass it with
@@ -52,12 +53,18 @@ struct ServerConfig {
 inline constexpr const char* kAccessKeyVariable = "BRINDLE_ACCESS_KEY";
 inline constexpr const char* kSigningSecretVariable = "BRINDLE_SIGNING_SECRET";
 
-std::string serverUsage();
+using Environment = std::function<std::optional<std::string>(const char*)>;
 
-// Reads options (see serverUsage) over the defaults; `environment` looks up a variable.
-// Returns the config or a message for the user.
-std::variant<ServerConfig, std::string> parseServerArguments(
-    const std::vector<std::string>& args,
-    const std::function<std::optional<std::string>(const char*)>& environment);
+// Reads the command line (`brindle-content-server --help` lists it) over the defaults and the
+// environment (`environment` looks up a variable). Returns the config, or the exit code when the
+// run ends here: 0 after --help or --version (written to `out`), 2 after a wrong command line
+// (one line on `err`).
+std::variant<ServerConfig, int> readServerCommandLine(const std::vector<std::string>& args,
+                                                      const Environment& environment, std::ostream& out,
+                                                      std::ostream& err);
+
+// The same, with what would have been written: the config, or the help, version or error text.
+std::variant<ServerConfig, std::string> parseServerArguments(const std::vector<std::string>& args,
+                                                             const Environment& environment);
 
 }  // namespace brindle::content_server

@@ -1,13 +1,10 @@
 #include "pack/pack_command.hpp"
 
+#include "base/command_line/command_line.hpp"
 #include "desktop/backends/bundle/bundle.hpp"
 
 namespace brindle::pack {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: brindle-pack SRC_DIR OUT.bundle\n"
-    "       brindle-pack --list BUNDLE\n";
 
 int listBundle(const std::string& path, std::ostream& out, std::ostream& err) {
     const auto bundle = bundle::Bundle::openFile(path);
@@ -37,11 +34,23 @@ int packFolder(const std::string& folder, const std::string& output, std::ostrea
 }  // namespace
 
 int runPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 2 && args[0] == "--list") return listBundle(args[1], out, err);
-    if (args.size() == 2 && !args[0].starts_with("-") && !args[1].starts_with("-"))
-        return packFolder(args[0], args[1], out, err);
-    err << kUsage;
-    return 2;
+    std::string listed;
+    const cli::CommandLine line{
+        .program = "brindle-pack",
+        .usage = {"SRC_DIR OUT.bundle", "--list BUNDLE"},
+        .about = "Packs a source folder (bundle.json and the files it names) into a bundle, or checks one.",
+        .options = {cli::value("--list", "BUNDLE", "verify a bundle and print its manifest",
+                               cli::into(listed))},
+    };
+    const cli::Parsed parsed = cli::parse(line, args, out, err);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (!listed.empty()) {
+        if (!parsed.operands.empty()) return cli::usageError(line, "--list takes no other argument", err);
+        return listBundle(listed, out, err);
+    }
+    if (parsed.operands.size() != 2)
+        return cli::usageError(line, "give a source folder and a bundle to write", err);
+    return packFolder(parsed.operands[0], parsed.operands[1], out, err);
 }
 
 }  // namespace brindle::pack

@@ -1,12 +1,22 @@
 #include "brindle_scene.hpp"
 
+#include "brindle_capture.hpp"
 #include "brindle_languages.hpp"
 #include "brindle_menu.hpp"
+#include "brindle_showcase.hpp"
+#include "brindle_story.hpp"
+#include "brindle_touch.hpp"
+#include "scene_sounds.hpp"
+#include "scene_tools.hpp"
+#include "stereo_parts.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "scene_json.hpp"
+#include "scene_layout.hpp"
+#include "scene_parts.hpp"
 
 namespace brindle::scene_gen {
 
@@ -20,24 +30,8 @@ struct Character {
     std::string name;  // object name: the display name with '/' made safe
     std::string cardTarget;
     Json model;
+    std::string portrait;  // the content build's picture of the model, beside its files
 };
-
-Json modelNode(const Json& node, const Json& material, const std::string& where) {
-    Json components = Json::array();
-    if (node.contains("mesh")) {
-        components.push_back(component("MeshFilter", {{"mesh", stringMember(node, "mesh", where)}}));
-        components.push_back(component("MeshRenderer", {{"materials", Json::array({material})}}));
-    }
-    Json children = Json::array();
-    if (node.contains("children"))
-        for (const Json& child : member(node, "children", where))
-            children.push_back(modelNode(child, material, where));
-    Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
-    if (node.contains("localPosition")) o["position"] = node["localPosition"];
-    if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
-    if (node.contains("localScale")) o["scale"] = node["localScale"];
-    return o;
-}
 
 // The character object (spoken-name source) above the model's root (the Animation's object), the
 // root scaled by `modelScale` (the model files' figures are about one unit tall).
@@ -45,7 +39,7 @@ Json characterModel(const Character& c, float modelScale) {
     const std::string where = "model of " + c.name;
     const Json material = {{"shader", "dobelSided"},
                            {"textures", {{"_MainTex", stringMember(c.model, "texture", where)}}}};
-    Json root = modelNode(member(c.model, "root", where), material, where);
+    Json root = parts::modelNode(member(c.model, "root", where), material, where);
     const std::string clip = stringMember(c.model, "animation", where);
     Json animation = component(
         "Animation", {{"clip", clip}, {"clips", Json::array({clip})}, {"playAutomatically", false}});
@@ -75,7 +69,9 @@ std::vector<Character> readCharacters(const SceneInputs& in) {
         c.name = objectName(stringMember(entry, "name", where));
         // The tracker names each card picture "Card_" + the character's name in the content index.
         c.cardTarget = "Card_" + stringMember(entry, "name", where);
-        c.model = readJson(in.streamingAssets / stringMember(entry, "model", where));
+        const std::filesystem::path model = stringMember(entry, "model", where);
+        c.model = readJson(in.streamingAssets / model);
+        c.portrait = (model.parent_path() / "portrait.png").generic_string();
         out.push_back(std::move(c));
     }
     return out;
@@ -153,8 +149,11 @@ Json characterButtons(const std::vector<Character>& characters, const Json& def,
                                         {{"object", "Canvas/Library/Characters/" + n}})})
                     : Json::array({call("Canvas/Library", "Transform", "SetActive", true),
                                    call("Canvas/ARPanel", "Transform", "SetActive", false),
+                                   // The first hint is for the AR view: the library has room only
+                                   // for its own panels.
+                                   call("Canvas/Instructions", "Transform", "SetActive", false),
                                    call("MainControl", "MainControl", "ActiveInteractiveMenu", c.index)});
-        buttons.push_back(button(n, c.name, {0, 0}, {0, 0}, std::move(onClick)));
+        buttons.push_back(pictureButton(button(n, c.name, {0, 0}, {0, 0}, std::move(onClick)), c.portrait));
     }
     const Json cell = def.value("chooserCell", Json({96, 40}));
     return widget("Characters", {0, 0}, {1, 0.2}, {component("GridLayoutGroup", {{"cellSize", cell}})},
@@ -268,6 +267,14 @@ Result<nlohmann::json> buildBrindleScene(const SceneInputs& in) {
              object("Info3D", Json::array(), std::move(info)), canvas(characters, in.definition)});
         addLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
         addMenuParts(objects, in.definition, in.streamingAssets);
+        addBrindleCaptureParts(objects, in.streamingAssets);
+        addBrindleStereoParts(objects);
+        addBrindleSounds(objects);
+        addBrindleStoryParts(objects, in.contentIndex, in.streamingAssets);
+        addBrindleTouchParts(objects);
+        addBrindleTools(objects, in.streamingAssets);
+        addShowcaseParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        layOutBrindleScene(objects);
         return Json{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}};
     } catch (const std::runtime_error& f) {
         return Error{f.what()};

@@ -20,9 +20,13 @@
 //   Canvas          logo, ARVR, ARPanel (chooser buttons "0".."25", rotate), Library (menuInfo,
 //                   buttons "0".."25", back, encyclopedia link, narration button and its mute
 //                   indicator, list bar, footer) and InfoPanel (the panel layout menuInfo uses)
+// with the screenshot and record buttons added by brindle_capture.hpp, the stereo view and its
+// "VR" switch by stereo_parts.hpp and the story board by brindle_story.hpp.
 // A model is the model file's hierarchy (MeshFilter + MeshRenderer with a "dobelSided" material
 // on the palette texture) under a root carrying the Animation with clip anim2 and the cards'
 // model scale; the character object above it carries the AudioSource of the spoken name.
+// The touch, tools and showcase parts (brindle_touch.hpp, scene_tools.hpp, brindle_showcase.hpp)
+// add ModelTouch, Canvas/ARPanel/Tools, and the showcase target, its carousel and the parental gate.
 #pragma once
 
 #include <filesystem>

@@ -124,8 +124,7 @@ void wireColorMeMenu(Json& objects, const std::vector<ColorMePage>& pages, const
                         {call(kMain, "ARColoringMenu", "openARpanel", 0)}));
     addChild(ar, button("GetCards", "Get the cards", {0.01, 0.4}, {0.09, 0.5},
                         {call(kMain, "ARColoringMenu", "openlink")}));
-    // The stereo viewer mode is not part of the colouring scene yet: the button is there for the
-    // menu to hide on an iPad, and does nothing.
+    // Bound by the stereo parts (stereo_parts.hpp); the menu hides it on an iPad.
     addChild(ar, button("Stereo", "Viewer", {0.01, 0.28}, {0.09, 0.38}, {}));
 
     bindButton(objects, "Canvas/AR/OpenGallery", {menuCall("openGallery")});

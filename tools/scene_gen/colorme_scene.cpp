@@ -4,7 +4,11 @@
 
 #include "colorme_languages.hpp"
 #include "colorme_menu.hpp"
+#include "colorme_touch.hpp"
 #include "scene_json.hpp"
+#include "scene_layout.hpp"
+#include "scene_sounds.hpp"
+#include "stereo_parts.hpp"
 
 namespace brindle::scene_gen {
 
@@ -204,7 +208,11 @@ Result<GeneratedScene> buildColorMeScene(const SceneInputs& in) {
         std::vector<ColorMePage> menuPages;
         for (const Page& p : pages) menuPages.push_back({p.name, p.material});
         wireColorMeMenu(objects, menuPages, in.definition);
+        addColorMeStereoParts(objects);
         addColorMeLanguageParts(objects, in.contentIndex, in.definition, in.streamingAssets);
+        addColorMeSounds(objects);
+        addColorMeTouchParts(objects);
+        layOutColorMeScene(objects);
         GeneratedScene out{{{"format", "brindle-scene"}, {"version", 1}, {"objects", std::move(objects)}},
                            {}};
         for (const Page& p : pages) out.files.emplace_back(p.material, material(p).dump(1) + "\n");

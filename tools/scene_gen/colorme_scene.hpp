@@ -22,7 +22,7 @@
 //                   GalleryView (List with its Content grid and Entry prefab, Viewer,
 //                   ListButtons, ViewerButtons)
 // with the menus, the gallery, the screenshot, the exit hint and every button's binding wired
-// in by colorme_menu.hpp.
+// in by colorme_menu.hpp, and the stereo view with its switch by stereo_parts.hpp.
 // Each page's model and its ImageTracker share one material file (materialsFolder/NN_key.mat.json,
 // "dobelSided" on the printed page), written beside the scene, so that a capture recolours the
 // model the tracker shows.

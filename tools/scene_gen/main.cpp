@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <vector>
 
+#include "base/command_line/command_line.hpp"
 #include "brindle_scene.hpp"
 #include "colorme_scene.hpp"
 
@@ -36,22 +39,32 @@ bool writeText(const std::filesystem::path& out, const std::string& text) {
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     using nlohmann::json;
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: brindle-scene-gen CONTENT_INDEX DEFINITION OUTPUT\n");
-        return 2;
-    }
-    auto read = [](const char* path, json& out) {
+    const brindle::cli::CommandLine line{
+        .program = "brindle-scene-gen",
+        .usage = {"CONTENT_INDEX DEFINITION OUTPUT"},
+        .about =
+            "Writes the scene file OUTPUT that DEFINITION's \"scene\" names (Brindle or ColorMe), built\n"
+            "from the content index (StreamingAssets/content.json) and the scene's compact definition.",
+    };
+    const brindle::cli::Parsed parsed =
+        brindle::cli::parse(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (parsed.operands.size() != 3)
+        return brindle::cli::usageError(line, "give the content index, the definition and the output file",
+                                        std::cerr);
+    const std::vector<std::string>& files = parsed.operands;
+    auto read = [](const std::string& path, json& out) {
         std::ifstream in(path);
         out = json::parse(in, nullptr, false);
         if (!in || out.is_discarded()) {
-            std::fprintf(stderr, "brindle-scene-gen: cannot read JSON from %s\n", path);
+            std::fprintf(stderr, "brindle-scene-gen: cannot read JSON from %s\n", path.c_str());
             return false;
         }
         return true;
     };
     brindle::scene_gen::SceneInputs inputs;
-    if (!read(argv[1], inputs.contentIndex) || !read(argv[2], inputs.definition)) return 1;
-    inputs.streamingAssets = fs::path(argv[1]).parent_path();
+    if (!read(files[0], inputs.contentIndex) || !read(files[1], inputs.definition)) return 1;
+    inputs.streamingAssets = fs::path(files[0]).parent_path();
     brindle::scene_gen::GeneratedScene generated;
     const std::string scene = inputs.definition.value("scene", "");
     if (scene == "ColorMe") {
@@ -74,5 +87,5 @@ int main(int argc, char** argv) {
     }
     for (const auto& [path, text] : generated.files)
         if (!writeText(inputs.streamingAssets / path, text)) return 1;
-    return writeText(argv[3], generated.scene.dump(1) + "\n") ? 0 : 1;
+    return writeText(files[2], generated.scene.dump(1) + "\n") ? 0 : 1;
 }

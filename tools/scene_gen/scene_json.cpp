@@ -1,5 +1,6 @@
 #include "scene_json.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace brindle::scene_gen {
@@ -61,10 +62,21 @@ Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList component
     return o;
 }
 
+Json labelFields(std::string text, int size) {
+    return {{"text", std::move(text)},
+            {"fontSize", size},
+            {"alignment", "MiddleCenter"},
+            {"resizeTextForBestFit", true},
+            {"resizeTextMinSize", std::min(size, kLabelMinimumSize)}};
+}
+
 Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size) {
-    return widget(
-        std::move(name), std::move(anchorMin), std::move(anchorMax),
-        {component("Text", {{"text", std::move(text)}, {"fontSize", size}, {"alignment", "MiddleCenter"}})});
+    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
+                  {component("Text", labelFields(std::move(text), size))});
+}
+
+Json buttonImage() {
+    return image({0.11, 0.3, 0.55, 1});
 }
 
 Json call(std::string target, std::string componentType, std::string method, Json arg) {
@@ -76,10 +88,21 @@ Json call(std::string target, std::string componentType, std::string method, Jso
 }
 
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick) {
-    return widget(
-        std::move(name), std::move(anchorMin), std::move(anchorMax),
-        {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", Json(std::move(onClick))}})},
-        {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
+    return widget(std::move(name), std::move(anchorMin), std::move(anchorMax),
+                  {buttonImage(), component("Button", {{"onClick", Json(std::move(onClick))}})},
+                  {label("Label", std::move(text), {0, 0}, {1, 1}, 18)});
+}
+
+Json pictureButton(Json button, std::string sprite) {
+    Json& label = button["children"][0];
+    label["components"][0]["fields"]["anchorMax"] = {1, 0.3};
+    Json picture = widget(
+        "Picture", {0, 0.3}, {1, 1},
+        {component("Image",
+                   {{"sprite", std::move(sprite)}, {"preserveAspect", true}, {"raycastTarget", false}})});
+    picture["components"][0]["fields"]["sizeDelta"] = {-8, -4};
+    button["children"].push_back(std::move(picture));
+    return button;
 }
 
 Json rig(const char* name, const Json& camera, bool ar) {

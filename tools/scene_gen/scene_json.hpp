@@ -37,10 +37,19 @@ Json image(Json colour);
 // An interface object: a rect anchored inside its parent, with more components after it.
 Json widget(std::string name, Json anchorMin, Json anchorMax, JsonList components = {},
             JsonList children = {});
+// A centred label that shrinks to fit its rectangle, down to kLabelMinimumSize.
 Json label(std::string name, std::string text, Json anchorMin, Json anchorMax, int size);
+inline constexpr int kLabelMinimumSize = 12;
+// The fields every generated label sets: its text, size, centring and best fit.
+Json labelFields(std::string text, int size);
+// The picture of every button: opaque and dark enough for white labels on any background.
+Json buttonImage();
 // A persistent call: a method of a component on the object at `target`.
 Json call(std::string target, std::string componentType, std::string method, Json arg = nullptr);
 Json button(std::string name, std::string text, Json anchorMin, Json anchorMax, JsonList onClick);
+// A picture button: `button` (made by button()) shows the picture file `sprite` above its label,
+// which moves to a strip along its bottom.
+Json pictureButton(Json button, std::string sprite);
 
 // A camera object under a rig of the same role; the AR rig's camera is tagged "MainCamera" and
 // carries the camera image renderer. Other rigs start inactive.

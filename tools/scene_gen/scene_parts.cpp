@@ -23,7 +23,7 @@ void fail(const std::string& what) {
 }
 
 Json text(const std::string& value, int size) {
-    return component("Text", {{"text", value}, {"fontSize", size}, {"alignment", "MiddleCenter"}});
+    return component("Text", labelFields(value, size));
 }
 
 Json keyedLabel(std::string name, const std::string& key, const std::string& english, Json anchorMin,
@@ -35,8 +35,25 @@ Json keyedLabel(std::string name, const std::string& key, const std::string& eng
 Json keyedButton(const char* name, const std::string& key, const std::string& english, Json anchorMin,
                  Json anchorMax, Json onClick) {
     return widget(name, std::move(anchorMin), std::move(anchorMax),
-                  {image({0.55, 0.8, 0.95, 0.9}), component("Button", {{"onClick", std::move(onClick)}})},
+                  {buttonImage(), component("Button", {{"onClick", std::move(onClick)}})},
                   {keyedLabel("Label", key, english, {0, 0}, {1, 1}, 18)});
+}
+
+Json modelNode(const Json& node, const Json& material, const std::string& where) {
+    Json components = Json::array();
+    if (node.contains("mesh")) {
+        components.push_back(component("MeshFilter", {{"mesh", stringMember(node, "mesh", where)}}));
+        components.push_back(component("MeshRenderer", {{"materials", Json::array({material})}}));
+    }
+    Json children = Json::array();
+    if (node.contains("children"))
+        for (const Json& child : member(node, "children", where))
+            children.push_back(modelNode(child, material, where));
+    Json o = object(stringMember(node, "name", where), std::move(components), std::move(children));
+    if (node.contains("localPosition")) o["position"] = node["localPosition"];
+    if (node.contains("localRotation")) o["rotation"] = node["localRotation"];
+    if (node.contains("localScale")) o["scale"] = node["localScale"];
+    return o;
 }
 
 Json& objectAt(Json& objects, const std::string& path) {
@@ -107,7 +124,7 @@ Json languageButton(const std::string& language, const std::string& label, bool 
         children.push_back(
             widget(language, {0, 0}, {1, 1}, {component("Image", {{"color", {1, 0.8, 0.25, 0.5}}})}));
     return widget(language, {0, 0}, {0, 0},
-                  {component("Image", {{"color", {0.55, 0.8, 0.95, 0.9}}}), component(buttonClass.c_str()),
+                  {buttonImage(), component(buttonClass.c_str()),
                    component("Button", {{"onClick", Json::array({call(path, buttonClass, "roundedFunction",
                                                                       {{"object", path}})})}})},
                   std::move(children));

@@ -62,6 +62,10 @@ Json loadingOverlay(const InterfaceTexts& ui);
 // popup, overlay, buttons, marker, the canvas and the progress label.
 Json languageManager(const char* managerClass, const std::vector<std::string>& languages);
 
+// A node of a model file (its mesh, transform and children) as scene objects, every mesh drawn
+// with `material`; `where` names the model in errors.
+Json modelNode(const Json& node, const Json& material, const std::string& where);
+
 // The object at a path from the top level ("Canvas/ARPanel").
 Json& objectAt(Json& objects, const std::string& path);
 void addChild(Json& parent, Json child);

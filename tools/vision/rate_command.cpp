@@ -1,5 +1,5 @@
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -8,25 +8,32 @@
 #include "vision/target_rating.hpp"
 
 namespace brindle::vision::tool {
+namespace {
+
+cli::CommandLine rateCommandLine(double& width) {
+    return {
+        .program = "brindle-vision rate",
+        .usage = {"IMAGE... [--width-m W]"},
+        .about = "rate pictures as image targets; exits 1 when one fails",
+        .options = {cli::value("--width-m", "W", "the printed width in metres (default 0.063)",
+                               cli::numberIn(0.001, 10.0, width))},
+    };
+}
+
+}  // namespace
+
+std::string rateHelp() {
+    double width = 0;
+    return commandSection(rateCommandLine(width));
+}
 
 int rateCommand(const std::vector<std::string>& arguments) {
-    std::vector<std::string> images;
     double width = 0.063;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--width-m" && i + 1 < arguments.size()) {
-            width = std::strtod(arguments[++i].c_str(), nullptr);
-            if (!(width > 0.0 && width < 10.0)) {
-                std::fprintf(stderr, "--width-m needs a width in metres between 0 and 10\n");
-                return 2;
-            }
-        } else {
-            images.push_back(arguments[i]);
-        }
-    }
-    if (images.empty()) {
-        std::fprintf(stderr, "rate: no images given\n");
-        return 2;
-    }
+    const cli::CommandLine line = rateCommandLine(width);
+    const cli::Parsed parsed = cli::parse(line, arguments, std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    const std::vector<std::string>& images = parsed.operands;
+    if (images.empty()) return cli::usageError(line, "give the pictures to rate", std::cerr);
     bool allPass = true;
     for (const std::string& path : images) {
         const Result<PrintedTarget> target = loadPrintedTarget(path, path, width);

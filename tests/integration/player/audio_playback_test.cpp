@@ -2,12 +2,16 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <span>
 
 #include "desktop/backends/audio/audio.hpp"
+#include "desktop/backends/audio/wav_reader.hpp"
 #include "desktop/bindings/player/audio_clip_loader.hpp"
+#include "desktop/bindings/player/sound_file_recorder.hpp"
 #include "platform/asset_database.hpp"
 #include "platform/audio_listener.hpp"
 #include "platform/audio_source.hpp"
+#include "platform/file_system.hpp"
 #include "platform/game_object.hpp"
 #include "player_test_support.hpp"
 
@@ -153,6 +157,40 @@ TEST_F(AudioPlayback, settingTheTimeMovesPlaybackThere) {
     EXPECT_NEAR(speaker.time(), 0.9, 0.02);
     frames(12);  // 0.2 s more runs past the end
     EXPECT_FALSE(speaker.isPlaying());
+}
+
+// RMS of the left channel between two times of a recording.
+double rmsBetween(const audio::DecodedAudio& audio, double from, double to) {
+    double sum = 0;
+    const auto first = static_cast<size_t>(from * audio.sampleRate),
+               last = static_cast<size_t>(to * audio.sampleRate);
+    for (size_t i = first; i < last; ++i) sum += double(audio.samples[2 * i]) * audio.samples[2 * i];
+    return std::sqrt(sum / double(last - first));
+}
+
+TEST_F(AudioPlayback, aSoundFileHoldsWhatWasPlayedOnTheMixersClockEvenAcrossAStall) {
+    const std::string file = ::testing::TempDir() + "recording.wav";
+    AudioSource& speaker = sceneWithSource(loadTone(3.0));
+    {
+        SoundFileRecorder recorder(engine(), player(), file);
+        speaker.play();
+        frames(30);  // 0.5 s of the tone
+        // 2.5 s mixed with no frame to read them: the tap keeps the newest 2 s.
+        player().audioDevice().advance(2.5);
+        frames(30);  // the tone ends at 3 s, then 0.5 s of nothing
+    }
+    const auto bytes = FileSystem::readBytes(file);
+    ASSERT_TRUE(bytes);
+    auto recorded = audio::decodeWav(std::as_bytes(std::span(*bytes)), "recording", {});
+    ASSERT_TRUE(recorded.ok()) << recorded.error().message;
+    const audio::DecodedAudio& wav = recorded.value();
+    ASSERT_TRUE(wav.isMixFormat());
+    EXPECT_NEAR(wav.lengthSeconds(), 3.5, 1.0 / 60) << "every frame mixed while recording has its place";
+    // The tone's RMS is 0.5 / sqrt(2); the lost half second is silence, in its place.
+    EXPECT_NEAR(rmsBetween(wav, 0.05, 0.45), 0.354, 0.01);
+    EXPECT_EQ(rmsBetween(wav, 0.55, 0.95), 0.0);
+    EXPECT_NEAR(rmsBetween(wav, 1.05, 2.95), 0.354, 0.01);
+    EXPECT_EQ(rmsBetween(wav, 3.05, 3.45), 0.0);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/application.hpp"
@@ -170,8 +172,16 @@ TEST(HeadlessRecording, TenSecondsThenOneMoreGiveTwoPlayableVideos) {
     ASSERT_EQ(run.pressedAt.size(), 4u);
     // Pressed at 0.5 s and 10.5 s of the run's clock, as far as a loaded machine's frames allow.
     EXPECT_NEAR(run.pressedAt[1] - run.pressedAt[0], 10.0, 1.0);
-    expectVideo(run.videos[0], 1280, 720, run.pressedAt[1] - run.pressedAt[0]);
-    expectVideo(run.videos[1], 1280, 720, run.pressedAt[3] - run.pressedAt[2]);
+    // The gallery names a video when it is saved, and on a loaded machine the short second
+    // recording may be finished and saved before the first: tell them apart by their length.
+    std::vector<std::filesystem::path> videos = run.videos;
+    const auto frames = [](const std::filesystem::path& file) {
+        const std::optional<testing::ProbedMedia> media = testing::probeMedia(file);
+        return media && media->video ? media->video->frames : 0;
+    };
+    if (frames(videos[0]) < frames(videos[1])) std::swap(videos[0], videos[1]);
+    expectVideo(videos[0], 1280, 720, run.pressedAt[1] - run.pressedAt[0]);
+    expectVideo(videos[1], 1280, 720, run.pressedAt[3] - run.pressedAt[2]);
 }
 
 TEST(HeadlessRecording, APortraitWindowRecordsAPortraitVideo) {

@@ -16,8 +16,11 @@
 #include "ar_cards/menu_ar.hpp"
 #include "ar_cards/menu_info.hpp"
 #include "ar_cards/register_ar_cards.hpp"
+#include "capture/register_capture.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
 #include "desktop/bindings/tracking/scripted_tracking.hpp"
+#include "interaction/control_ar.hpp"
+#include "interaction/register_interaction.hpp"
 #include "localisation/button_lang.hpp"
 #include "localisation/lang_generator.hpp"
 #include "localisation/register_localisation.hpp"
@@ -31,8 +34,11 @@
 #include "platform/renderer.hpp"
 #include "platform/scene_file.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_text.hpp"
 #include "remote/register_remote.hpp"
+#include "shell/parental_gate.hpp"
 #include "shell/register_shell.hpp"
+#include "stereo/register_stereo.hpp"
 
 namespace brindle {
 namespace {
@@ -67,6 +73,9 @@ class BrindleSceneTest : public ::testing::Test {
         registerLocalisationClasses(classes);
         registerRemoteClasses(classes);
         registerShellClasses(classes);
+        registerCaptureClasses(classes);
+        registerStereoClasses(classes);
+        registerInteractionClasses(classes);
         registerBuiltinAssetLoaders(assets);
         registerTextureLoader(assets, codec);
         player::registerAudioClipLoader(assets);
@@ -318,6 +327,130 @@ TEST_F(BrindleSceneTest, WithoutANetworkTheSceneFinishesItsFirstLoadInEnglish) {
     // The built-in English voice stays when no pack can be had.
     ASSERT_NE(mc->spokenName(0), nullptr);
     EXPECT_NE(mc->spokenName(0)->clip(), nullptr);
+}
+
+namespace touch {
+
+float yaw(const Transform& t) {
+    const float y = t.localEulerAngles().y;
+    return y > 180 ? y - 360 : y;
+}
+
+void press(const char* path) {
+    GameObject* button = GameObject::find(path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->getComponent<ui::Button>()->press()) << path;
+}
+
+}  // namespace touch
+
+// In the library view a finger turns the Astronaut a degree per pixel and two fingers zoom its
+// slot up to its bound and down to the other.
+TEST_F(BrindleSceneTest, InTheLibraryADragTurnsTheAstronautAndAPinchZoomsItToItsBounds) {
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    touch::press("Canvas/ARPanel/Characters/0");
+    engine.step(1.0 / 60);
+    MainControl* mc = findObjectOfType<MainControl>(true);
+    Transform* slot = mc->object3dList[0]->parent();
+    ASSERT_EQ(slot, &mc->galeryParentList->child(0));
+    const float startScale = slot->localScale().x;
+    auto step = [&](auto queue) {
+        queue(engine.input());
+        engine.step(1.0 / 60);
+    };
+    // Over the 3D view, left of the side column and above the bottom bar.
+    step([](Input& in) { in.touchDown(0, {300, 400}); });
+    step([](Input& in) { in.touchMove(0, {300, 400}); });
+    step([](Input& in) { in.touchMove(0, {360, 410}); });
+    step([](Input& in) { in.touchMove(0, {420, 380}); });
+    step([](Input& in) { in.touchUp(0, {420, 380}); });
+    EXPECT_NEAR(touch::yaw(*slot), -120, 1e-2);
+    EXPECT_NEAR(touch::yaw(*mc->object3dList[0]), 0, 1e-3) << "the slot turns, the model stays in it";
+
+    auto spread = [&](float from, float to) {
+        step([&](Input& in) {
+            in.touchDown(0, {500 - from / 2, 400});
+            in.touchDown(1, {500 + from / 2, 400});
+        });
+        step([&](Input& in) {
+            in.touchMove(0, {500 - to / 2, 400});
+            in.touchMove(1, {500 + to / 2, 400});
+        });
+        step([&](Input& in) {
+            in.touchUp(0, {500 - to / 2, 400});
+            in.touchUp(1, {500 + to / 2, 400});
+        });
+    };
+    spread(200, 300);
+    EXPECT_NEAR(slot->localScale().x, startScale + 0.25f, 1e-4);
+    spread(100, 700);
+    EXPECT_FLOAT_EQ(slot->localScale().x, controlAR::kMaxScale);
+    spread(700, 100);
+    spread(700, 100);
+    EXPECT_FLOAT_EQ(slot->localScale().y, controlAR::kMinScale);
+}
+
+// The showcase target found: its panel shows the carousel, which steps round both ways with one
+// object under its parent, and the link opens the current object's address.
+TEST_F(BrindleSceneTest, TheShowcaseCarouselStepsRoundBothWaysAndOpensTheCurrentLink) {
+    // The carousel copies its templates through the application's class registry.
+    registerBuiltinClasses(ClassRegistry::instance());
+    registerShellClasses(ClassRegistry::instance());
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    GameObject* panel = engine.scenes().current().findByPath("Canvas/Showcase", true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(ImageTargetBehaviour::setTrackedByName("ShowCase", true), 1);
+    EXPECT_TRUE(panel->activeSelf());
+    engine.step(1.0 / 60);
+    Transform* parent = &GameObject::find("ShowCase/Stage/Edit/Parent")->transform();
+    auto shown = [&] { return parent->childCount() == 1 ? parent->child(0).gameObject().name() : "?"; };
+    EXPECT_EQ(shown(), "Astronaut");
+    const std::vector<std::pair<const char*, const char*>> steps{
+        {"Next", "Doctor"}, {"Next", "Firefighter"}, {"Next", "Astronaut"}, {"Prev", "Firefighter"}};
+    for (const auto& [button, name] : steps) {
+        touch::press((std::string("Canvas/Showcase/") + button).c_str());
+        engine.step(1.0 / 60);
+        EXPECT_EQ(shown(), name) << button;
+    }
+    touch::press("Canvas/Showcase/Link");
+    const auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://en.wikipedia.org/wiki/Firefighter");
+    EXPECT_EQ(ImageTargetBehaviour::setTrackedByName("ShowCase", false), 1);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+// With the parental gate on, the showcase's link shows the gate's sum and opens only after the
+// right answer, pressed on the generated panel.
+TEST_F(BrindleSceneTest, WithTheGateOnTheShowcaseLinkOpensAfterTheRightAnswerOnly) {
+    registerBuiltinClasses(ClassRegistry::instance());
+    registerShellClasses(ClassRegistry::instance());
+    engine.services().settings().setInt(ParentalGate::SETTING_KEY, 1);
+    ASSERT_TRUE(engine.scenes().loadNow("Brindle")) << loadErrors;
+    engine.step(1.0 / 60);
+    ImageTargetBehaviour::setTrackedByName("ShowCase", true);
+    engine.step(1.0 / 60);
+    GameObject* gatePanel = engine.scenes().current().findByPath("Canvas/Gate", true);
+    ASSERT_NE(gatePanel, nullptr);
+    const auto& opened = dynamic_cast<RecordingBrowser&>(engine.services().browser()).opened;
+    for (int wrong : {1, 0}) {
+        touch::press("Canvas/Showcase/Link");
+        ASSERT_TRUE(gatePanel->activeSelf());
+        ParentalGate* gate = ParentalGate::Current.get();
+        ASSERT_NE(gate, nullptr);
+        const std::string sum = std::to_string(gate->first() + gate->second());
+        const int slot = (gate->rightSlot() + wrong) % ParentalGate::kAnswerCount;
+        const std::string answer = "Canvas/Gate/Answer" + std::to_string(slot);
+        EXPECT_EQ(GameObject::find((answer + "/Label").c_str())->getComponent<ui::Text>()->text() == sum,
+                  !wrong);
+        touch::press(answer.c_str());
+        EXPECT_FALSE(gatePanel->activeSelf());
+        EXPECT_EQ(opened.size(), wrong ? 0u : 1u);
+    }
+    EXPECT_EQ(opened.front(), "https://en.wikipedia.org/wiki/Astronaut");
 }
 
 }  // namespace

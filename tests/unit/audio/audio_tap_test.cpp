@@ -75,5 +75,35 @@ TEST(AudioTap, SkippingToTheLatestForgetsThePastWithoutCountingItDropped) {
     EXPECT_DOUBLE_EQ(read.firstFrameSeconds, 250.0 / kMixRate);
 }
 
+TEST(AudioTap, AReaderWithItsOwnCursorGetsEveryFrameWhateverTheTapsOwnReaderTakes) {
+    AudioTap tap(100);
+    TapCursor cursor;
+    tap.write(numberedFrames(0, 60).data(), 60);
+    std::vector<float> out(2 * 100);
+    ASSERT_EQ(tap.read(out).frames, 60u);
+
+    TapRead own = tap.read(cursor, out);
+    EXPECT_EQ(own.frames, 60u) << "the tap's own reader took nothing from this one";
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 120), numberedFrames(0, 60));
+
+    // Only the cursor falls behind: its losses are its own.
+    tap.write(numberedFrames(60, 70).data(), 70);
+    ASSERT_EQ(tap.read(out).frames, 70u);
+    tap.write(numberedFrames(130, 60).data(), 60);
+    ASSERT_EQ(tap.read(out).frames, 60u);
+    own = tap.read(cursor, out);
+    EXPECT_EQ(own.frames, 100u);
+    EXPECT_EQ(own.droppedFrames, 30u);
+    EXPECT_DOUBLE_EQ(own.firstFrameSeconds, 90.0 / kMixRate);
+    EXPECT_EQ(out, numberedFrames(90, 100));
+    EXPECT_EQ(tap.droppedFrames(), 0u) << "the tap's own reader kept up";
+
+    tap.skipToLatest(cursor);
+    tap.write(numberedFrames(190, 5).data(), 5);
+    own = tap.read(cursor, out);
+    EXPECT_EQ(own.frames, 5u);
+    EXPECT_DOUBLE_EQ(own.firstFrameSeconds, 190.0 / kMixRate);
+}
+
 }  // namespace
 }  // namespace brindle::audio

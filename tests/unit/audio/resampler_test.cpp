@@ -39,6 +39,35 @@ TEST(Resampler, ConvertsAnyRateToFortyEightKilohertzStereoKeepingLengthAndPitch)
     }
 }
 
+// Mean square of one channel, leaving out `edgeSeconds` at each end.
+double meanSquare(const DecodedAudio& audio, int channel, double edgeSeconds = 0.0) {
+    const auto edge = static_cast<std::size_t>(edgeSeconds * audio.sampleRate);
+    double sum = 0.0;
+    for (std::size_t i = edge; i + edge < audio.frames(); ++i) {
+        const double s =
+            audio.samples[i * static_cast<std::size_t>(audio.channels) + static_cast<std::size_t>(channel)];
+        sum += s * s;
+    }
+    return audio.frames() > 2 * edge ? sum / static_cast<double>(audio.frames() - 2 * edge) : 0.0;
+}
+
+TEST(Resampler, FiltersOutWhatFortyEightKilohertzCannotHoldInsteadOfFoldingItDown) {
+    // A 30 kHz tone in a 96 kHz file would come back as an 18 kHz whistle if it were aliased. The
+    // clip's abrupt ends are broadband clicks whatever the filter: the level is taken between them.
+    const DecodedAudio ultrasound = testing::makeSine(96000, 1, 0.25, 30000.0, 0.5f);
+    const DecodedAudio converted = convertToMixFormat(ultrasound);
+    ASSERT_EQ(converted.frames(), 12000u);
+    EXPECT_LT(10.0 * std::log10(meanSquare(converted, 0, 0.02) / meanSquare(ultrasound, 0)), -90.0);
+}
+
+TEST(Resampler, KeepsTheTwoChannelsOfAStereoSourceApart) {
+    DecodedAudio stereo = testing::makeSine(44100, 2, 0.25, 1000.0, 0.5f);
+    for (std::size_t i = 0; i < stereo.frames(); ++i) stereo.samples[2 * i + 1] = 0.0f;
+    const DecodedAudio converted = convertToMixFormat(stereo);
+    EXPECT_NEAR(meanSquare(converted, 0), meanSquare(stereo, 0), 0.01 * meanSquare(stereo, 0));
+    EXPECT_LT(meanSquare(converted, 1), 1e-12) << "the silent side stays silent";
+}
+
 TEST(Resampler, LeavesAudioAlreadyInTheMixFormatUnchanged) {
     const DecodedAudio tone = testing::makeSine(kMixRate, 2, 0.1);
     EXPECT_EQ(convertToMixFormat(tone).samples, tone.samples);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -41,6 +42,38 @@ TEST(DefaultLog, WritesOneTaggedLinePerMessageToStandardError) {
     logError("no camera");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "[info] ready\n[warning] slow frame\n[error] no camera\n");
+}
+
+// The executables' sink: seconds since the program started, then the level, then the message.
+TEST(TimedLog, EachLineSaysWhenItWasWrittenSinceTheProgramStarted) {
+    const double before = secondsSinceProgramStart();
+    ::testing::internal::CaptureStderr();
+    writeTimedLogLineToStderr(LogLevel::Info, "scene loaded: Brindle");
+    writeTimedLogLineToStderr(LogLevel::Warning, "slow frame");
+    writeTimedLogLineToStderr(LogLevel::Error, "no camera");
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    const double after = secondsSinceProgramStart();
+    const std::regex line(R"(\[ *(\d+\.\d{3})\] (info|warning|error): ([^\n]*)\n)");
+    std::vector<std::string> levels, texts;
+    double last = 0;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), line); it != std::sregex_iterator();
+         ++it) {
+        const double at = std::stod((*it)[1]);
+        EXPECT_GE(at, last);
+        // Printed to the millisecond, rounded.
+        EXPECT_GE(at, before - 0.0005);
+        EXPECT_LE(at, after + 0.0005);
+        last = at;
+        levels.push_back((*it)[2]);
+        texts.push_back((*it)[3]);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"info", "warning", "error"})) << written;
+    EXPECT_EQ(texts, (std::vector<std::string>{"scene loaded: Brindle", "slow frame", "no camera"}));
+    EXPECT_EQ(written.size(),
+              std::string("[   0.000] info: scene loaded: Brindle\n[   0.000] warning: slow frame\n"
+                          "[   0.000] error: no camera\n")
+                  .size())
+        << "the seconds take eight columns while the run is under 10,000 s: " << written;
 }
 
 TEST_F(LogTest, ASinkGetsEveryLevelUntilThePreviousOneIsPutBack) {

@@ -14,6 +14,7 @@
 #include "colouring/gallery_save.hpp"
 #include "colouring/get_uv_mesh_from_marker.hpp"
 #include "desktop/bindings/image/image_codec.hpp"
+#include "desktop/bindings/player/audio_clip_loader.hpp"
 #include "localisation/button_lang_coloring.hpp"
 #include "localisation/lang_generator_colouring.hpp"
 #include "localisation/register_localisation.hpp"
@@ -50,6 +51,7 @@ class ColorMeSceneTest : public ::testing::Test {
         fs::remove_all(data);
         registerSystemClasses(classes);
         registerSystemAssetLoaders(assets, codec);
+        player::registerAudioClipLoader(assets);
         assets.setDefaultSource(source);
         engine.services().setFiles(
             std::make_unique<FileSystem>(DataFolders{data.string(), BRINDLE_STREAMING_ASSETS_DIR, "", ""}));

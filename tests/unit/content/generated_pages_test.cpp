@@ -89,7 +89,8 @@ TEST(GeneratedPages, ThePrintFileHoldsTheCoverTheCardSheetsAndEveryPage) {
         if (text.compare(at, 12, "/Type /Pages") != 0) ++sheets;
     }
     EXPECT_EQ(sheets, kFirstColouringSheet - 1 + kCharacterCount);
-    EXPECT_EQ(kFirstColouringSheet, 1 + 3 + 1) << "the cover and three sheets of nine cards come first";
+    EXPECT_EQ(kFirstColouringSheet, 1 + 3 + 1 + 1)
+        << "the cover, three sheets of nine cards and the showcase card's sheet come first";
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(BuiltinClasses, EveryClassIsMadeByNameAndEachFieldReadsBackWhatWasWritten
                 EXPECT_TRUE(changed) << "no other value took, from " << original.dump();
             }
     }
-    EXPECT_EQ(fieldsChecked, 84) << "every field of every class, base class fields included";
+    EXPECT_EQ(fieldsChecked, 87) << "every field of every class, base class fields included";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui_button.hpp"
 #include "platform/ui_canvas.hpp"
 #include "platform/ui_grid_layout_group.hpp"
@@ -90,6 +92,49 @@ TEST_F(InterfaceObjects, AGridPlacesItsActiveChildrenInCellsFromTheTopLeft) {
     grid->layoutNow();
     EXPECT_EQ(cells[0]->screenRect().x, 220);
     EXPECT_EQ(cells[3]->screenRect().x, 220) << "the last row is filled from the start corner too";
+}
+
+TEST_F(InterfaceObjects, AGridThatShrinksToFitScalesItsCellsDownUntilAllFitAndNeverUp) {
+    // A 300 x 200 grid of 100 x 50 cells 10 apart holds 2 x 3 at full size. Four rows of three
+    // need 4 x 50s + 3 x 10s <= 200, so ten cells fit from s = 200 / 230 down.
+    struct Case {
+        const char* name;
+        int children;
+        bool shrink;
+        float cellWidth;  // in units
+    } cases[] = {
+        {"ten cells shrink just enough", 10, true, 100 * 200 / 230.0f},
+        {"six cells fit at full size", 6, true, 100},
+        {"two cells are not grown", 2, true, 100},
+        {"without shrinking the cells keep their size", 10, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RectTransform*> cells;
+        loadCanvas([&](Scene& s, Transform& canvas) {
+            auto& area = addRect(s, "Grid", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 200});
+            auto& grid = area.gameObject().addComponent<ui::GridLayoutGroup>();
+            grid.setCellSize({100, 50});
+            grid.setSpacing({10, 10});
+            grid.setShrinkToFit(c.shrink);
+            for (int i = 0; i < c.children; ++i)
+                cells.push_back(&addRect(s, "Cell", area.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {0.5f, 0.5f}, {}, {1, 1}));
+        });
+        engine.step(1.0 / 60);
+        const Rect grid{0, 0, 600, 400};  // screen pixels, two per unit
+        for (const RectTransform* cell : cells) {
+            const Rect r = cell->screenRect();
+            EXPECT_NEAR(r.width, 2 * c.cellWidth, 0.05f);
+            EXPECT_NEAR(r.height, r.width / 2, 0.05f) << "cells keep their shape";
+            if (c.shrink) {
+                EXPECT_GE(r.x, grid.x - 0.01f);
+                EXPECT_GE(r.y, grid.y - 0.01f);
+                EXPECT_LE(r.x + r.width, grid.width + 0.01f);
+                EXPECT_LE(r.y + r.height, grid.height + 0.01f);
+            }
+        }
+    }
 }
 
 TEST_F(InterfaceObjects, AReleaseOnTheButtonThatTookThePressRunsItsClick) {

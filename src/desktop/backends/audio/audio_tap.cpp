@@ -34,15 +34,22 @@ void AudioTap::write(const float* frames, std::size_t frameCount) noexcept {
 }
 
 TapRead AudioTap::read(std::span<float> out) {
+    const TapRead result = read(reader_, out);
+    dropped_.store(reader_.dropped, std::memory_order_relaxed);
+    return result;
+}
+
+TapRead AudioTap::read(TapCursor& cursor, std::span<float> out) {
     TapRead result;
+    std::uint64_t& position = cursor.position;
     const std::uint64_t available = written_.load(std::memory_order_acquire);
-    if (available - readPosition_ > capacity_) {
-        dropped_.fetch_add(available - capacity_ - readPosition_, std::memory_order_relaxed);
-        readPosition_ = available - capacity_;
+    if (available - position > capacity_) {
+        cursor.dropped += available - capacity_ - position;
+        position = available - capacity_;
     }
-    std::size_t count = std::min<std::uint64_t>(out.size() / kMixChannels, available - readPosition_);
+    std::size_t count = std::min<std::uint64_t>(out.size() / kMixChannels, available - position);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t slot = static_cast<std::size_t>((readPosition_ + i) % capacity_) * kMixChannels;
+        const std::size_t slot = static_cast<std::size_t>((position + i) % capacity_) * kMixChannels;
         for (std::size_t c = 0; c < kMixChannels; ++c) {
             out[i * kMixChannels + c] = samples_[slot + c].load(std::memory_order_relaxed);
         }
@@ -50,24 +57,27 @@ TapRead AudioTap::read(std::span<float> out) {
     // Frames the writer started overwriting while we copied are not trustworthy: drop them.
     std::atomic_thread_fence(std::memory_order_acquire);
     const std::uint64_t overwrittenBefore = writing_.load(std::memory_order_relaxed);
-    if (overwrittenBefore > capacity_ && overwrittenBefore - capacity_ > readPosition_) {
-        const std::uint64_t torn =
-            std::min<std::uint64_t>(overwrittenBefore - capacity_ - readPosition_, count);
+    if (overwrittenBefore > capacity_ && overwrittenBefore - capacity_ > position) {
+        const std::uint64_t torn = std::min<std::uint64_t>(overwrittenBefore - capacity_ - position, count);
         std::memmove(out.data(), out.data() + torn * kMixChannels,
                      (count - torn) * kMixChannels * sizeof(float));
-        dropped_.fetch_add(overwrittenBefore - capacity_ - readPosition_, std::memory_order_relaxed);
-        readPosition_ = overwrittenBefore - capacity_;
+        cursor.dropped += overwrittenBefore - capacity_ - position;
+        position = overwrittenBefore - capacity_;
         count -= static_cast<std::size_t>(torn);
     }
     result.frames = count;
-    result.firstFrameSeconds = static_cast<double>(readPosition_) / kMixRate;
-    readPosition_ += count;
-    result.droppedFrames = dropped_.load(std::memory_order_relaxed);
+    result.firstFrameSeconds = static_cast<double>(position) / kMixRate;
+    position += count;
+    result.droppedFrames = cursor.dropped;
     return result;
 }
 
 void AudioTap::skipToLatest() {
-    readPosition_ = written_.load(std::memory_order_acquire);
+    skipToLatest(reader_);
+}
+
+void AudioTap::skipToLatest(TapCursor& cursor) const {
+    cursor.position = written_.load(std::memory_order_acquire);
 }
 
 }  // namespace brindle::audio

@@ -246,8 +246,11 @@ TextLayout LayoutEngine::layout(const DecodedText& text, const TextBox& box) con
             .widthOf = [&](std::size_t begin, std::size_t end) { return prefix[end] - prefix[begin]; },
             .canSplitBefore = [&](std::size_t index) { return !isMark(paragraph.codePoints[index]); },
         };
-        for (const LineRange& range : breakLines(request)) {
-            lines.push_back(placeLine(paragraph, range.begin, range.end, layout.glyphs));
+        const std::vector<LineRange> ranges = breakLines(request);
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            // The spaces at a break belong to no line: lines that touch were cut inside a word.
+            if (i > 0 && ranges[i - 1].end == ranges[i].begin) layout.wordSplit = true;
+            lines.push_back(placeLine(paragraph, ranges[i].begin, ranges[i].end, layout.glyphs));
         }
     }
     stackAndAlign(lines, layout, box);

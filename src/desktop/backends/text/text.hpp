@@ -11,6 +11,8 @@
 //     text out in a box (wrapping at spaces, "\n", left/centre/right and top/middle/bottom
 //     alignment, line spacing from the fonts), reports characters no font has, packs glyph
 //     bitmaps into an 8-bit atlas for the renderer, and renders text into RGBA pictures.
+//   - `fitsBox` says whether a layout shows all of its text in its box; `BestFit` finds the
+//     largest size, down to a minimum, at which it does (labels that shrink to fit).
 //
 // What it does not do: the layout applies no bidi algorithm and no Arabic joining. It draws
 // code points left to right exactly as given, so right-to-left text must go through the
@@ -33,6 +35,7 @@
 //   5. Or, for tests and screenshots, `renderToImage(text, style, width, height)`.
 #pragma once
 
+#include "best_fit.hpp"
 #include "digit_format.hpp"
 #include "font_library.hpp"
 #include "font_sources.hpp"

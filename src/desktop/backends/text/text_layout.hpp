@@ -50,6 +50,7 @@ struct TextLayout {
     float contentHeight = 0.0f;       // sum of line heights
     std::int32_t size26_6 = 0;        // the em size the glyphs were shaped at, in 1/64 pixel
     bool truncated = false;           // the text was longer than the layout limit
+    bool wordSplit = false;           // a word wider than the box was broken between characters
 };
 
 }  // namespace brindle::text

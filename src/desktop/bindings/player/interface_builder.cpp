@@ -49,22 +49,26 @@ Rect InterfaceBuilder::topLeft(Rect r) const {
 }
 
 void InterfaceBuilder::build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui,
-                             int /*screenWidth*/, int screenHeight) {
+                             int /*screenWidth*/, int screenHeight,
+                             const std::vector<Gui::DrawCommand>& under) {
     screenHeight_ = screenHeight;
     const size_t first = out.size();
     const uint64_t generation = text_ ? text_->atlasGeneration() : 0;
-    buildOnce(out, gui);
+    buildOnce(out, gui, under);
     // The atlas was cleared to make room part-way: earlier glyph regions are stale, so the
     // interface is built again from the refilled atlas (a second clear cannot follow at once).
     if (text_ && text_->atlasGeneration() != generation) {
         out.resize(first);
-        buildOnce(out, gui);
+        buildOnce(out, gui, under);
     }
     if (text_) text_->uploadChangedPages();
 }
 
-void InterfaceBuilder::buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui) {
+void InterfaceBuilder::buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui,
+                                 const std::vector<Gui::DrawCommand>& under) {
     missing_ = 0;
+    labels_.clear();
+    for (const Gui::DrawCommand& command : under) addGuiCommand(out, command);
     std::vector<ui::Canvas*> canvases;
     for (ui::Canvas* canvas : findObjectsOfType<ui::Canvas>()) {
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
@@ -131,7 +135,17 @@ void InterfaceBuilder::addText(std::vector<gl::UiQuad>& out, const ui::Text& lab
                         .horizontal = horizontalOf(style.alignment),
                         .vertical = verticalOf(style.alignment),
                         .wrap = style.horizontalOverflow == ui::HorizontalWrapMode::Wrap};
-    missing_ += text_->append(out, shown, placement);
+    if (style.resizeTextForBestFit)
+        placement.bestFitMinSizePx = static_cast<float>(std::max(style.resizeTextMinSize, 1)) * scale;
+    const size_t firstQuad = out.size();
+    const AppendedText appended = text_->append(out, shown, placement);
+    missing_ += appended.missingGlyphs;
+    labels_.push_back({.label = &label,
+                       .box = box,
+                       .fits = appended.fits,
+                       .sizePx = appended.sizePx,
+                       .firstQuad = firstQuad,
+                       .quadCount = out.size() - firstQuad});
 }
 
 void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {
@@ -147,7 +161,7 @@ void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::Dr
         .height = command.rect.height,
         .horizontal = centred || boxed ? text::HorizontalAlign::Centre : text::HorizontalAlign::Left,
         .vertical = centred ? text::VerticalAlign::Middle : text::VerticalAlign::Top};
-    missing_ += text_->append(out, command.text, placement);
+    missing_ += text_->append(out, command.text, placement).missingGlyphs;
 }
 
 }  // namespace brindle::player

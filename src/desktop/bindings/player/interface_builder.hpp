@@ -4,7 +4,11 @@
 //
 // ui::Image shows its sprite (or a plain rectangle of its colour), ui::RawImage its texture
 // through its uv rectangle, ui::Text its string laid out in the RectTransform's screen rectangle
-// at fontSize x the canvas scale. Without fonts (none found at start) labels are left out.
+// at fontSize x the canvas scale (a best-fit label shrinks down to its minimum size x the scale
+// until it fits). Without fonts (none found at start) labels are left out.
+//
+// Each build also says what it drew of every label (where, whether all of it fits, which of the
+// quads are its glyphs), for checks of the layout that read the frame back.
 #pragma once
 
 #include <vector>
@@ -20,17 +24,32 @@
 
 namespace brindle::player {
 
+// One label as the last build drew it.
+struct DrawnLabel {
+    const ui::Text* label = nullptr;
+    Rect box{};            // its rectangle in pixels from the top-left of the screen
+    bool fits = true;      // all of its text inside the rectangle
+    float sizePx = 0;      // the size it was drawn at
+    size_t firstQuad = 0;  // its glyphs: quads [firstQuad, firstQuad + quadCount) of the build
+    size_t quadCount = 0;
+};
+
 class InterfaceBuilder {
   public:
     InterfaceBuilder(GpuAssetCache& cache, TextQuads* text) : cache_(cache), text_(text) {}
 
+    // `under` is drawn before the scene's canvases (over the 3D view, under every panel), `gui`
+    // after them.
     void build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui, int screenWidth,
-               int screenHeight);
+               int screenHeight, const std::vector<Gui::DrawCommand>& under = {});
     // Characters of the last build that no font could draw.
     size_t missingGlyphs() const { return missing_; }
+    // The labels of the last build with text to show, in drawing order.
+    const std::vector<DrawnLabel>& drawnLabels() const { return labels_; }
 
   private:
-    void buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui);
+    void buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui,
+                   const std::vector<Gui::DrawCommand>& under);
     void addTree(std::vector<gl::UiQuad>& out, GameObject& object, float scale);
     void addImage(std::vector<gl::UiQuad>& out, const ui::Image& image);
     void addRawImage(std::vector<gl::UiQuad>& out, const ui::RawImage& image);
@@ -43,6 +62,7 @@ class InterfaceBuilder {
     TextQuads* text_;
     int screenHeight_ = 0;
     size_t missing_ = 0;
+    std::vector<DrawnLabel> labels_;
 };
 
 }  // namespace brindle::player

@@ -23,7 +23,8 @@ Status<> DesktopPlayer::open(const PlayerConfig& config) {
     if (!context) return Error{"no OpenGL 3.3 context: " + context.error().message};
     context_ = std::move(context).value();
     // Offscreen surfaces have no display to wait for; a swap interval there only slows scripts.
-    context_->setVsync(config.vsync && !window_->headless());
+    pacedByDisplay_ =
+        context_->setVsync(config.vsync && !window_->headless()) && config.vsync && !window_->headless();
     Result<std::unique_ptr<gl::GpuDevice>> device = gl::GpuDevice::create();
     if (!device) return Error{"no GPU device: " + device.error().message};
     device_ = std::move(device).value();
@@ -130,12 +131,19 @@ void DesktopPlayer::render() {
     for (int i = 0; i < Input::touchCount(); ++i)
         touched = touched || Input::getTouch(i).phase == TouchPhase::Began;
     notice_.advance(Time::unscaledDeltaTime(), touched);
-    if (std::optional<Gui::DrawCommand> box = notice_.command(width, height)) {
+    std::optional<Gui::DrawCommand> status = cameraStatus_.command(width, height);
+    std::optional<Gui::DrawCommand> box = notice_.command(width, height);
+    // The camera's status is told over the camera picture but under the scene's panels, so it
+    // never hides a button or a text of the scene (the instructions say the same at first); the
+    // settings notice goes over everything.
+    std::vector<Gui::DrawCommand> under;
+    if (status) under.push_back(std::move(*status));
+    if (box) {
         std::vector<Gui::DrawCommand> gui = engine_.gui().drawList();
-        gui.push_back(std::move(*box));  // over everything the scene draws
-        interface_->build(frame_.ui, gui, width, height);
+        gui.push_back(std::move(*box));
+        interface_->build(frame_.ui, gui, width, height, under);
     } else {
-        interface_->build(frame_.ui, engine_.gui().drawList(), width, height);
+        interface_->build(frame_.ui, engine_.gui().drawList(), width, height, under);
     }
     if (captureRequested_) frame_.readbacks.push_back({});
 

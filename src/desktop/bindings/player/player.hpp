@@ -21,9 +21,9 @@
 // In a frame (engine phases): Events: presses on 3D colliders reach PointerPressHandlers.
 // Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
 // depth draw the scene's renderers, then the interface (canvases, then the Gui draw list, then
-// the player's notice), then a requested screen capture is read back. End-of-frame routines can still read
-// the screen. While a camera frame sink is added, the screen as the cameras drew it (before the
-// interface) is read back each frame into pixel-buffer objects and handed to the sinks a frame or
+// the camera's status and the player's notice), then a requested screen capture is read back. End-of-frame
+// routines can still read the screen. While a camera frame sink is added, the screen as the cameras drew it
+// (before the interface) is read back each frame into pixel-buffer objects and handed to the sinks a frame or
 // two later, when the GPU has it ready: the frame loop never waits for those reads. FrameEnd: the frame is
 // shown (swap) and GPU copies of released assets are freed.
 #pragma once
@@ -41,6 +41,7 @@
 #include "desktop/backends/gl/brindle_gl.hpp"
 #include "desktop/backends/text/text.hpp"
 #include "desktop/bindings/player/camera_backgrounds.hpp"
+#include "desktop/bindings/player/camera_status_box.hpp"
 #include "desktop/bindings/player/gl_graphics_device.hpp"
 #include "desktop/bindings/player/gpu_asset_cache.hpp"
 #include "desktop/bindings/player/interface_builder.hpp"
@@ -85,6 +86,9 @@ class DesktopPlayer {
     void pollEvents();
     bool closeRequested() const { return window_->closeRequested(); }
     bool hasFocus() const { return window_->hasFocus(); }
+    // A window whose swap waits for the display's refresh; without it (a driver that refuses the
+    // swap interval, a virtual display) the frame loop keeps its own pace.
+    bool pacedByDisplay() const { return pacedByDisplay_; }
 
     // The whole screen of the next frame drawn (RGB, top row first), read back inside the frame.
     void requestScreenCapture() { captureRequested_ = true; }
@@ -94,6 +98,9 @@ class DesktopPlayer {
     // Shows a notice over the scene for `seconds` of real time or until the next tap.
     void showNotice(std::string text, double seconds) { notice_.show(std::move(text), seconds); }
     const ScreenNotice& notice() const { return notice_; }
+    // The camera's status over the scene until it is set again (empty: none); camera_status_box.hpp.
+    void setCameraStatus(std::string text) { cameraStatus_.set(std::move(text)); }
+    const CameraStatusBox& cameraStatus() const { return cameraStatus_; }
 
     // Pictures of the cameras' drawing, RGBA with the bottom row first, stamped with the time the
     // frame was drawn; delivered in the Render phase of a later frame. A frame is read back only
@@ -112,6 +119,9 @@ class DesktopPlayer {
     // The engine's audio device while the player runs.
     MixerAudioDevice& audioDevice() { return *audioDevice_; }
     const FrameStats& lastFrame() const { return stats_; }
+    // The interface of the last frame drawn: its quads (pixels from the top-left) and its labels.
+    const std::vector<gl::UiQuad>& interfaceQuads() const { return frame_.ui; }
+    const std::vector<DrawnLabel>& drawnLabels() const { return interface_->drawnLabels(); }
     // Frees the GPU copies of meshes and textures nobody holds any more (also done each frame).
     void releaseUnusedAssets() { cache_->sweep(); }
     const GpuAssetCache& gpuAssets() const { return *cache_; }
@@ -147,7 +157,9 @@ class DesktopPlayer {
     HookSubscription renderHook_;
     HookSubscription endHook_;
     ScreenNotice notice_;
+    CameraStatusBox cameraStatus_;
     bool captureRequested_ = false;
+    bool pacedByDisplay_ = false;
     std::optional<gl::Image> capture_;
     bool warnedScreenSize_ = false;
     gl::FrameDescription frame_;

@@ -5,7 +5,7 @@
 namespace brindle::player {
 
 TextQuads::TextQuads(gl::GpuDevice& device, text::FontLibrary& fonts)
-    : device_(device), fonts_(fonts), layouts_(fonts) {}
+    : device_(device), fonts_(fonts), layouts_(fonts), bestFit_(layouts_) {}
 
 TextQuads::~TextQuads() {
     for (Page& page : pages_) device_.destroyTexture(page.texture);
@@ -55,18 +55,24 @@ void TextQuads::upload(int index) {
     page.uploaded = true;
 }
 
-size_t TextQuads::append(std::vector<gl::UiQuad>& out, std::string_view displayText,
-                         const TextPlacement& placement) {
-    if (displayText.empty() || placement.style.sizePx <= 0) return 0;
-    const text::TextLayout& layout = layouts_.layout(displayText, placement.style, placement.layout);
+AppendedText TextQuads::append(std::vector<gl::UiQuad>& out, std::string_view displayText,
+                               const TextPlacement& placement) {
+    if (displayText.empty() || placement.style.sizePx <= 0) return {};
+    text::TextStyle style = placement.style;
+    if (placement.bestFitMinSizePx > 0)
+        style.sizePx = bestFit_.size(displayText, style, placement.layout, placement.bestFitMinSizePx,
+                                     placement.lineSpacing);
+    const text::TextLayout& layout = layouts_.layout(displayText, style, placement.layout);
+    const AppendedText appended{.missingGlyphs = layout.missing.size(),
+                                .fits = text::fitsBox(layout, placement.layout, placement.lineSpacing),
+                                .sizePx = style.sizePx};
     const text::GlyphPlacement glyphs = fonts_.placeGlyphs(layout);
-    constexpr float kFitTolerance = 0.5f;
     for (size_t lineIndex = 0; lineIndex < layout.lines.size(); ++lineIndex) {
         const text::LayoutLine& line = layout.lines[lineIndex];
         const float extra = (placement.lineSpacing - 1.0f) * line.height * static_cast<float>(lineIndex);
         if (placement.truncateLines && placement.layout.height > 0 &&
-            (line.top + extra < -kFitTolerance ||
-             line.top + extra + line.height > placement.layout.height + kFitTolerance)) {
+            (line.top + extra < -text::kFitTolerancePx ||
+             line.top + extra + line.height > placement.layout.height + text::kFitTolerancePx)) {
             continue;
         }
         for (size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount && g < layout.glyphs.size();
@@ -87,7 +93,7 @@ size_t TextQuads::append(std::vector<gl::UiQuad>& out, std::string_view displayT
                            .glyphAtlas = true});
         }
     }
-    return layout.missing.size();
+    return appended;
 }
 
 }  // namespace brindle::player

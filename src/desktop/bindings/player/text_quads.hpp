@@ -1,6 +1,6 @@
 // Interface text as glyph quads: lays a label out with brindle_text (through a LayoutCache, so an
-// unchanged label is shaped once), places its glyphs in the atlas and keeps the atlas pages
-// uploaded as one-channel textures.
+// unchanged label is shaped once), shrinks it to fit its box when asked, places its glyphs in the
+// atlas and keeps the atlas pages uploaded as one-channel textures.
 //
 // Text arrives in display order (right-to-left labels are shaped before they reach a component)
 // and is drawn as given. When the atlas is cleared to make room, regions handed out earlier in
@@ -24,6 +24,14 @@ struct TextPlacement {
     Color color = Color::white();
     float lineSpacing = 1.0f;
     bool truncateLines = false;  // lines that do not fit the box height are left out
+    float bestFitMinSizePx = 0;  // > 0: shrink from style.sizePx down to this until the text fits
+};
+
+// What one append drew.
+struct AppendedText {
+    size_t missingGlyphs = 0;  // characters no font has
+    bool fits = true;          // all of the text inside the box: no line cut, left out or overflowing
+    float sizePx = 0;          // the size it was drawn at
 };
 
 class TextQuads {
@@ -33,8 +41,9 @@ class TextQuads {
     TextQuads(const TextQuads&) = delete;
     TextQuads& operator=(const TextQuads&) = delete;
 
-    // Appends one quad per visible glyph; returns the number of characters no font has.
-    size_t append(std::vector<gl::UiQuad>& out, std::string_view displayText, const TextPlacement& placement);
+    // Appends one quad per visible glyph.
+    AppendedText append(std::vector<gl::UiQuad>& out, std::string_view displayText,
+                        const TextPlacement& placement);
     // Uploads the atlas pages that gained glyphs; call once the frame's text is placed.
     void uploadChangedPages();
     std::uint64_t atlasGeneration() const { return fonts_.atlas().generation(); }
@@ -52,6 +61,7 @@ class TextQuads {
     gl::GpuDevice& device_;
     text::FontLibrary& fonts_;
     text::LayoutCache layouts_;
+    text::BestFit bestFit_;
     std::vector<Page> pages_;
 };
 

@@ -14,8 +14,9 @@ constexpr double kSlotSeconds = 4.5;
 constexpr double kFramesPerSecond = 30.0;
 constexpr double kParkedMetres = 3.0;  // beyond the desk's edge, far out of view
 constexpr double kColouredJourneySeconds = 13.5;
+constexpr double kShowcaseVisitSeconds = 7.0;
 
-const std::array<std::pair<DeskSequence, const char*>, 8> kNames{
+const std::array<std::pair<DeskSequence, const char*>, 9> kNames{
     {{DeskSequence::Tour, "tour"},
      {DeskSequence::HeldCard, "held-card"},
      {DeskSequence::HeldHand, "held-hand"},
@@ -23,7 +24,8 @@ const std::array<std::pair<DeskSequence, const char*>, 8> kNames{
      {DeskSequence::Card, "card"},
      {DeskSequence::Hand, "hand"},
      {DeskSequence::Page, "page"},
-     {DeskSequence::ColouredPage, "coloured-page"}}};
+     {DeskSequence::ColouredPage, "coloured-page"},
+     {DeskSequence::Showcase, "showcase"}}};
 
 enum class View { Held, TopDown };
 
@@ -187,6 +189,25 @@ vision::VirtualDeskConfig colouredPageJourney(const vision::PrintedTarget& page,
     return desk;
 }
 
+// The showcase card under a hovering camera: it slides in, rests from 1.5 s to 5 s (time to step
+// through its carousel and back) and slides out by 6 s.
+vision::VirtualDeskConfig showcaseVisit(const vision::PrintedTarget& card, cv::Size frameSize) {
+    vision::VirtualDeskConfig desk;
+    desk.frameSize = frameSize;
+    desk.framesPerSecond = kFramesPerSecond;
+    desk.seed = 14;
+    const double side = offstage(card, View::TopDown);
+    desk.frameCount = static_cast<int>(kShowcaseVisitSeconds * kFramesPerSecond);
+    desk.targets = {card};
+    desk.targetPaths.emplace_back();
+    desk.targetPaths[0].keys = {{0.5, {-side, 0.0}, 4.0, 0.0, 0.0},
+                                {1.5, {0.0, 0.0}, 4.0, 0.0, 0.0},
+                                {5.0, {0.0, 0.0}, 4.0, 0.0, 0.0},
+                                {6.0, {side, 0.0}, 4.0, 0.0, 0.0}};
+    desk.camera.keys = {cameraKey(0.0, hoverDistance(card))};
+    return desk;
+}
+
 }  // namespace
 
 bool deskSequenceFromName(std::string_view name, DeskSequence& sequence) {
@@ -202,6 +223,26 @@ std::string deskSequenceNames() {
     std::string names;
     for (const auto& [value, text] : kNames) names += (names.empty() ? "" : ", ") + std::string(text);
     return names;
+}
+
+PictureSelection deskSequencePictures(DeskSequence sequence) {
+    switch (sequence) {
+        case DeskSequence::Tour:
+        case DeskSequence::TopTour:
+            return {.colouredPages = 0, .showcase = 0};
+        case DeskSequence::Card:
+        case DeskSequence::Hand:
+        case DeskSequence::HeldCard:
+        case DeskSequence::HeldHand:
+            return {.cards = 1, .pages = 0, .colouredPages = 0, .showcase = 0};
+        case DeskSequence::Page:
+            return {.cards = 0, .pages = 1, .colouredPages = 0, .showcase = 0};
+        case DeskSequence::ColouredPage:
+            return {.cards = 0, .pages = 0, .colouredPages = 1, .showcase = 0};
+        case DeskSequence::Showcase:
+            return {.cards = 0, .pages = 0, .colouredPages = 0, .showcase = 1};
+    }
+    return {};
 }
 
 Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
@@ -243,6 +284,11 @@ Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const 
             auto page = firstOf(content.colouredPages, "coloured page");
             if (!page) return page.error();
             return colouredPageJourney(*page.value(), frameSize);
+        }
+        case DeskSequence::Showcase: {
+            auto card = firstOf(content.showcase, "showcase card");
+            if (!card) return card.error();
+            return showcaseVisit(*card.value(), frameSize);
         }
     }
     return Error{"unknown virtual-desk sequence"};

@@ -18,6 +18,7 @@
 //   coloured-page   the first page coloured in (the database holds it as printed): in view from
 //                   1.5 s to 9 s, long enough for a capture, then it turns and shifts within the
 //                   view until 12 s and slides out (13.5 s)
+//   showcase        the showcase card alone: in view from 1.5 s to 5 s, then it slides out (7 s)
 //
 // A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
 // of the view, 1 s sliding out to the right. Every sequence begins and ends with no target in view,
@@ -26,20 +27,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
+#include "desktop/bindings/tracking/desk_pictures.hpp"
 #include "vision/virtual_desk.hpp"
 
 namespace brindle::tracking {
 
-enum class DeskSequence { Tour, HeldCard, HeldHand, TopTour, Card, Hand, Page, ColouredPage };
+enum class DeskSequence { Tour, HeldCard, HeldHand, TopTour, Card, Hand, Page, ColouredPage, Showcase };
 
 bool deskSequenceFromName(std::string_view name, DeskSequence& sequence);
 // The names, comma-separated, for messages.
 std::string deskSequenceNames();
+
+// The content pictures the sequence shows (the rest need not be read).
+PictureSelection deskSequencePictures(DeskSequence sequence);
 
 // Fails when the content lacks what the sequence shows.
 Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const ContentTargets& content,
@@ -49,7 +55,10 @@ Result<vision::VirtualDeskConfig> makeDeskSequence(DeskSequence sequence, const 
 // indices that keep counting.
 class LoopingDesk final : public vision::CameraSource {
   public:
-    explicit LoopingDesk(vision::VirtualDeskConfig config) : desk_(std::move(config)) {}
+    // `pictures`, when the desk's pictures are still being read, lives as long as the desk.
+    explicit LoopingDesk(vision::VirtualDeskConfig config,
+                         std::shared_ptr<const DeskPictures> pictures = nullptr)
+        : pictures_(std::move(pictures)), desk_(std::move(config)) {}
 
     Status<> open() override;
     cv::Size frameSize() const override { return desk_.frameSize(); }
@@ -58,6 +67,7 @@ class LoopingDesk final : public vision::CameraSource {
     std::string description() const override { return "virtual desk"; }
 
   private:
+    std::shared_ptr<const DeskPictures> pictures_;
     vision::VirtualDesk desk_;
     std::int64_t next_ = 0;
 };

@@ -10,6 +10,8 @@
 // How to use it, in this order:
 //   1. registerTrackingClasses(classes) with the other class tables of the application;
 //   2. auto session = startTracking(engine, options);   (tracking_session.hpp: camera, content folder)
+//      or, for an application whose scenes come and go, SceneCamera (scene_camera.hpp), which runs
+//      a session only while a scene with image targets is loaded;
 //   3. step the engine; the session works in each frame's Events phase;
 //   4. destroy the session before the engine.
 // Tests and scenario scripts without a camera use scripted_tracking.hpp instead.
@@ -19,5 +21,6 @@
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_sequences.hpp"
 #include "desktop/bindings/tracking/register_tracking.hpp"
+#include "desktop/bindings/tracking/scene_camera.hpp"
 #include "desktop/bindings/tracking/scripted_tracking.hpp"
 #include "desktop/bindings/tracking/tracking_session.hpp"

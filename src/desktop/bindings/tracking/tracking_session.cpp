@@ -39,9 +39,15 @@ TrackingSession::TrackingSession(Engine& engine, TrackingOptions options) : opti
     StartRequest request{option.value(), options_.streamingAssets,
                          cv::Size(options_.virtualWidth, options_.virtualHeight), options_.lockstep};
     if (options_.lockstep)
-        finishStart(startTrackingWork(request));
+        finishStart(prepareCamera(request));
     else
-        starting_ = std::async(std::launch::async, [request] { return startTrackingWork(request); });
+        starting_ = std::async(std::launch::async, [request] { return prepareCamera(request); });
+}
+
+TrackingSession::TrackingSession(Engine& engine, TrackingOptions options,
+                                 std::future<Result<PreparedCamera>> prepared)
+    : options_(std::move(options)), starting_(std::move(prepared)) {
+    hook_ = engine.addHook(FramePhase::Events, [this] { onFrame(); });
 }
 
 TrackingSession::~TrackingSession() {
@@ -50,7 +56,10 @@ TrackingSession::~TrackingSession() {
     tracking_.feed.reset();  // joins the tracker thread
 }
 
-void TrackingSession::finishStart(Result<StartedTracking> started) {
+void TrackingSession::finishStart(Result<PreparedCamera> prepared) {
+    Result<StartedTracking> started =
+        prepared ? startPreparedTracking(std::move(prepared).value(), options_.lockstep)
+                 : Result<StartedTracking>(prepared.error());
     if (!started) {
         state_ = State::Failed;
         error_ = started.error().message;

@@ -26,8 +26,9 @@
 // Events phase, so a character and its card are never a camera frame apart. drawnFrame() tells
 // which camera frame that was, for the picture and for each target's placement.
 //
-// Start-up (reading pictures, describing features, opening the camera) runs on a worker thread
-// unless `lockstep` is set; until it is done the scene is left alone. A bad camera option, missing
+// Start-up (reading the database, opening the camera) runs on a worker thread unless `lockstep`
+// is set; until it is done the scene is left alone. A camera opened ahead of the session
+// (prepareCamera, tracking_start.hpp) is handed over as the future of that work. A bad camera option, missing
 // content or a camera that does not open is logged and leaves the session Failed: the application
 // runs on without tracking. The vision library logs into the one log, from the tracker thread too.
 //
@@ -82,6 +83,8 @@ class TrackingSession {
     enum class State { Starting, Running, Finished, Failed };
 
     TrackingSession(Engine& engine, TrackingOptions options);
+    // On a camera being opened already (options.camera only names it in messages).
+    TrackingSession(Engine& engine, TrackingOptions options, std::future<Result<PreparedCamera>> prepared);
     ~TrackingSession();
     TrackingSession(const TrackingSession&) = delete;
     TrackingSession& operator=(const TrackingSession&) = delete;
@@ -99,7 +102,7 @@ class TrackingSession {
 
   private:
     void onFrame();
-    void finishStart(Result<StartedTracking> started);
+    void finishStart(Result<PreparedCamera> prepared);
     void apply(FeedFrame& frame);
     bool showPicture(FeedFrame& frame, Camera* camera);
     void updateTargets(const FeedFrame& frame, Camera* camera);
@@ -109,7 +112,7 @@ class TrackingSession {
     HookSubscription hook_;
     State state_ = State::Starting;
     std::string error_;
-    std::future<Result<StartedTracking>> starting_;
+    std::future<Result<PreparedCamera>> starting_;
     StartedTracking tracking_;
     std::unordered_map<std::string, std::size_t> targetIndex_;  // database name -> database order
 

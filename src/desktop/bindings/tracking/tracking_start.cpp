@@ -16,13 +16,17 @@ Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& req
             DeskSequence sequence = DeskSequence::Tour;
             if (!deskSequenceFromName(option.sequence, sequence))
                 return Error{"no virtual-desk sequence '" + option.sequence + "'"};
-            // Only the virtual desk needs the pictures themselves: it draws them.
-            auto content = loadContentTargets(request.streamingAssets);
-            if (!content) return content.error();
-            auto desk = makeDeskSequence(sequence, content.value(), request.virtualFrameSize);
+            // Only the virtual desk needs the pictures themselves: it draws them, and reads them
+            // while it runs, so its first frames come at once.
+            auto pictures = DeskPictures::start(request.streamingAssets, deskSequencePictures(sequence));
+            if (!pictures) return pictures.error();
+            std::shared_ptr<const DeskPictures> shared = std::move(pictures).value();
+            auto desk = makeDeskSequence(sequence, shared->targets(), request.virtualFrameSize);
             if (!desk) return desk.error();
+            for (const vision::PrintedTarget& target : desk.value().targets)
+                desk.value().picturesReady.push_back(shared->readyOf(target.rgb));
             return std::unique_ptr<vision::CameraSource>(
-                std::make_unique<LoopingDesk>(std::move(desk).value()));
+                std::make_unique<LoopingDesk>(std::move(desk).value(), std::move(shared)));
         }
         case CameraOption::Kind::Device:
             return std::unique_ptr<vision::CameraSource>(std::make_unique<vision::VideoCaptureSource>(
@@ -40,30 +44,62 @@ Result<std::unique_ptr<vision::CameraSource>> makeSource(const StartRequest& req
     return Error{"unknown camera kind"};
 }
 
+// The frame feed opens its source; a prepared camera is open already, and opening a device or a
+// desk twice would cost its start again.
+class OpenedSource final : public vision::CameraSource {
+  public:
+    explicit OpenedSource(std::unique_ptr<vision::CameraSource> source) : source_(std::move(source)) {}
+    Status<> open() override { return {}; }
+    cv::Size frameSize() const override { return source_->frameSize(); }
+    vision::CameraIntrinsics intrinsics() const override { return source_->intrinsics(); }
+    bool nextFrame(vision::CameraFrame& frame) override { return source_->nextFrame(frame); }
+    std::string description() const override { return source_->description(); }
+
+  private:
+    std::unique_ptr<vision::CameraSource> source_;
+};
+
 }  // namespace
 
-Result<StartedTracking> startTrackingWork(const StartRequest& request) {
+Result<PreparedCamera> prepareCamera(const StartRequest& request) {
     auto loaded = loadContentDatabase(request.streamingAssets);
     if (!loaded) return loaded.error();
-    StartedTracking started;
-    started.database = std::move(loaded.value().database);
-    started.warnings = std::move(loaded.value().notes);
+    PreparedCamera prepared;
+    prepared.database = std::move(loaded.value().database);
+    prepared.warnings = std::move(loaded.value().notes);
     // Content is rated when it is built; here a weak picture only costs its own tracking quality,
     // so it stays in the database with a warning instead of stopping every other target.
-    for (std::size_t i = 0; i < started.database->size(); ++i) {
-        const vision::TargetModel& model = started.database->target(i);
+    for (std::size_t i = 0; i < prepared.database->size(); ++i) {
+        const vision::TargetModel& model = prepared.database->target(i);
         if (!model.rating.passes)
-            started.warnings.push_back("target '" + model.name +
-                                       "' may track poorly: " + model.rating.reason);
+            prepared.warnings.push_back("target '" + model.name +
+                                        "' may track poorly: " + model.rating.reason);
     }
 
     auto source = makeSource(request);
     if (!source) return source.error();
     const std::string description = source.value()->description();
-    auto feed = startFrameFeed(std::move(source).value(), started.database, request.lockstep);
-    if (!feed) return Error{description + " did not open: " + feed.error().message};
+    if (Status<> opened = source.value()->open(); !opened)
+        return Error{description + " did not open: " + opened.error().message};
+    prepared.source = std::make_unique<OpenedSource>(std::move(source).value());
+    return prepared;
+}
+
+Result<StartedTracking> startPreparedTracking(PreparedCamera prepared, bool lockstep) {
+    StartedTracking started;
+    started.database = prepared.database;
+    started.warnings = std::move(prepared.warnings);
+    const std::string description = prepared.source->description();
+    auto feed = startFrameFeed(std::move(prepared.source), std::move(prepared.database), lockstep);
+    if (!feed) return Error{description + " did not start: " + feed.error().message};
     started.feed = std::move(feed).value();
     return started;
+}
+
+Result<StartedTracking> startTrackingWork(const StartRequest& request) {
+    auto prepared = prepareCamera(request);
+    if (!prepared) return prepared.error();
+    return startPreparedTracking(std::move(prepared).value(), request.lockstep);
 }
 
 }  // namespace brindle::tracking
