@@ -1,5 +1,7 @@
 #include "content_gen/page_renderer.hpp"
 
+#include <numbers>
+
 #include "content_gen/cairo_handles.hpp"
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/page_layout.hpp"
@@ -8,6 +10,19 @@
 #include "content_gen/text_painter.hpp"
 
 namespace brindle::content {
+
+namespace {
+
+void roundedBand(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
+
+}  // namespace
 
 FigurePlacement pageFigurePlacement(const Figure& figure) {
     // The character stands on the ground with its feet at y = 2700, as the figure always has.
@@ -45,11 +60,21 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
                 style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Crayon, ink.outline,
                 &crayon);
 
-    // The name in solid letters, printed for good like the frame: big and dark enough to be seen
-    // from as far as a child holds the phone over a whole page, and the same on every coloured copy.
-    textPathFitted(cr, character.name, kPageFrameInner + 120, kPageNameTop, w - 2 * (kPageFrameInner + 120),
-                   kPageNameHeight, kPageNameHeight);
+    // The name in white letters on a band of solid ink, printed for good like the frame: big and
+    // dark enough to be seen from as far as a child holds the phone over a whole page, the same on
+    // every coloured copy, and the reverse of a card's dark name on white.
+    const double nameLeft = kPageFrameInner + 120, nameWidth = w - 2 * nameLeft;
+    const double letters = kPageNameHeight * 0.8, lettersTop = kPageNameTop + (kPageNameHeight - letters) / 2;
+    textPathFitted(cr, character.name, nameLeft, lettersTop, nameWidth, letters, letters);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    const double pad = 0.3 * letters;
+    roundedBand(cr, x1 - pad, kPageNameTop, x2 - x1 + 2 * pad, kPageNameHeight, 0.25 * kPageNameHeight);
     cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    textPathFitted(cr, character.name, nameLeft, lettersTop, nameWidth, letters, letters);
+    cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
 }

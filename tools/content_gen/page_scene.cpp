@@ -53,132 +53,132 @@ const std::map<std::string, PageScene>& scenes() {
          {Ground::MoonSurface,
           {at(M::Planet, S::SkyLeft), at(M::Star, S::SkyRight), at(M::Moon, S::MidLeft),
            at(M::Rocket, S::MidRight), at(M::Rocket, S::GroundLeft), at(M::Tent, S::GroundRight)},
-          {M::Star, M::Planet, M::Moon, M::Rocket}}},
+          {M::Tent, M::Flask, M::Camera, M::Gear}}},
         {"doctor",
          {Ground::Floor,
           {at(M::Stethoscope, S::SkyLeft), at(M::PillBottle, S::SkyRight), at(M::FirstAidKit, S::MidLeft),
            at(M::Flask, S::MidRight), at(M::FirstAidKit, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
-          {M::Heart, M::PillBottle, M::Stethoscope, M::FirstAidKit}}},
+          {M::Heart, M::Book, M::Apple, M::Bookshelf}}},
         {"firefighter",
          {Ground::Hill,
           {at(M::Hydrant, S::SkyLeft), at(M::Flame, S::SkyRight), at(M::Ladder, S::MidLeft),
            at(M::Badge, S::MidRight), at(M::Hydrant, S::GroundLeft), at(M::House, S::GroundRight)},
-          {M::Flame, M::Hydrant, M::Ladder, M::Badge}}},
+          {M::House, M::TrafficCone, M::Car, M::Tree}}},
         {"chef",
          {Ground::Floor,
           {at(M::Cupcake, S::SkyLeft), at(M::CookingPot, S::SkyRight), at(M::Bread, S::MidLeft),
            at(M::Carrot, S::MidRight), at(M::CookingPot, S::GroundLeft), at(M::Carrot, S::GroundRight, true)},
-          {M::CookingPot, M::Carrot, M::Cupcake, M::Apple}}},
+          {M::Apple, M::Oven, M::Fish, M::Flame}}},
         {"farmer",
          {Ground::Hill,
           {at(M::House, S::SkyLeft), at(M::Sun, S::SkyRight), at(M::Carrot, S::MidLeft),
            at(M::Apple, S::MidRight), at(M::House, S::GroundLeft), at(M::Tree, S::GroundRight)},
-          {M::Carrot, M::Apple, M::Flower, M::Sun}}},
+          {M::Tree, M::Flower, M::Kennel, M::Cloud}}},
         {"pilot",
          {Ground::Hill,
           {at(M::Aeroplane, S::SkyLeft), at(M::Tower, S::SkyRight), at(M::Cloud, S::MidLeft),
            at(M::Sun, S::MidRight), at(M::Aeroplane, S::GroundLeft, true), at(M::Tower, S::GroundRight)},
-          {M::Aeroplane, M::Cloud, M::Sun, M::Star}}},
+          {M::Star, M::Envelope, M::Lighthouse, M::House}}},
         {"police",
          {Ground::Hill,
           {at(M::Badge, S::SkyLeft), at(M::Car, S::SkyRight), at(M::TrafficCone, S::MidLeft),
            at(M::Tower, S::MidRight), at(M::Car, S::GroundLeft), at(M::House, S::GroundRight)},
-          {M::Badge, M::TrafficCone, M::Car, M::Star}}},
+          {M::Star, M::House, M::Hydrant, M::LightBulb}}},
         {"teacher",
          {Ground::Floor,
           {at(M::Blackboard, S::SkyLeft), at(M::Book, S::SkyRight), at(M::Bookshelf, S::MidLeft),
            at(M::Apple, S::MidRight), at(M::Blackboard, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
-          {M::Apple, M::Book, M::Star, M::Blackboard}}},
+          {M::Star, M::Palette, M::LightBulb, M::Flower}}},
         {"builder",
          {Ground::Hill,
           {at(M::BrickWall, S::SkyLeft), at(M::Hammer, S::SkyRight), at(M::Crane, S::MidLeft),
            at(M::Wrench, S::MidRight), at(M::BrickWall, S::GroundLeft), at(M::House, S::GroundRight)},
-          {M::Hammer, M::Wrench, M::TrafficCone, M::BrickWall}}},
+          {M::House, M::TrafficCone, M::Gear, M::Ladder}}},
         {"painter",
          {Ground::Floor,
           {at(M::Palette, S::SkyLeft), at(M::Easel, S::SkyRight), at(M::Flower, S::MidLeft),
            at(M::Heart, S::MidRight), at(M::Easel, S::GroundLeft), at(M::Flower, S::GroundRight)},
-          {M::Palette, M::Flower, M::Heart, M::Star}}},
+          {M::Star, M::House, M::Sun, M::Tree}}},
         {"musician",
          {Ground::Stage,
-          {at(M::Drum, S::SkyLeft), at(M::Moon, S::SkyRight), at(M::MusicNote, S::MidLeft),
-           at(M::Star, S::MidRight), at(M::Drum, S::GroundLeft), at(M::Spotlight, S::SkyMiddle)},
-          {M::MusicNote, M::Drum, M::Star, M::Heart}}},
+          {at(M::Drum, S::SkyLeft), at(M::Guitar, S::SkyRight), at(M::MusicNote, S::MidLeft),
+           at(M::Star, S::MidRight), at(M::Drum, S::GroundLeft), at(M::MusicNote, S::GroundRight)},
+          {M::Heart, M::Flower, M::LightBulb, M::Moon}}},
         {"scientist",
          {Ground::Floor,
           {at(M::Flask, S::SkyLeft), at(M::Bubbles, S::SkyRight), at(M::LightBulb, S::MidLeft),
            at(M::Gear, S::MidRight), at(M::Flask, S::GroundLeft, true), at(M::Bookshelf, S::GroundRight)},
-          {M::Flask, M::LightBulb, M::Gear, M::Bubbles}}},
+          {M::Book, M::Planet, M::Star, M::Flame}}},
         {"nurse",
          {Ground::Floor,
           {at(M::FirstAidKit, S::SkyLeft), at(M::PillBottle, S::SkyRight), at(M::Heart, S::MidLeft),
            at(M::Book, S::MidRight), at(M::Flower, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
-          {M::Heart, M::FirstAidKit, M::PillBottle, M::Flower}}},
+          {M::Flower, M::Stethoscope, M::Apple, M::Star}}},
         {"mailcarrier",
          {Ground::Hill,
           {at(M::Envelope, S::SkyLeft), at(M::Mailbox, S::SkyRight), at(M::House, S::MidLeft),
            at(M::Tree, S::MidRight), at(M::Mailbox, S::GroundLeft), at(M::House, S::GroundRight)},
-          {M::Envelope, M::Mailbox, M::Heart, M::House}}},
+          {M::Heart, M::Car, M::Kennel, M::Cloud}}},
         {"diver",
          {Ground::SeaBed,
           {at(M::Bubbles, S::SkyLeft), at(M::Shell, S::SkyRight), at(M::Seaweed, S::MidLeft),
            at(M::Anchor, S::MidRight), at(M::Seaweed, S::GroundLeft), at(M::Anchor, S::GroundRight)},
-          {M::Fish, M::Shell, M::Bubbles, M::Seaweed}}},
+          {M::Fish, M::Boat, M::Camera, M::Star}}},
         {"baker",
          {Ground::Floor,
           {at(M::Cupcake, S::SkyLeft), at(M::Oven, S::SkyRight), at(M::Bread, S::MidLeft),
            at(M::CookingPot, S::MidRight), at(M::Oven, S::GroundLeft), at(M::Bread, S::GroundRight)},
-          {M::Bread, M::Cupcake, M::Heart, M::Apple}}},
+          {M::Heart, M::Apple, M::Carrot, M::House}}},
         {"fisher",
          {Ground::Water,
           {at(M::Shell, S::SkyLeft), at(M::Boat, S::SkyRight), at(M::Seaweed, S::MidLeft),
            at(M::Fish, S::MidRight), at(M::Boat, S::GroundLeft), at(M::Lighthouse, S::GroundRight)},
-          {M::Fish, M::Shell, M::Anchor, M::Boat}}},
+          {M::Sun, M::Bubbles, M::Cloud, M::Heart}}},
         {"gardener",
          {Ground::Hill,
           {at(M::Carrot, S::SkyLeft), at(M::Apple, S::SkyRight), at(M::Cloud, S::MidLeft),
            at(M::Tree, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Flower, S::GroundRight)},
-          {M::Flower, M::Carrot, M::Apple, M::Tree}}},
+          {M::Flower, M::Sun, M::House, M::Ladder}}},
         {"mechanic",
          {Ground::Floor,
           {at(M::Gear, S::SkyLeft), at(M::Car, S::SkyRight), at(M::Hammer, S::MidLeft),
            at(M::TrafficCone, S::MidRight), at(M::Car, S::GroundLeft), at(M::TrafficCone, S::GroundRight)},
-          {M::Wrench, M::Gear, M::Car, M::Hammer}}},
+          {M::Wrench, M::LightBulb, M::House, M::Star}}},
         {"photographer",
          {Ground::Hill,
           {at(M::Camera, S::SkyLeft), at(M::Tree, S::SkyRight), at(M::Sun, S::MidLeft),
            at(M::Flower, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Camera, S::GroundRight)},
-          {M::Camera, M::Star, M::Flower, M::Heart}}},
+          {M::Star, M::Heart, M::House, M::Cloud}}},
         {"dancer",
          {Ground::Stage,
           {at(M::MusicNote, S::SkyLeft), at(M::Heart, S::SkyRight), at(M::Flower, S::MidLeft),
-           at(M::Star, S::MidRight), at(M::Flower, S::GroundLeft), at(M::Spotlight, S::SkyMiddle)},
-          {M::MusicNote, M::Star, M::Heart, M::Flower}}},
+           at(M::Star, S::MidRight), at(M::Flower, S::GroundLeft), at(M::Drum, S::GroundRight)},
+          {M::Moon, M::Camera, M::Sun, M::Cupcake}}},
         {"judge",
          {Ground::Floor,
           {at(M::Scales, S::SkyLeft), at(M::Gavel, S::SkyRight), at(M::Bookshelf, S::MidLeft),
            at(M::House, S::MidRight), at(M::Bookshelf, S::GroundLeft), at(M::Scales, S::GroundRight)},
-          {M::Gavel, M::Scales, M::Book, M::Star}}},
+          {M::Book, M::Star, M::Badge, M::Envelope}}},
         {"vet",
          {Ground::Hill,
           {at(M::PawPrint, S::SkyLeft), at(M::Bone, S::SkyRight), at(M::Kennel, S::MidLeft),
            at(M::Fish, S::MidRight), at(M::Kennel, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
-          {M::PawPrint, M::Bone, M::Heart, M::Fish}}},
+          {M::Heart, M::FirstAidKit, M::House, M::Stethoscope}}},
         {"librarian",
          {Ground::Floor,
           {at(M::LightBulb, S::SkyLeft), at(M::Bookshelf, S::SkyRight), at(M::Envelope, S::MidLeft),
            at(M::Book, S::MidRight), at(M::Bookshelf, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
-          {M::Book, M::Bookshelf, M::Star, M::Apple}}},
+          {M::Star, M::Apple, M::Heart, M::Moon}}},
         {"sailor",
          {Ground::Water,
-          {at(M::Anchor, S::SkyLeft), at(M::Lighthouse, S::SkyRight), at(M::Cloud, S::MidLeft),
-           at(M::Sun, S::MidRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
-          {M::Anchor, M::Boat, M::Fish, M::Shell}}},
+          {at(M::Anchor, S::SkyLeft), at(M::ShipWheel, S::SkyRight), at(M::Cloud, S::MidLeft),
+           at(M::Fish, S::MidRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
+          {M::Boat, M::Sun, M::Shell, M::Star}}},
         {"engineer",
          {Ground::Hill,
           {at(M::Gear, S::SkyLeft), at(M::Crane, S::SkyRight), at(M::LightBulb, S::MidLeft),
            at(M::Wrench, S::MidRight), at(M::Crane, S::GroundLeft), at(M::BrickWall, S::GroundRight)},
-          {M::Gear, M::LightBulb, M::Wrench, M::Hammer}}},
+          {M::Hammer, M::BrickWall, M::House, M::TrafficCone}}},
     };
     return table;
 }
@@ -298,20 +298,8 @@ void groundDetails(Sketch& s, Ground ground) {
                 s.lineTo(right, y);
             }
             s.lines();
-            // Curtains either side and a pelmet of scallops along the top.
-            for (int side = 0; side < 2; ++side) {
-                const double x0 = side == 0 ? left : right - 170, x1 = x0 + 170;
-                const double inner = side == 0 ? x1 : x0, outer = side == 0 ? x0 : x1;
-                s.moveTo(outer, kPageFrameInner);
-                s.lineTo(inner, kPageFrameInner);
-                s.curveTo(inner, 1200, inner + (side == 0 ? 60 : -60), 1900, inner, top);
-                s.lineTo(outer, top);
-                s.close();
-                s.area(kCurtain);
-                s.moveTo((x0 + x1) / 2, kPageFrameInner + 240);
-                s.lineTo((x0 + x1) / 2, top - 40);
-                s.lines();
-            }
+            // A pelmet of scallops along the top; no curtains down the sides, where they would
+            // take the small things printed in ink into the areas a child colours.
             const int scallops = 8;
             s.moveTo(left, kPageFrameInner);
             for (int i = 0; i < scallops; ++i) {
@@ -327,6 +315,10 @@ void groundDetails(Sketch& s, Ground ground) {
 }
 
 }  // namespace
+
+bool printedInInk(const SceneItem& item) {
+    return item.size < kGroundItemSize;
+}
 
 PageScene pageScene(const CharacterDefinition& character) {
     const auto& table = scenes();
@@ -372,8 +364,10 @@ void paintPageSetting(cairo_t* cr, const PageScene& scene, const SketchInk& ink,
     for (const SceneItem& item : scene.items) {
         // Writing stays readable in a mirrored setting.
         const bool turnBack = mirrored && item.motif == Motif::Blackboard;
-        drawMotif(cr, item.motif, item.x, item.y, item.size, item.size < kGroundItemSize ? printed : ink,
-                  item.mirrored != turnBack);
+        // On a stage the things in the sky hang below the pelmet.
+        const bool belowPelmet = scene.ground == Ground::Stage && item.y < kPageFrameInner + 300;
+        drawMotif(cr, item.motif, item.x, belowPelmet ? item.y + 130 : item.y, item.size,
+                  printedInInk(item) ? printed : ink, item.mirrored != turnBack);
     }
     cairo_restore(cr);
 }

@@ -31,6 +31,12 @@ struct PageScene {
     std::vector<Motif> frame;  // the frame's objects, used in turn
 };
 
+// Whether a page prints the item in solid ink (the small things in the sky and at mid height),
+// for a child to colour around; the big things on the ground are outlines to colour in. The
+// tracker finds a crayoned page by what is in ink, so no page prints a thing in ink twice, and
+// each thing is printed in ink on few pages.
+bool printedInInk(const SceneItem& item);
+
 // The page's setting for the character (by its key; unknown keys get a plain hill).
 PageScene pageScene(const CharacterDefinition& character);
 

@@ -776,6 +776,53 @@ void drawShape(Sketch& s, Motif motif) {
             s.rectangle(0.04, 0.18, 0.14, 0.14);
             s.area(kGrey);
             break;
+        case Motif::ShipWheel: {
+            // Eight spokes with their handles through a rim round a hub.
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * kPi / 4, c = std::cos(a), d = std::sin(a);
+                s.circle(0.5 + 0.44 * c, 0.54 + 0.44 * d, 0.055);
+                s.area(kBrown);
+                const double w = 0.03;
+                s.polygon({{0.5 + 0.12 * c - w * d, 0.54 + 0.12 * d + w * c},
+                           {0.5 + 0.39 * c - w * d, 0.54 + 0.39 * d + w * c},
+                           {0.5 + 0.39 * c + w * d, 0.54 + 0.39 * d - w * c},
+                           {0.5 + 0.12 * c + w * d, 0.54 + 0.12 * d - w * c}});
+                s.area(kBrown);
+            }
+            s.circle(0.5, 0.54, 0.34);
+            s.area(kBrown);
+            s.circle(0.5, 0.54, 0.25);
+            s.area(kWhite);
+            for (int i = 0; i < 4; ++i) {
+                const double a = i * kPi / 4, c = std::cos(a), d = std::sin(a);
+                s.moveTo(0.5 - 0.25 * c, 0.54 - 0.25 * d);
+                s.lineTo(0.5 + 0.25 * c, 0.54 + 0.25 * d);
+            }
+            s.lines();
+            s.circle(0.5, 0.54, 0.1);
+            s.area(kYellow);
+            break;
+        }
+        case Motif::Guitar:
+            // Leaning a little, the neck up to the left: a body of two rounds, a sound hole, strings.
+            s.polygon({{0.3, 0.02}, {0.44, 0.02}, {0.46, 0.14}, {0.32, 0.16}});
+            s.area(kBrown);
+            s.polygon({{0.35, 0.14}, {0.43, 0.13}, {0.52, 0.5}, {0.44, 0.52}});
+            s.area(kBrown);
+            s.circle(0.6, 0.77, 0.22);
+            s.area(kOrange);
+            s.circle(0.5, 0.52, 0.16);
+            s.area(kOrange);
+            s.circle(0.55, 0.64, 0.07);
+            s.area(kBrown);
+            s.polygon({{0.58, 0.82}, {0.74, 0.78}, {0.76, 0.84}, {0.6, 0.88}});
+            s.area(kBrown);
+            s.moveTo(0.38, 0.1);
+            s.lineTo(0.66, 0.83);
+            s.moveTo(0.41, 0.09);
+            s.lineTo(0.7, 0.82);
+            s.lines();
+            break;
     }
 }
 

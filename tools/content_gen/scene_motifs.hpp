@@ -69,6 +69,8 @@ enum class Motif {
     Oven,
     Kennel,
     Crane,
+    ShipWheel,
+    Guitar,
 };
 
 // Draws the motif in the square (x, y, size) (y down), standing on the square's bottom edge.

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content_gen/cairo_handles.hpp"
 #include "content_gen/character_catalog.hpp"
@@ -77,6 +79,31 @@ TEST(GeneratedPages, EveryOccupationHasASettingOfItsOwn) {
         EXPECT_GE(std::set<Motif>(scene.frame.begin(), scene.frame.end()).size(), 3u) << c.key;
         EXPECT_TRUE(seen.insert(things).second) << c.key << " shares its setting with another page";
     }
+}
+
+TEST(GeneratedPages, WhatAPagePrintsInInkIsItsOwn) {
+    // A crayoned page is found by what is printed in ink. A thing in ink twice on a page gives the
+    // tracker two places for one match, and a thing in ink on many pages votes for none of them:
+    // pages with only shared stars, clouds and suns in ink went unfound once coloured.
+    std::map<Motif, std::set<std::string>> pagesWith;
+    for (const auto& c : characters()) {
+        const PageScene scene = pageScene(c);
+        std::vector<Motif> inInk(scene.frame.begin(), scene.frame.end());
+        int inkItems = 0;
+        for (const SceneItem& item : scene.items) {
+            if (!printedInInk(item)) continue;
+            inInk.push_back(item.motif);
+            pagesWith[item.motif].insert(c.key);
+            ++inkItems;
+        }
+        EXPECT_GE(inkItems, 4) << c.key;
+        std::sort(inInk.begin(), inInk.end());
+        EXPECT_EQ(std::adjacent_find(inInk.begin(), inInk.end()), inInk.end())
+            << c.key << " prints a thing in ink twice";
+    }
+    for (const auto& [motif, pages] : pagesWith)
+        EXPECT_LE(pages.size(), 3u) << static_cast<int>(motif) << " is in ink on " << pages.size()
+                                    << " pages";
 }
 
 TEST(GeneratedPages, ThePrintFileHoldsTheCoverTheCardSheetsAndEveryPage) {
