@@ -65,8 +65,10 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     cairo_translate(cr, -kPageWidthPx / 2, -top);
     SketchInk ink;
     ink.fill = SketchFill::Flat;
-    ink.outline = 4.5 / scale;
-    ink.detail = 3.5 / scale;
+    // Bold dark lines: seen across the desk a card is a few dozen pixels wide, and its lines are
+    // what the tracker finds it by among other prints.
+    ink.outline = 6.5 / scale;
+    ink.detail = 5.0 / scale;
     // The setting seen from the other side, so the tracker does not take a page for its card.
     paintPageSetting(cr, scene, ink, true);
     const Figure figure = buildFigure(character);
@@ -90,14 +92,14 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     cairo_fill(cr);
 
     // The name, large, on its banner.
-    const double bannerY = 838;
-    roundedBox(cr, 40, bannerY, w - 80, 156, 28);
+    const double bannerY = 832;
+    roundedBox(cr, 40, bannerY, w - 80, 176, 28);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
-    textPathFitted(cr, character.name, 66, bannerY + 22, w - 132, 112, 124);
+    textPathFitted(cr, character.name, 62, bannerY + 20, w - 124, 136, 140);
     cairo_fill(cr);
     cairo_restore(cr);
 }
