@@ -69,8 +69,12 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     // what the tracker finds it by among other prints.
     ink.outline = 6.5 / scale;
     ink.detail = 5.0 / scale;
-    // The setting seen from the other side, so the tracker does not take a page for its card.
-    paintPageSetting(cr, scene, ink, true);
+    // The setting seen from the other side, so the tracker does not take a page for its card, and
+    // without the things its page prints in ink: those are how a crayoned page is found, and drawn
+    // on the card as well they would vote for the card.
+    PageScene setting = scene;
+    std::erase_if(setting.items, printedInInk);
+    paintPageSetting(cr, setting, ink, true);
     const Figure figure = buildFigure(character);
     // The character in white outlines: with the page's dark lines it would be a coloured page's
     // figure, and the tracker took coloured pages for their cards.

@@ -1,6 +1,6 @@
 // The colouring page of a character (A4 portrait): the character as black line art standing in
 // the setting of its occupation, a frame of the occupation's little objects with the page's
-// number in solid ink, and the name in solid letters: what is printed for good, the same on a
+// number in solid ink, and the name in white on a band of ink: what is printed for good, the same on a
 // coloured copy, so the tracker finds a page however it was coloured. The coloured variant crayons
 // the picture in as a child might (hatched fills, strokes over the lines), for tests and the
 // virtual desk.
