@@ -803,6 +803,25 @@ void drawShape(Sketch& s, Motif motif) {
             s.area(kYellow);
             break;
         }
+        case Motif::Tractor:
+            // A cab over a bonnet with a pipe, a big back wheel and a small front one.
+            s.polygon({{0.1, 0.2}, {0.5, 0.2}, {0.5, 0.62}, {0.1, 0.62}});
+            s.area(kRed);
+            s.rectangle(0.18, 0.28, 0.24, 0.2);
+            s.area(kWhite);
+            s.rectangle(0.5, 0.42, 0.42, 0.22);
+            s.area(kRed);
+            s.rectangle(0.74, 0.22, 0.06, 0.2);
+            s.area(kGrey);
+            s.circle(0.3, 0.74, 0.24);
+            s.area(kGrey);
+            s.circle(0.3, 0.74, 0.1);
+            s.area(kYellow);
+            s.circle(0.8, 0.84, 0.14);
+            s.area(kGrey);
+            s.circle(0.8, 0.84, 0.05);
+            s.area(kYellow);
+            break;
         case Motif::Guitar:
             // Leaning a little, the neck up to the left: a body of two rounds, a sound hole, strings.
             s.polygon({{0.3, 0.02}, {0.44, 0.02}, {0.46, 0.14}, {0.32, 0.16}});

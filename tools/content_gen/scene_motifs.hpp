@@ -71,6 +71,7 @@ enum class Motif {
     Crane,
     ShipWheel,
     Guitar,
+    Tractor,
 };
 
 // Draws the motif in the square (x, y, size) (y down), standing on the square's bottom edge.
