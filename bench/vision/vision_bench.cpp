@@ -10,7 +10,10 @@
 // the small-card, four-card and distractor sequences (see desk_small_cards.hpp) on the database of
 // the built StreamingAssets (the build folder's by default). `--repeat N` runs each sequence N
 // times over the same frames and keeps each frame's least time (for a machine shared with other
-// work). `--startup [ASSETS]` times getting the content's database at start: reading the file the
+// work). `--coloured [ASSETS]` runs every colouring page crayoned in (drawn from the content's
+// sources) on the colouring journey and counts, per page, the frames it is found and the frames
+// another target is shown (coloured_journeys.hpp); optional arguments then name pages by file
+// stem. `--startup [ASSETS]` times getting the content's database at start: reading the file the
 // content build wrote, and describing the pictures again.
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,7 @@
 #include <opencv2/core.hpp>
 
 #include "base/command_line/command_line.hpp"
+#include "coloured_journeys.hpp"
 #include "desktop/bindings/tracking/content_database.hpp"
 #include "desktop/bindings/tracking/content_targets.hpp"
 #include "desktop/bindings/tracking/desk_small_cards.hpp"
@@ -199,8 +203,9 @@ int main(int argc, char** argv) {
     bool hd = false;
     std::optional<std::string> printed;
     std::optional<std::string> startup;
+    std::optional<std::string> coloured;
     int repeat = 1;
-    // A folder after --printed or --startup is its StreamingAssets; anything else is a sequence.
+    // A folder after --printed, --coloured or --startup is its StreamingAssets; anything else is a sequence.
     const auto isFolder = [](const std::string& next) {
         return !next.starts_with("-") && std::filesystem::is_directory(next);
     };
@@ -213,7 +218,7 @@ int main(int argc, char** argv) {
     const brindle::cli::CommandLine line{
         .program = "brindle_vision_bench",
         .usage = {"[--hd] [--repeat N] [SEQUENCE ...]", "--printed [ASSETS] [--repeat N] [SEQUENCE ...]",
-                  "--startup [ASSETS]"},
+                  "--coloured [ASSETS] [PAGE ...]", "--startup [ASSETS]"},
         .about =
             "Accuracy and cost of the tracker against its naive mode on fixed virtual-desk sequences\n"
             "(the SEQUENCEs named, or all), then the content's printed cards in hard conditions.",
@@ -228,6 +233,11 @@ int main(int argc, char** argv) {
                 brindle::cli::value("--repeat", "N",
                                     "run each sequence N times, keep each frame's least time",
                                     brindle::cli::integerIn(1, 20, repeat)),
+                brindle::cli::optionalValue(
+                    "--coloured", "ASSETS",
+                    "play every colouring page crayoned in (or the PAGEs named by file stem)\n"
+                    "on the colouring journey, on the database of ASSETS",
+                    isFolder, assetsOr(coloured)),
                 brindle::cli::optionalValue("--startup", "ASSETS",
                                             "time getting the content's database at start: reading the file\n"
                                             "the content build wrote, and describing the pictures again",
@@ -239,6 +249,8 @@ int main(int argc, char** argv) {
     if (parsed.exitCode) return *parsed.exitCode;
     const std::vector<std::string>& only = parsed.operands;
     if (startup) return runStartup(*startup);
+    if (coloured)
+        return brindle::bench::runColouredJourneys(*coloured, BRINDLE_BENCH_CONTENT_SOURCE, only) ? 0 : 1;
     if (printed) return runPrinted(*printed, only, repeat);
     const auto database = share(bv::TargetDatabase::build(bt::proceduralDeck()));
     if (!database) return 1;

@@ -1,5 +1,6 @@
-// The printable card of a character (63 x 88 mm): a busy seeded pattern under and around a
-// large coloured drawing of the character, and its English name in big letters on a banner.
+// The printable card of a character (63 x 88 mm): a small coloured picture of the character in
+// front of its page's setting, its number in the corner and its English name in big letters on
+// a banner, inside an edge of the character's colour.
 #pragma once
 
 #include <cairo.h>

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "content_gen/colour.hpp"
+#include "content_gen/sketch.hpp"
 
 namespace brindle::content {
 
@@ -87,7 +88,7 @@ FigurePlacement fitFigure(const Figure& figure, double left, double top, double 
 }
 
 void paintFigure(cairo_t* cr, const Figure& figure, const FigurePlacement& placement, FigureStyle style,
-                 double outlineWidth) {
+                 double outlineWidth, Random* crayon) {
     std::vector<std::size_t> order(figure.shapes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -113,9 +114,27 @@ void paintFigure(cairo_t* cr, const Figure& figure, const FigurePlacement& place
                 cairo_stroke(cr);
                 break;
             case FigureStyle::Coloured:
+            case FigureStyle::Sticker:
                 cairo_set_source_rgb(cr, channel(s.colour.r), channel(s.colour.g), channel(s.colour.b));
                 cairo_fill_preserve(cr);
-                cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+                if (style == FigureStyle::Sticker)
+                    cairo_set_source_rgb(cr, 1, 1, 1);
+                else
+                    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+                cairo_stroke(cr);
+                break;
+            case FigureStyle::Crayon:
+                // Small dark details (eyes) are pressed hard; the rest is crayoned inside its lines,
+                // which keeps each part's colour its own where the page model looks it up.
+                if (luminance(s.colour) < 0.2 || crayon == nullptr) {
+                    cairo_set_source_rgb(cr, channel(s.colour.r), channel(s.colour.g), channel(s.colour.b));
+                    cairo_fill_preserve(cr);
+                } else {
+                    cairo_set_source_rgb(cr, 1, 1, 1);
+                    cairo_fill_preserve(cr);
+                    crayonArea(cr, s.colour, *crayon, false);
+                }
+                cairo_set_source_rgb(cr, 0, 0, 0);
                 cairo_stroke(cr);
                 break;
             case FigureStyle::LineArt:

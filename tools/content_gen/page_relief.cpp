@@ -9,6 +9,7 @@
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/figure_painter.hpp"
 #include "content_gen/file_io.hpp"
+#include "content_gen/page_layout.hpp"
 #include "content_gen/page_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 
@@ -50,7 +51,7 @@ Grid rasteriseSilhouette(const Figure& figure) {
         ContextHandle cr(cairo_create(mask.get()));
         cairo_scale(cr.get(), 1 / kCellPixels, 1 / kCellPixels);
         cairo_translate(cr.get(), -grid.originX, -grid.originY);
-        paintFigure(cr.get(), figure, placement, FigureStyle::Silhouette, 9.0);
+        paintFigure(cr.get(), figure, placement, FigureStyle::Silhouette, kPageOutline);
     }
     cairo_surface_flush(mask.get());
     const unsigned char* data = cairo_image_surface_get_data(mask.get());
@@ -115,24 +116,14 @@ class FlatAreas {
         originY_ = static_cast<int>(placement.originY - placement.scale * b[3] - margin);
         width_ = static_cast<int>((placement.scale * (b[2] - b[0]) + 2 * margin) / kStep) + 1;
         height_ = static_cast<int>((placement.scale * (b[3] - b[1]) + 2 * margin) / kStep) + 1;
-        SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
-        {
-            ContextHandle cr(cairo_create(surface.get()));
-            cairo_scale(cr.get(), 1.0 / kStep, 1.0 / kStep);
-            cairo_translate(cr.get(), -originX_, -originY_);
-            paintFigure(cr.get(), figure, placement, FigureStyle::Coloured, 9.0);
-        }
-        cairo_surface_flush(surface.get());
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
-        auto at = [&](int x, int y) {
-            std::uint32_t v;
-            std::memcpy(&v, data + y * stride + x * 4, 4);
-            return v;
-        };
+        const Picture coloured(*this, figure, placement, FigureStyle::Coloured);
+        // The coloured figure's lines are nearly as dark as its darkest fills (a judge's robe), so
+        // the line art says where the lines are.
+        const Picture lines(*this, figure, placement, FigureStyle::LineArt);
         flat_.assign(static_cast<std::size_t>(width_ * height_), 0);
         for (int y = kRadius; y < height_ - kRadius; ++y)
-            for (int x = kRadius; x < width_ - kRadius; ++x) flat_[index(x, y)] = isFlat(at, x, y) ? 1 : 0;
+            for (int x = kRadius; x < width_ - kRadius; ++x)
+                flat_[index(x, y)] = isFlat(coloured, x, y) && isClear(lines, x, y) ? 1 : 0;
     }
 
     // The page pixel of the flat sample nearest to `pixel`, or `pixel` when none is within reach.
@@ -160,11 +151,48 @@ class FlatAreas {
     }
 
   private:
+    // The figure painted on the sampling grid, as the page paints it.
+    class Picture {
+      public:
+        Picture(const FlatAreas& grid, const Figure& figure, const FigurePlacement& placement,
+                FigureStyle style)
+            : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, grid.width_, grid.height_)) {
+            {
+                ContextHandle cr(cairo_create(surface_.get()));
+                cairo_scale(cr.get(), 1.0 / kStep, 1.0 / kStep);
+                cairo_translate(cr.get(), -grid.originX_, -grid.originY_);
+                paintFigure(cr.get(), figure, placement, style, kPageOutline);
+            }
+            cairo_surface_flush(surface_.get());
+            data_ = cairo_image_surface_get_data(surface_.get());
+            stride_ = cairo_image_surface_get_stride(surface_.get());
+        }
+        std::uint32_t operator()(int x, int y) const {
+            std::uint32_t v;
+            std::memcpy(&v, data_ + y * stride_ + x * 4, 4);
+            return v;
+        }
+
+      private:
+        SurfaceHandle surface_;
+        const unsigned char* data_ = nullptr;
+        int stride_ = 0;
+    };
+
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
 
+    // No line of the line art at or right next to the sample.
+    static bool isClear(const Picture& lines, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::uint32_t v = lines(x + dx, y + dy);
+                if (((v >> 16) & 0xff) < 128 || ((v >> 8) & 0xff) < 128 || (v & 0xff) < 128) return false;
+            }
+        return true;
+    }
+
     // Opaque (inside the figure), not the lines' black ink, and the same colour all around.
-    template <class At>
-    static bool isFlat(const At& at, int x, int y) {
+    static bool isFlat(const Picture& at, int x, int y) {
         const std::uint32_t centre = at(x, y);
         if ((centre >> 24) != 0xff) return false;
         const int r = (centre >> 16) & 0xff, g = (centre >> 8) & 0xff, b = centre & 0xff;
@@ -214,6 +242,24 @@ class ReliefBuilder {
     Vec2 pagePixel(int node, int nodeRow) const {
         return {grid_.originX + node * kCellPixels, grid_.originY + nodeRow * kCellPixels};
     }
+    // Where a node stands: a rim node moves to the mean of the rim nodes around it, which turns
+    // the grid's staircase into the outline's slope; the others stay on the grid.
+    Vec2 place(int c, int r) const {
+        if (!onRim(c, r)) return pagePixel(c, r);
+        Vec2 sum{0, 0};
+        int count = 0;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (!onRim(c + dc, r + dr) || !touchesInside(c + dc, r + dr)) continue;
+                const Vec2 p = pagePixel(c + dc, r + dr);
+                sum = {sum[0] + p[0], sum[1] + p[1]};
+                ++count;
+            }
+        return {sum[0] / count, sum[1] / count};
+    }
+    bool touchesInside(int c, int r) const {
+        return grid_.in(c - 1, r - 1) || grid_.in(c, r - 1) || grid_.in(c - 1, r) || grid_.in(c, r);
+    }
     static Vec3 local(const Vec2& pixel, double z) {
         return {pixel[0] / kPageWidthPx - 0.5,
                 (0.5 - pixel[1] / kPageHeightPx) * (kPageHeightMm / kPageWidthMm), z};
@@ -232,7 +278,16 @@ class ReliefBuilder {
         return kEdgeThickness + kBulge * sum / 4;
     }
 
-    std::uint32_t front(int c, int r) { return node(frontNodes_, c, r, -nodeHeight(c, r), false); }
+    // The front shows the page where it stands, except on its rim: a rim node lies on or just
+    // outside the drawn outline (the cells are coarser than the drawing), so it takes the part's
+    // colour just inside instead of the outline's ink or the paper around the figure.
+    std::uint32_t front(int c, int r) { return node(frontNodes_, c, r, -nodeHeight(c, r), onRim(c, r)); }
+    bool onRim(int c, int r) const {
+        for (int dr = -1; dr <= 0; ++dr)
+            for (int dc = -1; dc <= 0; ++dc)
+                if (!grid_.in(c + dc, r + dr)) return true;
+        return false;
+    }
     std::uint32_t back(int c, int r) { return node(backNodes_, c, r, 0.0, true); }
 
     std::uint32_t node(std::map<std::pair<int, int>, std::uint32_t>& nodes, int c, int r, double z,
@@ -241,7 +296,7 @@ class ReliefBuilder {
         if (added) {
             const Vec2 pixel = pagePixel(c, r);
             it->second =
-                mesh_.addVertex(local(pixel, z), {0, 0, 0}, uv(hidden ? flat_.nearest(pixel) : pixel));
+                mesh_.addVertex(local(place(c, r), z), {0, 0, 0}, uv(hidden ? flat_.nearest(pixel) : pixel));
         }
         return it->second;
     }
@@ -259,15 +314,19 @@ class ReliefBuilder {
 
     void addWall(int c0, int r0, int c1, int r1, Vec2 outward) {
         const Vec2 p = pagePixel(c0, r0), q = pagePixel(c1, r1);
-        const Vec3 normal{outward[0], outward[1], 0};
+        // Square to the wall as it stands once its ends are smoothed, facing out.
+        const Vec3 along = subtract(local(place(c1, r1), 0), local(place(c0, r0), 0));
+        Vec3 normal = normalised({along[1], -along[0], 0});
+        if (normal[0] * outward[0] + normal[1] * outward[1] < 0) normal = {-normal[0], -normal[1], 0};
         // The wall takes the colour just inside the outline it stands on (page pixels grow down).
         const Vec2 inward{-outward[0] * kCellPixels / 2, outward[1] * kCellPixels / 2};
         const Vec2 pu = uv(flat_.nearest({p[0] + inward[0], p[1] + inward[1]}));
         const Vec2 qu = uv(flat_.nearest({q[0] + inward[0], q[1] + inward[1]}));
-        const std::uint32_t pf = mesh_.addVertex(local(p, -nodeHeight(c0, r0)), normal, pu);
-        const std::uint32_t qf = mesh_.addVertex(local(q, -nodeHeight(c1, r1)), normal, qu);
-        const std::uint32_t qb = mesh_.addVertex(local(q, 0), normal, qu);
-        const std::uint32_t pb = mesh_.addVertex(local(p, 0), normal, pu);
+        const Vec2 ps = place(c0, r0), qs = place(c1, r1);
+        const std::uint32_t pf = mesh_.addVertex(local(ps, -nodeHeight(c0, r0)), normal, pu);
+        const std::uint32_t qf = mesh_.addVertex(local(qs, -nodeHeight(c1, r1)), normal, qu);
+        const std::uint32_t qb = mesh_.addVertex(local(qs, 0), normal, qu);
+        const std::uint32_t pb = mesh_.addVertex(local(ps, 0), normal, pu);
         const Vec3 n = cross(subtract(mesh_.positions[qf], mesh_.positions[pf]),
                              subtract(mesh_.positions[qb], mesh_.positions[pf]));
         if (n[0] * outward[0] + n[1] * outward[1] >= 0) {

@@ -1,8 +1,11 @@
 #include "content_gen/page_renderer.hpp"
 
+#include <numbers>
+
 #include "content_gen/cairo_handles.hpp"
 #include "content_gen/figure_builder.hpp"
-#include "content_gen/pattern_painter.hpp"
+#include "content_gen/page_layout.hpp"
+#include "content_gen/page_scene.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/text_painter.hpp"
 
@@ -10,15 +13,20 @@ namespace brindle::content {
 
 namespace {
 
-// Printers cannot reach the paper's edge; the frame starts inside that margin.
-constexpr double kMargin = 90;
-constexpr double kBand = 300;
-constexpr double kInner = kMargin + kBand;
+void roundedBand(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
 
 }  // namespace
 
 FigurePlacement pageFigurePlacement(const Figure& figure) {
-    return fitFigure(figure, kInner + 80, kInner + 80, kPageWidthPx - 2 * (kInner + 80), 2230);
+    // The character stands on the ground with its feet at y = 2700, as the figure always has.
+    return fitFigure(figure, 470, 470, kPageWidthPx - 2 * 470, 2230);
 }
 
 std::string pageImagePath(const CharacterDefinition& character, PageStyle style) {
@@ -27,38 +35,47 @@ std::string pageImagePath(const CharacterDefinition& character, PageStyle style)
 
 void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style) {
     const double w = kPageWidthPx, h = kPageHeightPx;
-    Random random(seedFromName(character.key.c_str(), 0x9a6e));
+    Random crayon(seedFromName(character.key.c_str(), 0xc7a0));
+    SketchInk ink;
+    ink.fill = style == PageStyle::LineArt ? SketchFill::Blank : SketchFill::Crayon;
+    ink.crayon = &crayon;
+    ink.outline = kPageOutline;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    paintBorderBand(cr, {kMargin, kMargin, w - 2 * kMargin, h - 2 * kMargin}, kBand, random,
-                    PatternInk::BlackOnWhite);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 14);
-    cairo_rectangle(cr, kInner, kInner, w - 2 * kInner, h - 2 * kInner);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 8);
-    cairo_rectangle(cr, kMargin, kMargin, w - 2 * kMargin, h - 2 * kMargin);
-    cairo_stroke(cr);
+
+    const PageScene scene = pageScene(character);
+    paintPageSetting(cr, scene, ink);
+    // The frame's objects and the page number are printed in solid ink, nothing a child colours:
+    // they look the same on a coloured page as on a blank one, so the tracker finds the page by
+    // them whatever the colouring did to the picture.
+    SketchInk frameInk = ink;
+    frameInk.fill = SketchFill::Ink;
+    paintPageFrame(cr, scene, character, frameInk, colouringSheetNumber(character));
 
     const Figure figure = buildFigure(character);
     paintFigure(cr, figure, pageFigurePlacement(figure),
-                style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Coloured, 9.0);
+                style == PageStyle::LineArt ? FigureStyle::LineArt : FigureStyle::Crayon, ink.outline,
+                &crayon);
 
-    textPathFitted(cr, character.name, kInner + 120, h - kInner - 430, w - 2 * (kInner + 120), 330, 330);
-    if (style == PageStyle::LineArt) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-    } else {
-        cairo_set_source_rgb(cr, channel(character.shirt.r), channel(character.shirt.g),
-                             channel(character.shirt.b));
-    }
-    cairo_fill_preserve(cr);
+    // The name in white letters on a band of solid ink, printed for good like the frame: big and
+    // dark enough to be seen from as far as a child holds the phone over a whole page, the same on
+    // every coloured copy, and the reverse of a card's dark name on white.
+    const double nameLeft = kPageFrameInner + 120, nameWidth = w - 2 * nameLeft;
+    const double letters = kPageNameHeight * 0.8, lettersTop = kPageNameTop + (kPageNameHeight - letters) / 2;
+    textPathFitted(cr, character.name, nameLeft, lettersTop, nameWidth, letters, letters);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    const double pad = 0.3 * letters;
+    roundedBand(cr, x1 - pad, kPageNameTop, x2 - x1 + 2 * pad, kPageNameHeight, 0.25 * kPageNameHeight);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 9);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    cairo_fill(cr);
+    textPathFitted(cr, character.name, nameLeft, lettersTop, nameWidth, letters, letters);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

@@ -1,7 +1,9 @@
-// The colouring page of a character (A4 portrait): a dense black-and-white seeded frame that
-// stays trackable however the inside is coloured, the character as black line art with white
-// inside, and its name in hollow letters. The coloured variant fills the drawing as a child
-// might, for tests and the virtual desk.
+// The colouring page of a character (A4 portrait): the character as black line art standing in
+// the setting of its occupation, a frame of the occupation's little objects with the page's
+// number in solid ink, and the name in white on a band of ink: what is printed for good, the same on a
+// coloured copy, so the tracker finds a page however it was coloured. The coloured variant crayons
+// the picture in as a child might (hatched fills, strokes over the lines), for tests and the
+// virtual desk.
 #pragma once
 
 #include <cairo.h>

@@ -1,14 +1,17 @@
 #include "content_gen/preview.hpp"
 
 #include "content_gen/cairo_handles.hpp"
+#include "content_gen/card_renderer.hpp"
 #include "content_gen/character_catalog.hpp"
 #include "content_gen/json_io.hpp"
 #include "content_gen/output_checks.hpp"
 #include "content_gen/page_relief.hpp"
 #include "content_gen/page_renderer.hpp"
+#include "content_gen/print_cover.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
 #include "content_gen/software_rasteriser.hpp"
+#include "content_gen/text_painter.hpp"
 
 namespace brindle::content {
 
@@ -53,21 +56,125 @@ Status<> collectParts(const Json& node, const Vec3& parentPlace, const std::file
     return {};
 }
 
-Status<> renderModel(const std::filesystem::path& assets, const std::string& folder,
-                     const std::filesystem::path& out) {
+Result<RgbImage> modelPicture(const std::filesystem::path& assets, const std::string& folder,
+                              const ViewSettings& view) {
     auto model = readJsonFile(assets / folder / "model.json");
-    if (!model.ok()) return model.status();
+    if (!model.ok()) return model.error();
     std::vector<std::pair<Mesh, Vec3>> parts;
     if (Status<> s = collectParts(model.value().value("root", Json::object()), {0, 0, 0}, assets, parts);
         !s.ok()) {
-        return s;
+        return s.error();
     }
     auto texture = readTexture(assets / model.value().value("texture", std::string()));
-    if (!texture.ok()) return texture.status();
+    if (!texture.ok()) return texture.error();
     std::vector<DrawItem> items;
     for (const auto& [mesh, place] : parts) items.push_back({&mesh, place});
-    const RgbImage image = rasterise(items, texture.value(), ViewSettings{});
-    return writeRgbPng(out, image.width, image.height, image.rgb);
+    return rasterise(items, texture.value(), view);
+}
+
+Status<> renderModel(const std::filesystem::path& assets, const std::string& folder,
+                     const std::filesystem::path& out) {
+    auto image = modelPicture(assets, folder, ViewSettings{});
+    if (!image.ok()) return image.status();
+    return writeRgbPng(out, image.value().width, image.value().height, image.value().rgb);
+}
+
+// Paints a rasterised picture at (x, y) on a cairo context.
+void paintPicture(cairo_t* cr, const RgbImage& picture, double x, double y) {
+    SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height));
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int row = 0; row < picture.height; ++row) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        for (int column = 0; column < picture.width; ++column) {
+            const std::size_t i = static_cast<std::size_t>((row * picture.width + column) * 3);
+            out[column] = (std::uint32_t{picture.rgb[i]} << 16) | (std::uint32_t{picture.rgb[i + 1]} << 8) |
+                          picture.rgb[i + 2];
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    cairo_set_source_surface(cr, surface.get(), x, y);
+    cairo_paint(cr);
+}
+
+// Everything on one sheet, as a parent would leaf through it: the cards, the pages blank and
+// crayoned in, and every model seen from its right side.
+Status<> writeContactSheet(const std::vector<CharacterDefinition>& characters,
+                           const std::filesystem::path& assets, const std::filesystem::path& out) {
+    constexpr int kColumns = 13, kGap = 12, kTitle = 46;
+    constexpr int kCardW = 150, kPageW = 180, kModelW = 150, kModelH = 200;
+    const int cardH = kCardW * kCardHeightPx / kCardWidthPx, pageH = kPageW * kPageHeightPx / kPageWidthPx;
+    const int rows = (static_cast<int>(characters.size()) + kColumns - 1) / kColumns;
+    const int width = kColumns * (kPageW + kGap) + kGap;
+    const int height = 4 * kTitle + rows * (cardH + 2 * pageH + kModelH + 4 * kGap) + kGap;
+    SurfaceHandle surface = makeWhiteImage(width, height);
+    ContextHandle context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    double top = 0;
+    auto title = [&](const char* text) {
+        textPathFitted(cr, text, kGap, top + 8, width - 2 * kGap, kTitle - 16, kTitle - 16);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
+        cairo_fill(cr);
+        top += kTitle;
+    };
+    auto grid = [&](int cellW, int cellH, auto drawOne) -> Status<> {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const double x =
+                kGap + static_cast<double>(i % kColumns) * (kPageW + kGap) + (kPageW - cellW) / 2.0;
+            const double y = top + static_cast<double>(i / kColumns) * (cellH + kGap);
+            if (Status<> s = drawOne(characters[i], x, y); !s.ok()) return s;
+        }
+        top += rows * (cellH + kGap);
+        return {};
+    };
+    title("Cards");
+    if (Status<> s = grid(kCardW, cardH,
+                          [&](const CharacterDefinition& c, double x, double y) -> Status<> {
+                              cairo_save(cr);
+                              cairo_translate(cr, x, y);
+                              cairo_scale(cr, static_cast<double>(kCardW) / kCardWidthPx,
+                                          static_cast<double>(kCardW) / kCardWidthPx);
+                              drawCard(cr, c);
+                              cairo_restore(cr);
+                              return {};
+                          });
+        !s.ok()) {
+        return s;
+    }
+    for (PageStyle style : {PageStyle::LineArt, PageStyle::Coloured}) {
+        title(style == PageStyle::LineArt ? "Colouring pages" : "Colouring pages crayoned in");
+        if (Status<> s = grid(kPageW, pageH,
+                              [&](const CharacterDefinition& c, double x, double y) -> Status<> {
+                                  cairo_save(cr);
+                                  cairo_translate(cr, x, y);
+                                  cairo_scale(cr, static_cast<double>(kPageW) / kPageWidthPx,
+                                              static_cast<double>(kPageW) / kPageWidthPx);
+                                  drawPage(cr, c, style);
+                                  cairo_restore(cr);
+                                  return {};
+                              });
+            !s.ok()) {
+            return s;
+        }
+    }
+    title("Models from the side");
+    ViewSettings side;
+    side.width = kModelW;
+    side.height = kModelH;
+    side.yawDegrees = 90;
+    side.pitchDegrees = 5;
+    if (Status<> s = grid(kModelW, kModelH,
+                          [&](const CharacterDefinition& c, double x, double y) -> Status<> {
+                              auto picture = modelPicture(assets, "models/" + c.fileStem(), side);
+                              if (!picture.ok()) return picture.status();
+                              paintPicture(cr, picture.value(), x, y);
+                              return {};
+                          });
+        !s.ok()) {
+        return s;
+    }
+    return writePng(out, surface.get());
 }
 
 Status<> renderPageModel(const std::filesystem::path& assets, const CharacterDefinition& character,
@@ -115,6 +222,12 @@ Status<> writePreviews(const PreviewOptions& options) {
         !s.ok()) {
         return s;
     }
+    if (Status<> s = renderDrawing(static_cast<int>(595.28 * sheetScale),
+                                   static_cast<int>(841.89 * sheetScale), sheetScale, out / "cover.png",
+                                   [&](cairo_t* cr) { drawPrintCover(cr, characters.value()); });
+        !s.ok()) {
+        return s;
+    }
     for (PageStyle style : {PageStyle::LineArt, PageStyle::Coloured}) {
         const auto name = style == PageStyle::LineArt ? "colouring_page.png" : "coloured_page.png";
         if (Status<> s = renderDrawing(kPageWidthPx / 3, kPageHeightPx / 3, 1.0 / 3, out / name,
@@ -128,7 +241,9 @@ Status<> writePreviews(const PreviewOptions& options) {
         !s.ok()) {
         return s;
     }
-    return renderPageModel(options.streamingAssets, character, out / "page_model.png");
+    if (Status<> s = renderPageModel(options.streamingAssets, character, out / "page_model.png"); !s.ok())
+        return s;
+    return writeContactSheet(characters.value(), options.streamingAssets, out / "contact_sheet.png");
 }
 
 }  // namespace brindle::content

@@ -1,6 +1,7 @@
 // "brindle-content-gen preview": pictures of the generated content for people to look at —
-// the first card sheet, one colouring page plain and coloured, one character model and one
-// page model drawn by the software rasteriser from the written OBJ files and their textures.
+// the print file's cover and first card sheet, one colouring page plain and coloured, one character model and
+// one page model drawn by the software rasteriser from the written OBJ files and their textures, and a
+// contact sheet of every card, every page (blank and crayoned in) and every model from the side.
 #pragma once
 
 #include <filesystem>

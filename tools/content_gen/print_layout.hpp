@@ -2,6 +2,8 @@
 // inch, so the same drawing code fills a PNG (one unit = one pixel) and a PDF (scaled to points).
 #pragma once
 
+#include "content_gen/character_catalog.hpp"
+
 namespace brindle::content {
 
 inline constexpr double kPrintDpi = 300.0;
@@ -19,5 +21,17 @@ inline constexpr int kCardWidthPx = pixelsForMillimetres(kCardWidthMm);    // 74
 inline constexpr int kCardHeightPx = pixelsForMillimetres(kCardHeightMm);  // 1039
 inline constexpr int kPageWidthPx = pixelsForMillimetres(kPageWidthMm);    // 2480
 inline constexpr int kPageHeightPx = pixelsForMillimetres(kPageHeightMm);  // 3508
+
+// The print file: the cover, the card sheets, the showcase card on a sheet of its own, then one
+// colouring page per character in board order. Sheets are numbered from 1, as a PDF viewer shows
+// them.
+inline constexpr int kCardsPerSheet = 9;
+inline constexpr int kCardSheetCount = (kCharacterCount + kCardsPerSheet - 1) / kCardsPerSheet;
+inline constexpr int kShowcaseSheet = 1 + kCardSheetCount + 1;
+inline constexpr int kFirstColouringSheet = kShowcaseSheet + 1;
+
+inline int colouringSheetNumber(const CharacterDefinition& character) {
+    return kFirstColouringSheet + character.index;
+}
 
 }  // namespace brindle::content

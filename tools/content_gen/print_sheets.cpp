@@ -6,6 +6,7 @@
 #include "content_gen/card_renderer.hpp"
 #include "content_gen/file_io.hpp"
 #include "content_gen/page_renderer.hpp"
+#include "content_gen/print_cover.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/showcase_card.hpp"
 
@@ -59,6 +60,7 @@ void drawCardSheet(cairo_t* cr, const std::vector<CharacterDefinition>& characte
         cairo_restore(cr);
         drawCutMarks(cr, x, y, cardW, cardH);
     }
+    drawSheetNumber(cr, 2 + sheet);
 }
 
 Status<> writePrintSheets(const std::vector<CharacterDefinition>& characters,
@@ -72,6 +74,8 @@ Status<> writePrintSheets(const std::vector<CharacterDefinition>& characters,
         cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE,
                                        "Brindle cards and colouring pages");
         ContextHandle cr(cairo_create(pdf.get()));
+        drawPrintCover(cr.get(), characters);
+        cairo_show_page(cr.get());
         const int sheets = static_cast<int>((characters.size() + kCardsPerSheet - 1) / kCardsPerSheet);
         for (int sheet = 0; sheet < sheets; ++sheet) {
             drawCardSheet(cr.get(), characters, sheet);

@@ -8,6 +8,7 @@
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/figure_painter.hpp"
 #include "content_gen/pattern_painter.hpp"
+#include "content_gen/print_cover.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/random.hpp"
 #include "content_gen/text_painter.hpp"
@@ -150,6 +151,7 @@ void addShowcasePage(cairo_t* cr, const std::vector<CharacterDefinition>& charac
     cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
     cairo_set_line_width(cr, 0.3);
     cairo_stroke(cr);
+    drawSheetNumber(cr, kShowcaseSheet);
     cairo_show_page(cr);
 }
 
