@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content_gen/card_renderer.hpp"
+#include "content_gen/logo.hpp"
 #include "content_gen/print_layout.hpp"
 
 namespace brindle::content {
@@ -71,7 +72,7 @@ void drawPrintCover(cairo_t* cr, const std::vector<CharacterDefinition>& charact
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     const CoverLogoBox logo = coverLogoBox();
-    // The Brindle logo with its name fills `logo`; nothing else is drawn in that square.
+    paintBrindleLogo(cr, logo.x, logo.y, logo.size, true);
 
     double y = logo.y + logo.size + 30;
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.14);
