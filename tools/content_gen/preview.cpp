@@ -53,21 +53,55 @@ Status<> collectParts(const Json& node, const Vec3& parentPlace, const std::file
     return {};
 }
 
-Status<> renderModel(const std::filesystem::path& assets, const std::string& folder,
-                     const std::filesystem::path& out) {
+Result<RgbImage> drawModel(const std::filesystem::path& assets, const std::string& folder,
+                           const ViewSettings& view) {
     auto model = readJsonFile(assets / folder / "model.json");
-    if (!model.ok()) return model.status();
+    if (!model.ok()) return model.error();
     std::vector<std::pair<Mesh, Vec3>> parts;
     if (Status<> s = collectParts(model.value().value("root", Json::object()), {0, 0, 0}, assets, parts);
         !s.ok()) {
-        return s;
+        return s.error();
     }
     auto texture = readTexture(assets / model.value().value("texture", std::string()));
-    if (!texture.ok()) return texture.status();
+    if (!texture.ok()) return texture.error();
     std::vector<DrawItem> items;
     for (const auto& [mesh, place] : parts) items.push_back({&mesh, place});
-    const RgbImage image = rasterise(items, texture.value(), ViewSettings{});
-    return writeRgbPng(out, image.width, image.height, image.rgb);
+    return rasterise(items, texture.value(), view);
+}
+
+Status<> renderModel(const std::filesystem::path& assets, const std::string& folder,
+                     const std::filesystem::path& out) {
+    auto image = drawModel(assets, folder, ViewSettings{});
+    if (!image.ok()) return image.status();
+    return writeRgbPng(out, image.value().width, image.value().height, image.value().rgb);
+}
+
+// Every character's model seen from its left side, in board order, seven to a row: the view in
+// which occupations are hardest to tell apart.
+Status<> renderModelSheet(const std::filesystem::path& assets,
+                          const std::vector<CharacterDefinition>& characters,
+                          const std::filesystem::path& out) {
+    constexpr int kColumns = 7;
+    ViewSettings view;
+    view.width = 180;
+    view.height = 240;
+    view.yawDegrees = 90;
+    view.pitchDegrees = 5;
+    const int rows = (static_cast<int>(characters.size()) + kColumns - 1) / kColumns;
+    RgbImage sheet{kColumns * view.width, rows * view.height, {}};
+    sheet.rgb.assign(static_cast<std::size_t>(sheet.width * sheet.height * 3), 255);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        auto image = drawModel(assets, "models/" + characters[i].fileStem(), view);
+        if (!image.ok()) return image.status();
+        const int left = static_cast<int>(i) % kColumns * view.width,
+                  top = static_cast<int>(i) / kColumns * view.height;
+        for (int y = 0; y < view.height; ++y) {
+            const auto from = image.value().rgb.begin() + static_cast<std::ptrdiff_t>(y * view.width * 3);
+            std::copy(from, from + view.width * 3,
+                      sheet.rgb.begin() + static_cast<std::ptrdiff_t>(((top + y) * sheet.width + left) * 3));
+        }
+    }
+    return writeRgbPng(out, sheet.width, sheet.height, sheet.rgb);
 }
 
 Status<> renderPageModel(const std::filesystem::path& assets, const CharacterDefinition& character,
@@ -125,6 +159,10 @@ Status<> writePreviews(const PreviewOptions& options) {
     }
     if (Status<> s =
             renderModel(options.streamingAssets, "models/" + character.fileStem(), out / "model.png");
+        !s.ok()) {
+        return s;
+    }
+    if (Status<> s = renderModelSheet(options.streamingAssets, characters.value(), out / "model_sheet.png");
         !s.ok()) {
         return s;
     }
