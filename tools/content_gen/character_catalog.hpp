@@ -4,7 +4,7 @@
 //
 // Source shape: {"shared_colours": {name: "#rrggbb"}, "characters": [{"key", "name", "hair",
 // "animation", "colours": {name: "#rrggbb"}, "props": [{"shape", "part", "at", "size",
-// "axis"?, "roll"?, "colour"}]}]}. Colours of props name a character or shared colour, or are
+// "axis"?, "roll"?, "fitted"?, "colour"}]}]}. Colours of props name a character or shared colour, or are
 // "#rrggbb" themselves.
 #pragma once
 
@@ -41,6 +41,9 @@ struct Shape {
     Axis axis = Axis::Y;     // of cylinders and cones; a cone's tip points along +axis
     double rollDegrees = 0;  // turn about z through the centre
     Rgb colour;
+    // A fitted solid (a stripe, a badge) lies on its part's other solids like cloth: the 3D model
+    // shows it as a thin layer on their surface wherever its outline reaches, seen from the front.
+    bool fitted = false;
 };
 
 struct CharacterDefinition {
