@@ -76,25 +76,27 @@ Status<> renderModel(const std::filesystem::path& assets, const std::string& fol
     return writeRgbPng(out, image.value().width, image.value().height, image.value().rgb);
 }
 
-// Every character's model seen from its left side, in board order, seven to a row: the view in
-// which occupations are hardest to tell apart.
+// Every character's model seen from its left and from its right side, in board order, the two
+// views side by side, six characters to a row: the views in which occupations are hardest to
+// tell apart.
 Status<> renderModelSheet(const std::filesystem::path& assets,
                           const std::vector<CharacterDefinition>& characters,
                           const std::filesystem::path& out) {
-    constexpr int kColumns = 7;
+    constexpr int kColumns = 12;
     ViewSettings view;
-    view.width = 180;
-    view.height = 240;
-    view.yawDegrees = 90;
+    view.width = 150;
+    view.height = 210;
     view.pitchDegrees = 5;
-    const int rows = (static_cast<int>(characters.size()) + kColumns - 1) / kColumns;
+    const int cells = 2 * static_cast<int>(characters.size());
+    const int rows = (cells + kColumns - 1) / kColumns;
     RgbImage sheet{kColumns * view.width, rows * view.height, {}};
     sheet.rgb.assign(static_cast<std::size_t>(sheet.width * sheet.height * 3), 255);
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        auto image = drawModel(assets, "models/" + characters[i].fileStem(), view);
+    for (int cell = 0; cell < cells; ++cell) {
+        view.yawDegrees = cell % 2 == 0 ? 90 : -90;
+        auto image =
+            drawModel(assets, "models/" + characters[static_cast<std::size_t>(cell / 2)].fileStem(), view);
         if (!image.ok()) return image.status();
-        const int left = static_cast<int>(i) % kColumns * view.width,
-                  top = static_cast<int>(i) / kColumns * view.height;
+        const int left = cell % kColumns * view.width, top = cell / kColumns * view.height;
         for (int y = 0; y < view.height; ++y) {
             const auto from = image.value().rgb.begin() + static_cast<std::ptrdiff_t>(y * view.width * 3);
             std::copy(from, from + view.width * 3,

@@ -1,6 +1,6 @@
 // "brindle-content-gen preview": pictures of the generated content for people to look at —
 // the first card sheet, one colouring page plain and coloured, one character model, every model
-// from the side on one sheet (model_sheet.png) and one page model, the models drawn by the
+// from both sides on one sheet (model_sheet.png) and one page model, the models drawn by the
 // software rasteriser from the written OBJ files and their textures.
 #pragma once
 
