@@ -30,13 +30,13 @@ class Extractor {
         std::array<float, 8> value{};
         bool inside = false, outside = false;
         for (int c = 0; c < 8; ++c) {
-            const int cx = x + (c & 1), cy = y + ((c >> 1) & 1), cz = z + ((c >> 2) & 1);
-            node[c] = grid_.index(cx, cy, cz);
-            place[c] = grid_.position(cx, cy, cz);
+            node[c] = grid_.index(x + (c & 1), y + ((c >> 1) & 1), z + ((c >> 2) & 1));
             value[c] = grid_.values[node[c]];
             (value[c] < 0 ? inside : outside) = true;
         }
         if (!inside || !outside) return;
+        for (int c = 0; c < 8; ++c)
+            place[c] = grid_.position(x + (c & 1), y + ((c >> 1) & 1), z + ((c >> 2) & 1));
         for (const auto& t : kTetrahedra) tetrahedron(t, node, place, value);
     }
 
@@ -55,7 +55,9 @@ class Extractor {
             }
         }
         if (inCount == 0 || outCount == 0) return;
-        const auto cut = [&](int a, int b) { return edgeVertex(node[a], node[b], place[a], place[b], value[a], value[b]); };
+        const auto cut = [&](int a, int b) {
+            return edgeVertex(node[a], node[b], place[a], place[b], value[a], value[b]);
+        };
         const Vec3 outward = subtract(place[out[0]], place[in[0]]);
         if (inCount == 1) {
             emit(cut(in[0], out[0]), cut(in[0], out[1]), cut(in[0], out[2]), outward);
@@ -77,7 +79,8 @@ class Extractor {
         soup_.triangles.push_back({a, b, c});
     }
 
-    std::uint32_t edgeVertex(std::size_t na, std::size_t nb, const Vec3& pa, const Vec3& pb, float va, float vb) {
+    std::uint32_t edgeVertex(std::size_t na, std::size_t nb, const Vec3& pa, const Vec3& pb, float va,
+                             float vb) {
         const std::uint64_t key = na < nb ? (static_cast<std::uint64_t>(na) << 32) | nb
                                           : (static_cast<std::uint64_t>(nb) << 32) | na;
         const auto found = edges_.find(key);
@@ -99,10 +102,29 @@ class Extractor {
 }  // namespace
 
 TriangleSoup extractIsosurface(const SampleGrid& grid) {
+    // Only cubes next to an inside sample can be cut: walk the box around those.
+    std::array<int, 3> low = grid.count, high{-1, -1, -1};
+    for (int z = 0; z < grid.count[2]; ++z) {
+        for (int y = 0; y < grid.count[1]; ++y) {
+            for (int x = 0; x < grid.count[0]; ++x) {
+                if (grid.values[grid.index(x, y, z)] >= 0) continue;
+                const std::array<int, 3> at{x, y, z};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    low[i] = std::min(low[i], at[i]);
+                    high[i] = std::max(high[i], at[i]);
+                }
+            }
+        }
+    }
     Extractor extractor(grid);
-    for (int z = 0; z + 1 < grid.count[2]; ++z) {
-        for (int y = 0; y + 1 < grid.count[1]; ++y) {
-            for (int x = 0; x + 1 < grid.count[0]; ++x) extractor.cube(x, y, z);
+    if (high[0] < 0) return extractor.take();
+    for (std::size_t i = 0; i < 3; ++i) {
+        low[i] = std::max(low[i] - 1, 0);
+        high[i] = std::min(high[i], grid.count[i] - 2);
+    }
+    for (int z = low[2]; z <= high[2]; ++z) {
+        for (int y = low[1]; y <= high[1]; ++y) {
+            for (int x = low[0]; x <= high[0]; ++x) extractor.cube(x, y, z);
         }
     }
     return extractor.take();
