@@ -41,8 +41,9 @@ struct Shape {
     Axis axis = Axis::Y;     // of cylinders and cones; a cone's tip points along +axis
     double rollDegrees = 0;  // turn about z through the centre
     Rgb colour;
-    // A fitted solid (a stripe, a badge) lies on its part's other solids like cloth: the 3D model
-    // shows it as a thin layer on their surface wherever its outline reaches, seen from the front.
+    // A fitted solid (a stripe, a badge, a face's marks) is painted on its part's other solids: the
+    // 3D model colours their surface wherever its outline reaches, seen from the front, instead of
+    // standing it off them like a plank.
     bool fitted = false;
 };
 

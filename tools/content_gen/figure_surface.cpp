@@ -14,8 +14,6 @@ namespace brindle::content {
 namespace {
 
 constexpr std::size_t kParts = kAllParts.size();
-// How far a fitted solid may stand off its part's surface.
-constexpr double kFittedShell = 0.008;
 // The widest blend between two solids of one part, and between a limb and the body at its joint.
 constexpr double kPartBlend = 0.02;
 constexpr double kJointBlend = 0.045;
@@ -42,24 +40,17 @@ class FigureField {
         }
     }
 
-    // Each part's solids blended together; a part without solids is far away everywhere.
+    // Each part's solids blended together; a part without solids is far away everywhere. Fitted
+    // solids take no room: they only colour the surface of the others.
     PartValues parts(const Vec3& p) const {
-        PartValues base, fitted;
-        base.fill(1e3);
-        fitted.fill(1e3);
+        PartValues out;
+        out.fill(1e3);
         for (std::size_t i = 0; i < figure_.shapes.size(); ++i) {
             const Shape& s = figure_.shapes[i];
+            if (s.fitted) continue;
             const auto part = static_cast<std::size_t>(s.part);
-            const double d = distance_[i](p);
-            if (s.fitted) {
-                fitted[part] = std::min(fitted[part], d);
-            } else {
-                base[part] = smoothMin(base[part], d, blend_[i]);
-            }
+            out[part] = smoothMin(out[part], distance_[i](p), blend_[i]);
         }
-        PartValues out;
-        for (std::size_t k = 0; k < kParts; ++k)
-            out[k] = std::min(base[k], std::max(fitted[k], base[k] - kFittedShell));
         return out;
     }
 
@@ -227,7 +218,8 @@ void settleColourBorders(const FigureField& field, std::size_t part, double spac
             const Vec3 t{g[0] - across * n[0], g[1] - across * n[1], g[2] - across * n[2]};
             const double tt = dotOf(t, t);
             if (tt < 1e-8) break;
-            const double move = std::clamp(-difference(p) / tt, -spacing / std::sqrt(tt), spacing / std::sqrt(tt));
+            const double move =
+                std::clamp(-difference(p) / tt, -spacing / std::sqrt(tt), spacing / std::sqrt(tt));
             for (std::size_t i = 0; i < 3; ++i) p[i] += move * t[i];
             const Vec3 gp = gradientOf(piece, p, step);
             const double gg = dotOf(gp, gp);
@@ -243,7 +235,8 @@ void settleColourBorders(const FigureField& field, std::size_t part, double spac
 SampleGrid emptyGrid(const Figure& figure, double spacing) {
     Vec3 low{1e9, 1e9, 1e9}, high{-1e9, -1e9, -1e9};
     for (const Shape& s : figure.shapes) {
-        const double reach = 0.5 * std::sqrt(s.size[0] * s.size[0] + s.size[1] * s.size[1] + s.size[2] * s.size[2]);
+        const double reach =
+            0.5 * std::sqrt(s.size[0] * s.size[0] + s.size[1] * s.size[1] + s.size[2] * s.size[2]);
         for (std::size_t i = 0; i < 3; ++i) {
             low[i] = std::min(low[i], s.centre[i] - reach);
             high[i] = std::max(high[i], s.centre[i] + reach);
@@ -255,7 +248,8 @@ SampleGrid emptyGrid(const Figure& figure, double spacing) {
         grid.origin[i] = std::floor(low[i] / spacing - 3) * spacing;
         grid.count[i] = static_cast<int>(std::ceil((high[i] - grid.origin[i]) / spacing)) + 4;
     }
-    const std::size_t total = static_cast<std::size_t>(grid.count[0]) * static_cast<std::size_t>(grid.count[1]) *
+    const std::size_t total = static_cast<std::size_t>(grid.count[0]) *
+                              static_cast<std::size_t>(grid.count[1]) *
                               static_cast<std::size_t>(grid.count[2]);
     grid.values.assign(total, 1.0f);
     return grid;
@@ -277,8 +271,10 @@ std::vector<int> insidePieces(const SampleGrid& grid, int& pieces) {
             const std::size_t at = stack.back();
             stack.pop_back();
             const int x = static_cast<int>(at % static_cast<std::size_t>(n[0]));
-            const int y = static_cast<int>((at / static_cast<std::size_t>(n[0])) % static_cast<std::size_t>(n[1]));
-            const int z = static_cast<int>(at / (static_cast<std::size_t>(n[0]) * static_cast<std::size_t>(n[1])));
+            const int y =
+                static_cast<int>((at / static_cast<std::size_t>(n[0])) % static_cast<std::size_t>(n[1]));
+            const int z =
+                static_cast<int>(at / (static_cast<std::size_t>(n[0]) * static_cast<std::size_t>(n[1])));
             const std::array<std::array<int, 3>, 6> steps{
                 {{{1, 0, 0}}, {{-1, 0, 0}}, {{0, 1, 0}}, {{0, -1, 0}}, {{0, 0, 1}}, {{0, 0, -1}}}};
             for (const auto& s : steps) {
@@ -306,11 +302,14 @@ std::string floatingSolids(const Figure& figure, const SampleGrid& grid) {
     for (std::size_t i = 0; i < figure.shapes.size(); ++i) {
         std::array<int, 3> at{};
         for (std::size_t k = 0; k < 3; ++k) {
-            at[k] = std::clamp(static_cast<int>(std::lround((figure.shapes[i].centre[k] - grid.origin[k]) / grid.spacing)),
-                               0, grid.count[k] - 1);
+            at[k] = std::clamp(
+                static_cast<int>(std::lround((figure.shapes[i].centre[k] - grid.origin[k]) / grid.spacing)),
+                0, grid.count[k] - 1);
         }
         const int p = piece[grid.index(at[0], at[1], at[2])];
-        if (p != 0 && p != largest) names += (names.empty() ? "solid " : ", ") + std::to_string(i) + " on " + partName(figure.shapes[i].part);
+        if (p != 0 && p != largest)
+            names += (names.empty() ? "solid " : ", ") + std::to_string(i) + " on " +
+                     partName(figure.shapes[i].part);
     }
     return std::to_string(count) + " separate pieces (" + (names.empty() ? "small ones" : names) +
            "); every solid must touch another";
@@ -318,7 +317,8 @@ std::string floatingSolids(const Figure& figure, const SampleGrid& grid) {
 
 }  // namespace
 
-Result<std::vector<SurfacePiece>> buildFigureSurface(const Figure& figure, const FigureSurfaceOptions& options) {
+Result<std::vector<SurfacePiece>> buildFigureSurface(const Figure& figure,
+                                                     const FigureSurfaceOptions& options) {
     const FigureField field(figure, options.spacing);
     SampleGrid whole = emptyGrid(figure, options.spacing);
     std::vector<SampleGrid> pieces(kParts, whole);
@@ -353,8 +353,8 @@ Result<std::vector<SurfacePiece>> buildFigureSurface(const Figure& figure, const
             const Vec3& a = mesh.positions[t[0]];
             const Vec3& b = mesh.positions[t[1]];
             const Vec3& c = mesh.positions[t[2]];
-            mesh.labels.push_back(
-                field.colourAt({(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3}));
+            mesh.labels.push_back(field.colourAt(
+                {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3}));
         }
         settleColourBorders(field, k, options.spacing, mesh);
         total += mesh.triangles.size();
@@ -364,10 +364,12 @@ Result<std::vector<SurfacePiece>> buildFigureSurface(const Figure& figure, const
     for (std::size_t k = 0; k < kParts; ++k) {
         SurfacePiece piece{kAllParts[k], {}, {}};
         if (!meshed[k].triangles.empty()) {
-            const std::size_t target = options.triangleBudget * meshed[k].triangles.size() / std::max<std::size_t>(total, 1);
+            const std::size_t target =
+                options.triangleBudget * meshed[k].triangles.size() / std::max<std::size_t>(total, 1);
 
             piece.mesh = simplifyMesh(meshed[k], std::max<std::size_t>(target, 16));
-            for (const Vec3& p : piece.mesh.positions) piece.normals.push_back(field.normal(k, p, options.spacing * 0.5));
+            for (const Vec3& p : piece.mesh.positions)
+                piece.normals.push_back(field.normal(k, p, options.spacing * 0.5));
         }
         out.push_back(std::move(piece));
     }

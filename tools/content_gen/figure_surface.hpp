@@ -22,7 +22,7 @@ inline constexpr std::size_t kFigureTriangleBudget = 4800;
 
 struct SurfacePiece {
     Part part;
-    LabelledMesh mesh;         // figure units; labels: the first shape of each triangle's colour
+    LabelledMesh mesh;          // figure units; labels: the first shape of each triangle's colour
     std::vector<Vec3> normals;  // one per vertex
 };
 
@@ -32,6 +32,7 @@ struct FigureSurfaceOptions {
 };
 
 // Fails when a solid floats apart from the rest of the figure: the surface must be one piece.
-Result<std::vector<SurfacePiece>> buildFigureSurface(const Figure& figure, const FigureSurfaceOptions& options = {});
+Result<std::vector<SurfacePiece>> buildFigureSurface(const Figure& figure,
+                                                     const FigureSurfaceOptions& options = {});
 
 }  // namespace brindle::content

@@ -13,13 +13,14 @@
 namespace brindle::content {
 
 struct SampleGrid {
-    Vec3 origin{};        // position of sample (0, 0, 0)
-    double spacing = 1;   // between neighbouring samples
+    Vec3 origin{};               // position of sample (0, 0, 0)
+    double spacing = 1;          // between neighbouring samples
     std::array<int, 3> count{};  // samples along x, y, z
     std::vector<float> values;   // x fastest, then y, then z
 
     std::size_t index(int x, int y, int z) const {
-        return (static_cast<std::size_t>(z) * static_cast<std::size_t>(count[1]) + static_cast<std::size_t>(y)) *
+        return (static_cast<std::size_t>(z) * static_cast<std::size_t>(count[1]) +
+                static_cast<std::size_t>(y)) *
                    static_cast<std::size_t>(count[0]) +
                static_cast<std::size_t>(x);
     }

@@ -122,7 +122,8 @@ class Simplifier {
             const Vec3 n = normalised(cross(subtract(positions_[t[1]], positions_[t[0]]),
                                             subtract(positions_[t[2]], positions_[t[0]])));
             for (int e = 0; e < 3; ++e) {
-                const std::uint32_t a = t[static_cast<std::size_t>(e)], b = t[static_cast<std::size_t>((e + 1) % 3)];
+                const std::uint32_t a = t[static_cast<std::size_t>(e)],
+                                    b = t[static_cast<std::size_t>((e + 1) % 3)];
                 if (!isBorderEdge(a, b)) continue;
                 const Vec3 along = subtract(positions_[b], positions_[a]);
                 const Vec3 side = normalised(cross(along, n));
@@ -155,7 +156,8 @@ class Simplifier {
     std::vector<int> labelsAround(std::uint32_t v) const {
         std::vector<int> around;
         for (std::uint32_t f : faces_[v]) {
-            if (std::find(around.begin(), around.end(), labels_[f]) == around.end()) around.push_back(labels_[f]);
+            if (std::find(around.begin(), around.end(), labels_[f]) == around.end())
+                around.push_back(labels_[f]);
         }
         return around;
     }

@@ -34,7 +34,8 @@ Vec3 canonicalHalfSize(const Shape& shape) {
 // A box with its edges rounded by a third of its thinnest half extent, so it blends softly.
 double boxDistance(const Vec3& p, const Vec3& h) {
     const double r = std::min({h[0], h[1], h[2]}) / 3;
-    const double qx = std::abs(p[0]) - h[0] + r, qy = std::abs(p[1]) - h[1] + r, qz = std::abs(p[2]) - h[2] + r;
+    const double qx = std::abs(p[0]) - h[0] + r, qy = std::abs(p[1]) - h[1] + r,
+                 qz = std::abs(p[2]) - h[2] + r;
     const double outside =
         std::sqrt(std::max(qx, 0.0) * std::max(qx, 0.0) + std::max(qy, 0.0) * std::max(qy, 0.0) +
                   std::max(qz, 0.0) * std::max(qz, 0.0));

@@ -44,7 +44,8 @@ void expectClosed(const std::vector<std::array<std::uint32_t, 3>>& triangles, co
     }
 }
 
-double enclosedVolume(const std::vector<Vec3>& p, const std::vector<std::array<std::uint32_t, 3>>& triangles) {
+double enclosedVolume(const std::vector<Vec3>& p,
+                      const std::vector<std::array<std::uint32_t, 3>>& triangles) {
     double volume = 0;
     for (const auto& t : triangles) {
         const Vec3 &a = p[t[0]], &b = p[t[1]], &c = p[t[2]];
@@ -79,7 +80,8 @@ TEST(MeshSimplifier, ReachesItsBudgetClosedAndKeepsTheBorderBetweenLabels) {
     // Kept vertices stay on the surface, and the two labels still meet on their first border.
     std::vector<std::array<bool, 2>> touches(small.positions.size(), {false, false});
     for (std::size_t f = 0; f < small.triangles.size(); ++f) {
-        for (std::uint32_t v : small.triangles[f]) touches[v][static_cast<std::size_t>(small.labels[f])] = true;
+        for (std::uint32_t v : small.triangles[f])
+            touches[v][static_cast<std::size_t>(small.labels[f])] = true;
     }
     int border = 0;
     for (std::size_t v = 0; v < small.positions.size(); ++v) {
@@ -121,7 +123,8 @@ TEST_F(FigureSurfaceTest, EveryPartIsAClosedPieceAndTheWholeKeepsTheBudget) {
 }
 
 TEST_F(FigureSurfaceTest, RefusesAPropThatTouchesNothing) {
-    Shape spoon{ShapeKind::Ellipsoid, Part::ArmR, {-0.4, 0.3, -0.1}, {0.05, 0.05, 0.05}, Axis::Y, 0, {}, false};
+    Shape spoon{
+        ShapeKind::Ellipsoid, Part::ArmR, {-0.4, 0.3, -0.1}, {0.05, 0.05, 0.05}, Axis::Y, 0, {}, false};
     chef_.props.push_back(spoon);
     auto surface = buildFigureSurface(buildFigure(chef_), coarse());
     ASSERT_FALSE(surface.ok());
