@@ -18,7 +18,7 @@
 
 namespace brindle::content {
 
-inline constexpr std::size_t kFigureTriangleBudget = 4800;
+inline constexpr std::size_t kFigureTriangleBudget = 4400;
 
 struct SurfacePiece {
     Part part;

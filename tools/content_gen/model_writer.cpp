@@ -1,5 +1,6 @@
 #include "content_gen/model_writer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -33,6 +34,32 @@ Json partNode(const CharacterDefinition& character, const Figure& figure, Part p
     }
     if (!children.empty()) node["children"] = std::move(children);
     return node;
+}
+
+// The triangles along a curve through space (Morton order of their centres on a grid of 256 per
+// unit), so neighbours follow each other and their vertices are written close together: a
+// renderer then finds most of a triangle's vertices already transformed.
+std::vector<std::size_t> drawingOrder(const LabelledMesh& mesh) {
+    const auto spread = [](std::uint64_t v) {
+        std::uint64_t out = 0;
+        for (int bit = 0; bit < 21; ++bit) out |= ((v >> bit) & 1u) << (3 * bit);
+        return out;
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
+    for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+        std::uint64_t key = 0;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            double centre = 0;
+            for (std::uint32_t v : mesh.triangles[f]) centre += mesh.positions[v][axis] / 3;
+            const auto cell = static_cast<std::uint64_t>(std::clamp((centre + 2.0) * 256.0, 0.0, 2097151.0));
+            key |= spread(cell) << axis;
+        }
+        keyed.emplace_back(key, f);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::size_t> order;
+    for (const auto& entry : keyed) order.push_back(entry.second);
+    return order;
 }
 
 }  // namespace
@@ -81,7 +108,7 @@ Result<FigureMeshes> buildFigureMeshes(const Figure& figure) {
         Mesh mesh;
         const Vec3 pivot = figure.joint(piece.part).pivot;
         std::map<std::pair<std::uint32_t, int>, std::uint32_t> written;
-        for (std::size_t f = 0; f < piece.mesh.triangles.size(); ++f) {
+        for (std::size_t f : drawingOrder(piece.mesh)) {
             const int label = piece.mesh.labels[f];
             std::array<std::uint32_t, 3> triangle{};
             for (std::size_t k = 0; k < 3; ++k) {
