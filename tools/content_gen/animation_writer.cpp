@@ -1,6 +1,7 @@
 #include "content_gen/animation_writer.hpp"
 
 #include <cmath>
+#include <numbers>
 
 namespace brindle::content {
 
@@ -37,6 +38,18 @@ std::vector<Key> liftKeys(const Vec3& rest, const std::vector<double>& lifts) {
     for (std::size_t i = 0; i < lifts.size(); ++i) {
         keys.push_back({kAnimationSeconds * static_cast<double>(i) / static_cast<double>(lifts.size() - 1),
                         {rest[0], rest[1] + lifts[i], rest[2]}});
+    }
+    return keys;
+}
+
+// Keys of a smooth loop, eight steps a cycle: each angle is (x, y, z) at the phase 0..2 pi.
+template <typename Angles>
+std::vector<Key> loopKeys(double seconds, Angles angles) {
+    std::vector<Key> keys;
+    constexpr int kSteps = 8;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double phase = 2 * std::numbers::pi * (i % kSteps) / kSteps;
+        keys.push_back({seconds * i / kSteps, angles(phase)});
     }
     return keys;
 }
@@ -83,6 +96,30 @@ Json buildAnimationClip(const Figure& figure, AnimationStyle style) {
     }
     return Json{
         {"name", "anim2"}, {"length", kAnimationSeconds}, {"wrap", "loop"}, {"tracks", std::move(tracks)}};
+}
+
+Json buildIdleClip() {
+    const auto sway = [](double phase) { return 2.0 * std::sin(phase); };
+    const auto breath = [](double phase) { return 0.5 * (1 - std::cos(2 * phase)); };
+    Json tracks = Json::array();
+    tracks.push_back(track(Part::Body, "localEulerAngles", loopKeys(kIdleSeconds, [&](double a) {
+                               return Vec3{0, 0, sway(a)};
+                           })));
+    for (Part leg : {Part::LegL, Part::LegR}) {
+        tracks.push_back(track(leg, "localEulerAngles", loopKeys(kIdleSeconds, [&](double a) {
+                                   return Vec3{0, 0, -sway(a)};
+                               })));
+    }
+    tracks.push_back(track(Part::Head, "localEulerAngles", loopKeys(kIdleSeconds, [&](double a) {
+                               return Vec3{1.5 * std::sin(2 * a), 0, -1.5 * sway(a)};
+                           })));
+    tracks.push_back(track(Part::ArmL, "localEulerAngles", loopKeys(kIdleSeconds, [&](double a) {
+                               return Vec3{0, 0, 4 * breath(a)};
+                           })));
+    tracks.push_back(track(Part::ArmR, "localEulerAngles", loopKeys(kIdleSeconds, [&](double a) {
+                               return Vec3{0, 0, -4 * breath(a)};
+                           })));
+    return Json{{"name", "idle"}, {"length", kIdleSeconds}, {"wrap", "loop"}, {"tracks", std::move(tracks)}};
 }
 
 }  // namespace brindle::content

@@ -1,4 +1,5 @@
-// The short looping clip "anim2" of a figure, as JSON:
+// The figure's looping clips as JSON: "anim2" (the greeting, one of the animation styles) and
+// "idle" (breathing and a gentle sway while the figure waits):
 // {"name":"anim2","length":s,"wrap":"loop","tracks":[{"path":"Body/ArmR",
 //  "property":"localPosition"|"localEulerAngles"|"localScale","keys":[[t,x,y,z],...]}]}.
 // Paths are relative to the model root (the object that plays the clip); Euler angles are in
@@ -12,8 +13,13 @@
 namespace brindle::content {
 
 inline constexpr double kAnimationSeconds = 2.0;
+inline constexpr double kIdleSeconds = 4.0;
 
 Json buildAnimationClip(const Figure& figure, AnimationStyle style);
+// The body sways a few degrees about the hips while the legs turn back, so the feet stay put; the
+// head leans against the sway and nods slightly, and the arms lift and fall twice a cycle, as
+// with breathing.
+Json buildIdleClip();
 
 // The hierarchy path of a part below the model root ("Body", "Body/Head", ...).
 std::string partPath(Part part);

@@ -110,6 +110,10 @@ Result<Shape> readProp(const Json& record, const ColourTable& own, const ColourT
         if (!record["roll"].is_number()) return Error{context + ".roll is not a number"};
         shape.rollDegrees = record["roll"].get<double>();
     }
+    if (record.contains("fitted")) {
+        if (!record["fitted"].is_boolean()) return Error{context + ".fitted is not true or false"};
+        shape.fitted = record["fitted"].get<bool>();
+    }
     auto colourName = stringMember(record, "colour", context);
     if (!colourName.ok()) return colourName.error();
     auto colour = resolveColour(colourName.value(), own, shared, context);

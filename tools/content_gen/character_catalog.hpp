@@ -4,7 +4,7 @@
 //
 // Source shape: {"shared_colours": {name: "#rrggbb"}, "characters": [{"key", "name", "hair",
 // "animation", "colours": {name: "#rrggbb"}, "props": [{"shape", "part", "at", "size",
-// "axis"?, "roll"?, "colour"}]}]}. Colours of props name a character or shared colour, or are
+// "axis"?, "roll"?, "fitted"?, "colour"}]}]}. Colours of props name a character or shared colour, or are
 // "#rrggbb" themselves.
 #pragma once
 
@@ -41,6 +41,10 @@ struct Shape {
     Axis axis = Axis::Y;     // of cylinders and cones; a cone's tip points along +axis
     double rollDegrees = 0;  // turn about z through the centre
     Rgb colour;
+    // A fitted solid (a stripe, a badge, a face's marks) is painted on its part's other solids: the
+    // 3D model colours their surface wherever its outline reaches, seen from the front, instead of
+    // standing it off them like a plank.
+    bool fitted = false;
 };
 
 struct CharacterDefinition {

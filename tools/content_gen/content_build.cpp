@@ -13,7 +13,6 @@
 #include "content_gen/output_checks.hpp"
 #include "content_gen/page_relief.hpp"
 #include "content_gen/page_renderer.hpp"
-#include "content_gen/portrait_renderer.hpp"
 #include "content_gen/print_layout.hpp"
 #include "content_gen/print_sheets.hpp"
 #include "content_gen/scene_sound_files.hpp"
@@ -154,7 +153,6 @@ Status<> buildContent(const BuildOptions& options) {
     jobs.push_back([&] { return writeSceneSounds(assets); });
     for (const auto& c : sources.characters) {
         jobs.push_back([&] { return writeCharacterModel(c, assets); });
-        jobs.push_back([&] { return writeCharacterPortrait(c, assets); });
         jobs.push_back([&] { return writeCardImage(c, assets); });
         jobs.push_back([&] { return writePageImage(c, PageStyle::LineArt, assets); });
         jobs.push_back([&] { return writePageRelief(c, assets); });

@@ -15,7 +15,14 @@ constexpr Rgb kCheek{0xf0, 0x8a, 0x8a};
 
 Shape solid(ShapeKind kind, Part part, Vec3 centre, Vec3 size, Rgb colour, double roll = 0,
             Axis axis = Axis::Y) {
-    return Shape{kind, part, centre, size, axis, roll, colour};
+    return Shape{kind, part, centre, size, axis, roll, colour, false};
+}
+
+// The face's marks lie on the head like paint rather than standing off it.
+Shape mark(Vec3 centre, Vec3 size, Rgb colour) {
+    Shape s = solid(ShapeKind::Ellipsoid, Part::Head, centre, size, colour);
+    s.fitted = true;
+    return s;
 }
 
 void addLegs(const CharacterDefinition& c, std::vector<Shape>& out) {
@@ -36,6 +43,9 @@ void addTorso(const CharacterDefinition& c, std::vector<Shape>& out) {
 void addArms(const CharacterDefinition& c, std::vector<Shape>& out) {
     for (int side : {1, -1}) {
         const Part part = side > 0 ? Part::ArmL : Part::ArmR;
+        // The shoulder rounds the sleeve's top into the body around the arm's pivot.
+        out.push_back(
+            solid(ShapeKind::Ellipsoid, part, {0.175 * side, 0.705, 0}, {0.09, 0.08, 0.085}, c.shirt));
         out.push_back(solid(ShapeKind::Cylinder, part, {0.19 * side, 0.6, 0}, {0.075, 0.25, 0.075}, c.shirt,
                             8.0 * side));
         out.push_back(
@@ -59,15 +69,13 @@ void addHair(const CharacterDefinition& c, std::vector<Shape>& out) {
 void addHead(const CharacterDefinition& c, std::vector<Shape>& out) {
     out.push_back(solid(ShapeKind::Ellipsoid, Part::Head, {0, 0.87, 0}, {0.24, 0.25, 0.22}, c.skin));
     for (int side : {1, -1}) {
-        out.push_back(
-            solid(ShapeKind::Ellipsoid, Part::Head, {0.045 * side, 0.89, -0.1}, {0.03, 0.042, 0.02}, kEye));
-        out.push_back(solid(ShapeKind::Ellipsoid, Part::Head, {0.075 * side, 0.845, -0.085},
-                            {0.04, 0.025, 0.02}, kCheek));
+        out.push_back(mark({0.045 * side, 0.89, -0.1}, {0.03, 0.042, 0.02}, kEye));
+        out.push_back(mark({0.075 * side, 0.845, -0.085}, {0.04, 0.025, 0.02}, kCheek));
         out.push_back(
             solid(ShapeKind::Ellipsoid, Part::Head, {0.122 * side, 0.87, 0}, {0.03, 0.06, 0.05}, c.skin));
     }
     out.push_back(solid(ShapeKind::Ellipsoid, Part::Head, {0, 0.86, -0.113}, {0.026, 0.032, 0.02}, c.skin));
-    out.push_back(solid(ShapeKind::Ellipsoid, Part::Head, {0, 0.815, -0.102}, {0.065, 0.018, 0.012}, kMouth));
+    out.push_back(mark({0, 0.815, -0.102}, {0.065, 0.018, 0.012}, kMouth));
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "content_gen/model_writer.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "content_gen/animation_writer.hpp"
 #include "content_gen/cairo_handles.hpp"
+#include "content_gen/figure_surface.hpp"
 #include "content_gen/file_io.hpp"
 #include "content_gen/json_io.hpp"
 #include "content_gen/palette.hpp"
+#include "content_gen/portrait_renderer.hpp"
 
 namespace brindle::content {
 
@@ -30,6 +34,32 @@ Json partNode(const CharacterDefinition& character, const Figure& figure, Part p
     }
     if (!children.empty()) node["children"] = std::move(children);
     return node;
+}
+
+// The triangles along a curve through space (Morton order of their centres on a grid of 256 per
+// unit), so neighbours follow each other and their vertices are written close together: a
+// renderer then finds most of a triangle's vertices already transformed.
+std::vector<std::size_t> drawingOrder(const LabelledMesh& mesh) {
+    const auto spread = [](std::uint64_t v) {
+        std::uint64_t out = 0;
+        for (int bit = 0; bit < 21; ++bit) out |= ((v >> bit) & 1u) << (3 * bit);
+        return out;
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
+    for (std::size_t f = 0; f < mesh.triangles.size(); ++f) {
+        std::uint64_t key = 0;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            double centre = 0;
+            for (std::uint32_t v : mesh.triangles[f]) centre += mesh.positions[v][axis] / 3;
+            const auto cell = static_cast<std::uint64_t>(std::clamp((centre + 2.0) * 256.0, 0.0, 2097151.0));
+            key |= spread(cell) << axis;
+        }
+        keyed.emplace_back(key, f);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::size_t> order;
+    for (const auto& entry : keyed) order.push_back(entry.second);
+    return order;
 }
 
 }  // namespace
@@ -63,14 +93,36 @@ std::size_t FigureMeshes::triangleCount() const {
 }
 
 Result<FigureMeshes> buildFigureMeshes(const Figure& figure) {
+    auto surface = buildFigureSurface(figure);
+    if (!surface.ok()) return surface.error();
     Palette palette;
-    FigureMeshes meshes;
-    for (Part part : kAllParts) meshes.parts.emplace_back(part, Mesh{});
+    std::vector<Vec2> shapeUv;
     for (const Shape& shape : figure.shapes) {
         auto cell = palette.cellOf(shape.colour);
         if (!cell.ok()) return cell.error();
-        auto& mesh = meshes.parts[static_cast<std::size_t>(shape.part)].second;
-        appendShape(mesh, shape, figure.joint(shape.part).pivot, Palette::uvOfCell(cell.value()));
+        shapeUv.push_back(Palette::uvOfCell(cell.value()));
+    }
+    FigureMeshes meshes;
+    for (const SurfacePiece& piece : surface.value()) {
+        // A vertex where colours meet is written once per colour, so each triangle is one colour.
+        Mesh mesh;
+        const Vec3 pivot = figure.joint(piece.part).pivot;
+        std::map<std::pair<std::uint32_t, int>, std::uint32_t> written;
+        for (std::size_t f : drawingOrder(piece.mesh)) {
+            const int label = piece.mesh.labels[f];
+            std::array<std::uint32_t, 3> triangle{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::uint32_t v = piece.mesh.triangles[f][k];
+                auto [at, added] = written.try_emplace({v, label}, 0);
+                if (added) {
+                    at->second = mesh.addVertex(subtract(piece.mesh.positions[v], pivot), piece.normals[v],
+                                                shapeUv[static_cast<std::size_t>(label)]);
+                }
+                triangle[k] = at->second;
+            }
+            mesh.triangles.push_back(triangle);
+        }
+        meshes.parts.emplace_back(piece.part, std::move(mesh));
     }
     meshes.paletteRgb = palette.pixelsRgb();
     return meshes;
@@ -100,14 +152,20 @@ Status<> writeCharacterModel(const CharacterDefinition& character,
         !s.ok()) {
         return s;
     }
-    const Json model{{"name", character.name},
-                     {"key", character.key},
-                     {"index", character.index},
-                     {"texture", modelFolder(character) + "/palette.png"},
-                     {"animation", modelFolder(character) + "/anim2.json"},
-                     {"triangles", meshes.value().triangleCount()},
-                     {"root", Json{{"name", "Figure"},
-                                   {"children", Json::array({partNode(character, figure, Part::Body)})}}}};
+    if (Status<> s = writeJsonFile(folder / "idle.json", buildIdleClip()); !s.ok()) return s;
+    if (Status<> s = writeCharacterPortrait(character, figure, meshes.value(), streamingAssets); !s.ok())
+        return s;
+    const Json model{
+        {"name", character.name},
+        {"key", character.key},
+        {"index", character.index},
+        {"texture", modelFolder(character) + "/palette.png"},
+        {"animation", modelFolder(character) + "/anim2.json"},
+        {"clips",
+         Json::array({modelFolder(character) + "/anim2.json", modelFolder(character) + "/idle.json"})},
+        {"triangles", meshes.value().triangleCount()},
+        {"root",
+         Json{{"name", "Figure"}, {"children", Json::array({partNode(character, figure, Part::Body)})}}}};
     return writeJsonFile(folder / "model.json", model);
 }
 

@@ -1,7 +1,8 @@
 // Writes a character's 3D model into <out>/models/<stem>/: one OBJ per moving part
 // (body.obj, head.obj, arm_l.obj, arm_r.obj, leg_l.obj, leg_r.obj), figure.mtl and
-// palette.png (the one texture), anim2.json (the clip) and model.json (the hierarchy):
-// {"name", "key", "index", "texture", "animation", "root": {"name": "Figure", "children":
+// palette.png (the one texture), anim2.json and idle.json (the clips) and model.json (the
+// hierarchy): {"name", "key", "index", "texture", "animation" (the greeting, the default clip),
+// "clips" (every clip), "triangles", "root": {"name": "Figure", "children":
 // [{"name": "Body", "mesh", "localPosition", "children": [...]}]}}. Paths in model.json are
 // relative to the StreamingAssets folder. Parts' meshes are relative to their pivots.
 #pragma once
@@ -23,7 +24,7 @@ struct FigureMeshes {
 
 Result<FigureMeshes> buildFigureMeshes(const Figure& figure);
 
-// Writes every file of the model; `streamingAssets` is the output root.
+// Writes every file of the model and its portrait; `streamingAssets` is the output root.
 Status<> writeCharacterModel(const CharacterDefinition& character,
                              const std::filesystem::path& streamingAssets);
 

@@ -7,13 +7,10 @@
 
 namespace brindle::content {
 
-RgbImage renderPortrait(const CharacterDefinition& character) {
-    const Figure figure = buildFigure(character);
-    auto meshes = buildFigureMeshes(figure);
-    if (!meshes.ok()) return {};
-    const RgbImage palette{Palette::kImagePixels, Palette::kImagePixels, meshes.value().paletteRgb};
+RgbImage renderPortrait(const Figure& figure, const FigureMeshes& meshes) {
+    const RgbImage palette{Palette::kImagePixels, Palette::kImagePixels, meshes.paletteRgb};
     std::vector<DrawItem> items;
-    for (const auto& [part, mesh] : meshes.value().parts) {
+    for (const auto& [part, mesh] : meshes.parts) {
         if (part == Part::LegL || part == Part::LegR) continue;
         // Part meshes are relative to their pivots, which are in figure units.
         items.push_back({&mesh, figure.joint(part).pivot});
@@ -26,10 +23,9 @@ RgbImage renderPortrait(const CharacterDefinition& character) {
     return rasterise(items, palette, view);
 }
 
-Status<> writeCharacterPortrait(const CharacterDefinition& character,
-                                const std::filesystem::path& streamingAssets) {
-    const RgbImage image = renderPortrait(character);
-    if (image.rgb.empty()) return Error{character.key + ": the portrait's model could not be built"};
+Status<> writeCharacterPortrait(const CharacterDefinition& character, const Figure& figure,
+                                const FigureMeshes& meshes, const std::filesystem::path& streamingAssets) {
+    const RgbImage image = renderPortrait(figure, meshes);
     return writeRgbPng(streamingAssets / portraitPath(character), image.width, image.height, image.rgb);
 }
 

@@ -41,8 +41,8 @@ Json characterModel(const Character& c, float modelScale) {
                            {"textures", {{"_MainTex", stringMember(c.model, "texture", where)}}}};
     Json root = parts::modelNode(member(c.model, "root", where), material, where);
     const std::string clip = stringMember(c.model, "animation", where);
-    Json animation = component(
-        "Animation", {{"clip", clip}, {"clips", Json::array({clip})}, {"playAutomatically", false}});
+    const Json clips = c.model.value("clips", Json::array({clip}));
+    Json animation = component("Animation", {{"clip", clip}, {"clips", clips}, {"playAutomatically", false}});
     Json components = root.value("components", Json::array());
     components.push_back(std::move(animation));
     root["components"] = std::move(components);

@@ -45,8 +45,8 @@ TEST(Determinism, GeneratingACharacterTwiceGivesTheSameBytes) {
     }
     for (const std::string file :
          {"models/03_chef/body.obj", "models/03_chef/arm_r.obj", "models/03_chef/palette.png",
-          "models/03_chef/anim2.json", "models/03_chef/model.json", "cards/03_chef.png",
-          "pages/03_chef_model.obj"}) {
+          "models/03_chef/anim2.json", "models/03_chef/idle.json", "models/03_chef/model.json",
+          "cards/03_chef.png", "pages/03_chef_model.obj"}) {
         const auto a = bytesOf(first.path() / file);
         EXPECT_FALSE(a.empty()) << file;
         EXPECT_EQ(a, bytesOf(second.path() / file)) << file;
