@@ -62,15 +62,19 @@ void CardPresentation::OnFound() {
 }
 
 void CardPresentation::keepIdle(Transform& figure) {
-    auto* idle = componentAt<Animation>(&figure, {0});
-    if (!idle || !idle->clip()) return;
+    auto* animation = componentAt<Animation>(&figure, {0});
+    if (!animation) return;
+    // The model's own "idle" loop when it has one; older models only carry their default clip.
+    std::shared_ptr<AnimationClip> idle = animation->getClip("idle");
+    if (!idle) idle = animation->clip();
+    if (!idle) return;
     const bool upright = figure.parent() == childAt(&transform(), {0});
     const auto* target = gameObject().getComponent<ImageTargetBehaviour>();
-    if (upright && target && target->isTracked() && !idle->isPlaying()) {
-        idle->play();
-    } else if (!upright && idle->isPlaying()) {
-        idle->stop();
-        idle->clip()->sample(idle->transform(), 0.0);
+    if (upright && target && target->isTracked() && !animation->isPlaying()) {
+        animation->play(idle->name());
+    } else if (!upright && animation->isPlaying()) {
+        animation->stop();
+        idle->sample(animation->transform(), 0.0);
     }
 }
 

@@ -7,7 +7,8 @@
 //     holder already faces up out of the card and is left as it is;
 //   - grows from a fifth of its own scale to exactly its own scale over `scaleInSeconds`, easing
 //     out (its own scale is the local scale it has when the scale-in begins);
-//   - plays its idle animation (the Animation on its child 0, the model's root), if not already.
+//   - plays its idle animation (the clip "idle" of the Animation on its child 0, the model's root,
+//     or its default clip when the model has no idle loop), if nothing plays already.
 // A character lying in the turned holder rests still, in its idle clip's first pose, so waving
 // arms stay inside the card; back in the upright holder of a found card it plays again. A loss
 // during the scale-in puts the character at its own scale at once. Models face -z, the way the

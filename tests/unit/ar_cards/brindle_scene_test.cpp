@@ -183,7 +183,7 @@ TEST_F(BrindleSceneTest, AFoundCharacterStandsUprightOnItsCardFacingTheCameraAft
     EXPECT_LT(figure.localScale().x, ownScale.x);
     for (int i = 0; i < 30; ++i) engine.step(1.0 / 60);
     EXPECT_EQ(figure.localScale(), ownScale) << "the scale-in ends at the model's own scale";
-    EXPECT_TRUE(componentAt<Animation>(&figure, {0})->isPlaying()) << "its idle animation";
+    EXPECT_TRUE(componentAt<Animation>(&figure, {0})->isPlaying("idle")) << "its idle animation";
     EXPECT_EQ(card.child(0).localRotation(), holderTurn) << "the holder stays free for touch turning";
 
     // Upright: the figure's up is the card's normal out of the paper.
