@@ -18,8 +18,9 @@
 //                           over a pixel: the latency the drawing adds; its median corner error,
 //                           the one at k = 0 and the number of such frames beside it
 //
-//   brindle_ar_view_bench [--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
-// --main draws as main did: every tracked target with a pose, predicted or not; --sd and --hd run
+//   brindle_ar_view_bench [--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
+// --main draws as main did: every tracked target with a pose, predicted or not; --entries adds a
+// line for every entry shown later than 3 frames (the card's size and viewing angle); --sd and --hd run
 // only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
 // its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
 #include <algorithm>
@@ -77,6 +78,32 @@ double cornerError(const Points& a, const Points& b) {
     return sum / 4.0;
 }
 
+// The angle (degrees) between the card's normal and the line of sight to its centre.
+double viewingAngle(const bv::Pose& pose) {
+    const cv::Vec3d normal = pose.rotation * cv::Vec3d(0.0, 0.0, 1.0);
+    const cv::Vec3d sight = pose.translation;
+    return std::acos(std::abs(normal.dot(sight)) / cv::norm(sight)) * 180.0 / CV_PI;
+}
+
+// How a card lies in a frame: its size in pixels, where, and its viewing angle.
+std::string describe(const bv::TargetTruth& truth) {
+    const bv::Corners& c = truth.corners;
+    const double width = 0.5 * (cv::norm(c[1] - c[0]) + cv::norm(c[2] - c[3]));
+    const double height = 0.5 * (cv::norm(c[3] - c[0]) + cv::norm(c[2] - c[1]));
+    const cv::Point2f centre = 0.25f * (c[0] + c[1] + c[2] + c[3]);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f x %.0f px at (%.0f, %.0f), %.0f deg", width, height, centre.x,
+                  centre.y, viewingAngle(truth.pose));
+    return text;
+}
+
+// One line for an entry shown later than the goal allows: when, which, and how the card lay.
+void printEntry(const std::string& label, const std::string& name, int index, int frames,
+                const bv::TargetTruth& truth) {
+    std::printf("  %s: %s fully in view at frame %d, shown after %d frames (%s); %s\n", label.c_str(),
+                name.c_str(), index, frames, frames < 0 ? "never" : "late", describe(truth).c_str());
+}
+
 double median(std::vector<double> v) {
     return v.empty() ? NAN : bt::percentile(std::move(v), 50.0);
 }
@@ -89,8 +116,9 @@ struct TargetProgress {
     bool wasDrawn = false;
     bool wasInView = false;
     bool wasFully = false;
-    std::optional<int> leftAt;   // frame the card left the view, while still drawn
-    std::optional<int> fullyAt;  // frame the card came fully into view, while not drawn
+    std::optional<int> leftAt;                 // frame the card left the view, while still drawn
+    std::optional<int> fullyAt;                // frame the card came fully into view, while not drawn
+    std::optional<bv::TargetTruth> enteredAs;  // its truth in that frame
 };
 
 struct Totals {
@@ -127,6 +155,7 @@ std::shared_ptr<const bv::TargetDatabase> databaseOf(const std::vector<bv::Print
 
 struct Options {
     bool mainDrawing = false;
+    bool entries = false;
     bv::TrackerConfig tracker = tr::sessionTrackerConfig();
 };
 
@@ -171,13 +200,16 @@ void runSequence(const std::string& label, const std::string& deck,
             }
             if (fully && !p.wasFully) {
                 ++totals.entries;
-                if (!drawn) p.fullyAt = index;
+                if (!drawn) p.fullyAt = index, p.enteredAs = *truth;
             }
             if (p.fullyAt && drawn) {
                 totals.worstToShown = std::max(totals.worstToShown, index - *p.fullyAt);
+                if (options.entries && index - *p.fullyAt > 3)
+                    printEntry(label, state.name, *p.fullyAt, index - *p.fullyAt, *p.enteredAs);
                 p.fullyAt.reset();
             } else if (p.fullyAt && !fully) {
                 totals.worstToShown = -1;  // left full view without ever being shown
+                if (options.entries) printEntry(label, state.name, *p.fullyAt, -1, *p.enteredAs);
                 p.fullyAt.reset();
             }
 
@@ -193,6 +225,10 @@ void runSequence(const std::string& label, const std::string& deck,
                 totals.foot.push_back(cv::norm(shown.foot - real.foot));
                 totals.head.push_back(cv::norm(shown.head - real.head));
                 totals.corners.push_back(cornerError(shown, real));
+                if (options.entries && totals.corners.back() > 5.0)
+                    std::printf("  %s: %s at frame %d drawn %.1f px off (%s); %s\n", label.c_str(),
+                                state.name.c_str(), index, totals.corners.back(),
+                                bv::targetStatusName(state.status), describe(*truth).c_str());
                 // Lags: the truth of frame t - lag (lag -1: the next frame's, from the desk).
                 const std::vector<bv::TargetTruth>& past = history[state.name];
                 const double moved = past.size() >= 2 ? bv::maxCornerDistance(past[past.size() - 1].corners,
@@ -256,7 +292,7 @@ int main(int argc, char** argv) {
     bool sd = true, hd = true;
     const brindle::cli::CommandLine line{
         .program = "brindle_ar_view_bench",
-        .usage = {"[--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]"},
+        .usage = {"[--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]"},
         .about =
             "Registration of what the AR view draws on the virtual desk, against the true poses;\n"
             "the SEQUENCEs named, or all of them.",
@@ -264,6 +300,8 @@ int main(int argc, char** argv) {
             {
                 brindle::cli::flag("--main", "draw as main did: every tracked target with a pose",
                                    options.mainDrawing),
+                brindle::cli::flag("--entries", "a line for every entry shown later than 3 frames",
+                                   options.entries),
                 brindle::cli::flag("--sd", "run only the 640x480 sequences",
                                    [&hd]() -> brindle::Status<> {
                                        hd = false;
