@@ -35,7 +35,10 @@ struct DetectorConfig {
     double ransacPixels = 3.0;
     int ransacIterations = 1000;
     double minAreaPixels = 600.0;
-    int minGuideInliers = 6;    // of a first homography worth a local match
+    // Of a first homography worth a local match: four votes that agree are enough to look, since
+    // the local match must then gather `minInliers` on its own. A card seen small or steeply tilted
+    // leaves only four to seven distinctive votes among the whole database's features.
+    int minGuideInliers = 4;
     double guideRadius = 12.0;  // frame pixels around a target feature's predicted place
 };
 
