@@ -20,7 +20,8 @@
 //
 //   brindle_ar_view_bench [--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
 // --main draws as main did: every tracked target with a pose, predicted or not; --entries adds a
-// line for every entry shown later than 3 frames (the card's size and viewing angle); --sd and --hd run
+// line for every entry shown later than 3 frames and every frame drawn more than 5 px off (with the
+// card's size, place and viewing angle); --sd and --hd run
 // only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
 // its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
 #include <algorithm>
