@@ -10,7 +10,9 @@
 //                           while the card is fully in view
 //   to-hidden               worst frames from the card leaving the view (nothing of it seen) to
 //                           hidden, over every such exit (0: hidden in that very frame)
-//   to-shown                worst frames from the card coming fully into view to drawn (-1: never)
+//   to-shown                worst frames from the card coming fully into view to drawn (-1: never);
+//                           beside it, the worst counted from the first frame after that in which
+//                           the card also lies still (a card sliding in is smeared past recognition)
 //   false                   shows that start while nothing of the card is in view (nor at either end
 //                           of the frame's exposure) or while it is not on the desk
 //   lag                     the frame offset k (-1..3) whose true corners (of frame t - k) lie
@@ -57,6 +59,9 @@ namespace {
 
 constexpr int kMinLag = -1;
 constexpr int kMaxLag = 3;
+// A card whose corners move at most this much from one frame to the next lies still: smeared by
+// at most about half of it, as sharp as a resting card on a hand-held camera.
+constexpr double kStillPixels = 4.0;
 
 struct Points {
     cv::Point2d foot, head;
@@ -120,6 +125,7 @@ struct TargetProgress {
     std::optional<int> leftAt;                 // frame the card left the view, while still drawn
     std::optional<int> fullyAt;                // frame the card came fully into view, while not drawn
     std::optional<bv::TargetTruth> enteredAs;  // its truth in that frame
+    std::optional<int> stillAt;                // after that, the first frame it lay still in view
 };
 
 struct Totals {
@@ -127,6 +133,7 @@ struct Totals {
     std::array<std::vector<double>, kMaxLag - kMinLag + 1> lagged;
     int worstToHidden = 0;
     int worstToShown = 0;
+    int worstToShownStill = 0;
     int falseShows = 0;
     int exits = 0;
     int entries = 0;
@@ -189,6 +196,9 @@ void runSequence(const std::string& label, const std::string& deck,
             const bool onDesk = truth != frame.truth.end();
             const bool inView = onDesk && truth->visibility != bv::Visibility::NotVisible;
             const bool fully = onDesk && truth->visibility == bv::Visibility::FullyVisible;
+            const std::vector<bv::TargetTruth>& before = history[state.name];
+            const bool still = fully && !before.empty() &&
+                               bv::maxCornerDistance(truth->corners, before.back().corners) <= kStillPixels;
 
             if (drawn && !p.wasDrawn && !inView &&
                 !seenDuringExposure(desk, frame.timestampSeconds, state.name))
@@ -203,15 +213,21 @@ void runSequence(const std::string& label, const std::string& deck,
                 ++totals.entries;
                 if (!drawn) p.fullyAt = index, p.enteredAs = *truth;
             }
+            if (p.fullyAt && still && !p.stillAt) p.stillAt = index;
             if (p.fullyAt && drawn) {
                 totals.worstToShown = std::max(totals.worstToShown, index - *p.fullyAt);
+                if (p.stillAt)
+                    totals.worstToShownStill = std::max(totals.worstToShownStill, index - *p.stillAt);
                 if (options.entries && index - *p.fullyAt > 3)
                     printEntry(label, state.name, *p.fullyAt, index - *p.fullyAt, *p.enteredAs);
                 p.fullyAt.reset();
+                p.stillAt.reset();
             } else if (p.fullyAt && !fully) {
                 totals.worstToShown = -1;  // left full view without ever being shown
+                if (p.stillAt) totals.worstToShownStill = -1;
                 if (options.entries) printEntry(label, state.name, *p.fullyAt, -1, *p.enteredAs);
                 p.fullyAt.reset();
+                p.stillAt.reset();
             }
 
             if (onDesk) {
@@ -267,12 +283,13 @@ void runSequence(const std::string& label, const std::string& deck,
     const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
     std::printf(
         "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
-        "to-hidden %2d (%d exits)  to-shown %2d (%d entries)  false %d  lag %+d (%.2f px, at 0 %.2f px, "
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries; %2d once still)  false %d  lag %+d (%.2f px, at "
+        "0 %.2f px, "
         "%zu frames)\n",
         label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
         p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
-        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.falseShows, bestLag,
-        bestError, median(inSync), inSync.size());
+        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.worstToShownStill,
+        totals.falseShows, bestLag, bestError, median(inSync), inSync.size());
     std::fflush(stdout);
 }
 
