@@ -108,6 +108,7 @@ TEST(TargetDetector, FiveAgreeingVotesAreEnoughToGuideTheLocalMatch) {
     const std::optional<Detection> detection =
         detector.verify(five, features, frame.rgb.size(), DetectorConfig{}.minInliersBeforeAlignment);
     ASSERT_TRUE(detection);
+    EXPECT_TRUE(detection->fewVotes) << "five votes may agree on a smeared place";
     EXPECT_LT(maxCornerDistance(cornersUnderHomography(detection->homography, referenceSize),
                                 frame.truth[0].corners),
               5.0);
