@@ -10,7 +10,9 @@
 //                           while the card is fully in view
 //   to-hidden               worst frames from the card leaving the view (nothing of it seen) to
 //                           hidden, over every such exit (0: hidden in that very frame)
-//   to-shown                worst frames from the card coming fully into view to drawn (-1: never)
+//   to-shown                worst frames from the card coming fully into view to drawn (-1: never);
+//                           beside it, the worst counted from the first frame after that in which
+//                           the card also lies still (a card sliding in is smeared past recognition)
 //   false                   shows that start while nothing of the card is in view (nor at either end
 //                           of the frame's exposure) or while it is not on the desk
 //   lag                     the frame offset k (-1..3) whose true corners (of frame t - k) lie
@@ -18,8 +20,10 @@
 //                           over a pixel: the latency the drawing adds; its median corner error,
 //                           the one at k = 0 and the number of such frames beside it
 //
-//   brindle_ar_view_bench [--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
-// --main draws as main did: every tracked target with a pose, predicted or not; --sd and --hd run
+//   brindle_ar_view_bench [--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
+// --main draws as main did: every tracked target with a pose, predicted or not; --entries adds a
+// line for every entry shown later than 3 frames and every frame drawn more than 5 px off (with the
+// card's size, place and viewing angle); --sd and --hd run
 // only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
 // its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
 #include <algorithm>
@@ -55,6 +59,9 @@ namespace {
 
 constexpr int kMinLag = -1;
 constexpr int kMaxLag = 3;
+// A card whose corners move at most this much from one frame to the next lies still: smeared by
+// at most about half of it, as sharp as a resting card on a hand-held camera.
+constexpr double kStillPixels = 4.0;
 
 struct Points {
     cv::Point2d foot, head;
@@ -77,6 +84,32 @@ double cornerError(const Points& a, const Points& b) {
     return sum / 4.0;
 }
 
+// The angle (degrees) between the card's normal and the line of sight to its centre.
+double viewingAngle(const bv::Pose& pose) {
+    const cv::Vec3d normal = pose.rotation * cv::Vec3d(0.0, 0.0, 1.0);
+    const cv::Vec3d sight = pose.translation;
+    return std::acos(std::abs(normal.dot(sight)) / cv::norm(sight)) * 180.0 / CV_PI;
+}
+
+// How a card lies in a frame: its size in pixels, where, and its viewing angle.
+std::string describe(const bv::TargetTruth& truth) {
+    const bv::Corners& c = truth.corners;
+    const double width = 0.5 * (cv::norm(c[1] - c[0]) + cv::norm(c[2] - c[3]));
+    const double height = 0.5 * (cv::norm(c[3] - c[0]) + cv::norm(c[2] - c[1]));
+    const cv::Point2f centre = 0.25f * (c[0] + c[1] + c[2] + c[3]);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f x %.0f px at (%.0f, %.0f), %.0f deg", width, height, centre.x,
+                  centre.y, viewingAngle(truth.pose));
+    return text;
+}
+
+// One line for an entry shown later than the goal allows: when, which, and how the card lay.
+void printEntry(const std::string& label, const std::string& name, int index, int frames,
+                const bv::TargetTruth& truth) {
+    std::printf("  %s: %s fully in view at frame %d, shown after %d frames (%s); %s\n", label.c_str(),
+                name.c_str(), index, frames, frames < 0 ? "never" : "late", describe(truth).c_str());
+}
+
 double median(std::vector<double> v) {
     return v.empty() ? NAN : bt::percentile(std::move(v), 50.0);
 }
@@ -89,8 +122,10 @@ struct TargetProgress {
     bool wasDrawn = false;
     bool wasInView = false;
     bool wasFully = false;
-    std::optional<int> leftAt;   // frame the card left the view, while still drawn
-    std::optional<int> fullyAt;  // frame the card came fully into view, while not drawn
+    std::optional<int> leftAt;                 // frame the card left the view, while still drawn
+    std::optional<int> fullyAt;                // frame the card came fully into view, while not drawn
+    std::optional<bv::TargetTruth> enteredAs;  // its truth in that frame
+    std::optional<int> stillAt;                // after that, the first frame it lay still in view
 };
 
 struct Totals {
@@ -98,6 +133,7 @@ struct Totals {
     std::array<std::vector<double>, kMaxLag - kMinLag + 1> lagged;
     int worstToHidden = 0;
     int worstToShown = 0;
+    int worstToShownStill = 0;
     int falseShows = 0;
     int exits = 0;
     int entries = 0;
@@ -127,6 +163,7 @@ std::shared_ptr<const bv::TargetDatabase> databaseOf(const std::vector<bv::Print
 
 struct Options {
     bool mainDrawing = false;
+    bool entries = false;
     bv::TrackerConfig tracker = tr::sessionTrackerConfig();
 };
 
@@ -159,6 +196,9 @@ void runSequence(const std::string& label, const std::string& deck,
             const bool onDesk = truth != frame.truth.end();
             const bool inView = onDesk && truth->visibility != bv::Visibility::NotVisible;
             const bool fully = onDesk && truth->visibility == bv::Visibility::FullyVisible;
+            const std::vector<bv::TargetTruth>& before = history[state.name];
+            const bool still = fully && !before.empty() &&
+                               bv::maxCornerDistance(truth->corners, before.back().corners) <= kStillPixels;
 
             if (drawn && !p.wasDrawn && !inView &&
                 !seenDuringExposure(desk, frame.timestampSeconds, state.name))
@@ -171,14 +211,23 @@ void runSequence(const std::string& label, const std::string& deck,
             }
             if (fully && !p.wasFully) {
                 ++totals.entries;
-                if (!drawn) p.fullyAt = index;
+                if (!drawn) p.fullyAt = index, p.enteredAs = *truth;
             }
+            if (p.fullyAt && still && !p.stillAt) p.stillAt = index;
             if (p.fullyAt && drawn) {
                 totals.worstToShown = std::max(totals.worstToShown, index - *p.fullyAt);
+                if (p.stillAt)
+                    totals.worstToShownStill = std::max(totals.worstToShownStill, index - *p.stillAt);
+                if (options.entries && index - *p.fullyAt > 3)
+                    printEntry(label, state.name, *p.fullyAt, index - *p.fullyAt, *p.enteredAs);
                 p.fullyAt.reset();
+                p.stillAt.reset();
             } else if (p.fullyAt && !fully) {
                 totals.worstToShown = -1;  // left full view without ever being shown
+                if (p.stillAt) totals.worstToShownStill = -1;
+                if (options.entries) printEntry(label, state.name, *p.fullyAt, -1, *p.enteredAs);
                 p.fullyAt.reset();
+                p.stillAt.reset();
             }
 
             if (onDesk) {
@@ -193,6 +242,10 @@ void runSequence(const std::string& label, const std::string& deck,
                 totals.foot.push_back(cv::norm(shown.foot - real.foot));
                 totals.head.push_back(cv::norm(shown.head - real.head));
                 totals.corners.push_back(cornerError(shown, real));
+                if (options.entries && totals.corners.back() > 5.0)
+                    std::printf("  %s: %s at frame %d drawn %.1f px off (%s); %s\n", label.c_str(),
+                                state.name.c_str(), index, totals.corners.back(),
+                                bv::targetStatusName(state.status), describe(*truth).c_str());
                 // Lags: the truth of frame t - lag (lag -1: the next frame's, from the desk).
                 const std::vector<bv::TargetTruth>& past = history[state.name];
                 const double moved = past.size() >= 2 ? bv::maxCornerDistance(past[past.size() - 1].corners,
@@ -230,12 +283,13 @@ void runSequence(const std::string& label, const std::string& deck,
     const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
     std::printf(
         "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
-        "to-hidden %2d (%d exits)  to-shown %2d (%d entries)  false %d  lag %+d (%.2f px, at 0 %.2f px, "
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries; %2d once still)  false %d  lag %+d (%.2f px, at "
+        "0 %.2f px, "
         "%zu frames)\n",
         label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
         p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
-        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.falseShows, bestLag,
-        bestError, median(inSync), inSync.size());
+        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.worstToShownStill,
+        totals.falseShows, bestLag, bestError, median(inSync), inSync.size());
     std::fflush(stdout);
 }
 
@@ -256,7 +310,7 @@ int main(int argc, char** argv) {
     bool sd = true, hd = true;
     const brindle::cli::CommandLine line{
         .program = "brindle_ar_view_bench",
-        .usage = {"[--main] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]"},
+        .usage = {"[--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]"},
         .about =
             "Registration of what the AR view draws on the virtual desk, against the true poses;\n"
             "the SEQUENCEs named, or all of them.",
@@ -264,6 +318,8 @@ int main(int argc, char** argv) {
             {
                 brindle::cli::flag("--main", "draw as main did: every tracked target with a pose",
                                    options.mainDrawing),
+                brindle::cli::flag("--entries", "a line for every entry shown later than 3 frames",
+                                   options.entries),
                 brindle::cli::flag("--sd", "run only the 640x480 sequences",
                                    [&hd]() -> brindle::Status<> {
                                        hd = false;

@@ -100,8 +100,10 @@ std::optional<Detection> TargetDetector::verify(const Candidate& candidate, cons
         const std::optional<Fit> found = ransac(guided.referencePoints, guided.framePoints);
         if (!found) return std::nullopt;
         if (std::optional<Detection> detection =
-                accept(candidate.target, *found, guided.referencePoints.size(), frameSize, minInliers))
+                accept(candidate.target, *found, guided.referencePoints.size(), frameSize, minInliers)) {
+            detection->fewVotes = first->inliers < config_.minSureGuideInliers;
             return detection;
+        }
         if (found->inliers < config_.minGuideInliers) return std::nullopt;
         guide = found->homography;
     }

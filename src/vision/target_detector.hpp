@@ -35,7 +35,13 @@ struct DetectorConfig {
     double ransacPixels = 3.0;
     int ransacIterations = 1000;
     double minAreaPixels = 600.0;
-    int minGuideInliers = 6;    // of a first homography worth a local match
+    // Of a first homography worth a local match: four votes that agree are enough to look, since
+    // the local match must then gather `minInliers` on its own. A card seen small or steeply tilted
+    // leaves only four to seven distinctive votes among the whole database's features.
+    int minGuideInliers = 4;
+    // Below this many, the votes a guide rested on may agree on a smeared place in a blurred frame:
+    // such a detection is marked as resting on few votes (see Detection).
+    int minSureGuideInliers = 6;
     double guideRadius = 12.0;  // frame pixels around a target feature's predicted place
 };
 
@@ -51,6 +57,9 @@ struct Detection {
     cv::Matx33d homography;  // reference pixels to frame pixels
     int matches = 0;
     int inliers = 0;
+    // The local match was guided by fewer than `minSureGuideInliers` agreeing votes: only a
+    // picture that lines up with a sharp frame confirms it.
+    bool fewVotes = false;
 };
 
 class TargetDetector {

@@ -272,7 +272,9 @@ void Tracker::search(std::vector<bool>& seen) {
         const std::optional<Refinement> aligned =
             refiner_.refine(database_->target(target), pyramid_, detected);
         const TargetModel& model = database_->target(target);
-        if (!aligned || !confirms(*aligned, detected, model.referenceSize())) continue;
+        if (!aligned || !confirms(*aligned, detected, model.referenceSize()) ||
+            (detection->fewVotes && aligned->level > 0))
+            continue;
         // A target still shown by prediction is taken on again only where the prediction has it: a
         // detection elsewhere is another copy of the same card, or a mistake.
         const Track& track = tracks_[target];

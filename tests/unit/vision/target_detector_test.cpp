@@ -70,6 +70,50 @@ TEST(TargetDetector, AFewAgreeingMatchesGuideALocalMatchToTheRest) {
     EXPECT_FALSE(detector.verify(few, FeatureSet{}, frame.rgb.size(), demanded));
 }
 
+// A card seen small or steeply tilted leaves only a handful of distinctive votes: five that agree
+// must still lead the local match to the card.
+TEST(TargetDetector, FiveAgreeingVotesAreEnoughToGuideTheLocalMatch) {
+    const TargetDatabase& database = *test::smallDatabase();
+    const CameraFrame frame = test::renderFrame(test::cardPassingThrough(), 45);
+    const FeatureSet features = featuresOf(frame);
+    const TargetDetector detector(database);
+    const std::size_t card = *database.find("Card_01");
+    const Candidate all =
+        detector.findCandidates(features, std::vector<bool>(database.size(), false)).front();
+    ASSERT_EQ(all.target, card);
+    const cv::Size referenceSize = database.target(card).referenceSize();
+    const Corners reference = cornersUnderHomography(cv::Matx33d::eye(), referenceSize);
+    const cv::Matx33d truth(cv::getPerspectiveTransform(reference.data(), frame.truth[0].corners.data()));
+    std::vector<cv::Point2f> placed;
+    cv::perspectiveTransform(all.referencePoints, placed, cv::Matx33f(truth));
+    // The agreeing votes nearest the picture's centre and the middles of its four quarters, as the
+    // few votes of a small card spread over it.
+    Candidate five;
+    five.target = card;
+    const cv::Point2f size(static_cast<float>(referenceSize.width), static_cast<float>(referenceSize.height));
+    for (const cv::Point2f share :
+         {cv::Point2f(0.5f, 0.5f), cv::Point2f(0.25f, 0.25f), cv::Point2f(0.75f, 0.25f),
+          cv::Point2f(0.75f, 0.75f), cv::Point2f(0.25f, 0.75f)}) {
+        const cv::Point2f spot(share.x * size.x, share.y * size.y);
+        std::optional<std::size_t> nearest;
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (cv::norm(placed[i] - all.framePoints[i]) < 2.0 &&
+                (!nearest ||
+                 cv::norm(all.referencePoints[i] - spot) < cv::norm(all.referencePoints[*nearest] - spot)))
+                nearest = i;
+        ASSERT_TRUE(nearest);
+        five.referencePoints.push_back(all.referencePoints[*nearest]);
+        five.framePoints.push_back(all.framePoints[*nearest]);
+    }
+    const std::optional<Detection> detection =
+        detector.verify(five, features, frame.rgb.size(), DetectorConfig{}.minInliersBeforeAlignment);
+    ASSERT_TRUE(detection);
+    EXPECT_TRUE(detection->fewVotes) << "five votes may agree on a smeared place";
+    EXPECT_LT(maxCornerDistance(cornersUnderHomography(detection->homography, referenceSize),
+                                frame.truth[0].corners),
+              5.0);
+}
+
 // Candidates ranked A, B, C, D by votes; two verifications a frame.
 TEST(SearchRotation, TargetsVerifiedInTheFrameBeforeWaitBehindTheOthers) {
     std::vector<Candidate> ranked(4);
