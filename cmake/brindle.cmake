@@ -60,3 +60,26 @@ function(brindle_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" RUN_SERIAL ${serial})
 endfunction()
+
+# The content tools a build runs to make its content. BRINDLE_HOST_TOOLS names another build tree
+# of the same sources whose tools run instead: the sanitizer build takes the release build's, since
+# the content comes out byte-identical and the sanitized generators take minutes to make it.
+set(BRINDLE_HOST_TOOLS "" CACHE PATH "A build tree of the same sources whose content tools make this build's content")
+
+# brindle_build_tool(VAR TARGET): VAR is what runs TARGET's tool at build time and VAR_DEPENDS
+# what a step running it depends on (the target here, or the host tree's file).
+function(brindle_build_tool var target)
+  if(BRINDLE_HOST_TOOLS)
+    get_target_property(dir ${target} BINARY_DIR)
+    file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${dir})
+    set(path ${BRINDLE_HOST_TOOLS}/${relative}/${target})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "BRINDLE_HOST_TOOLS: ${path} is missing; build that tree first")
+    endif()
+    set(${var} ${path} PARENT_SCOPE)
+    set(${var}_DEPENDS ${path} PARENT_SCOPE)
+  else()
+    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    set(${var}_DEPENDS ${target} PARENT_SCOPE)
+  endif()
+endfunction()
