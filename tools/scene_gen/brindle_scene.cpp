@@ -170,8 +170,13 @@ Json canvas(const std::vector<Character>& characters, const Json& def) {
     Json style = def.value("descriptionStyle", Json::object());
     style["font"] = fonts[0];
 
+    // The Brindle mark the content build draws (the application icon), beside the name.
+    Json mark = widget("Mark", {0.04, 0.1}, {0.3, 0.9},
+                       {component("Image", {{"sprite", "brand/icons/brindle-128.png"},
+                                            {"preserveAspect", true},
+                                            {"raycastTarget", false}})});
     Json logo = widget("logo", {0.85, 0.88}, {0.99, 0.98}, {image({1, 0.8, 0.25, 0.9})},
-                       {label("Title", "Brindle", {0, 0}, {1, 1}, 28)});
+                       {mark, label("Title", "Brindle", {0.3, 0}, {1, 1}, 28)});
     Json arvr =
         widget("ARVR", {0.01, 0.88}, {0.09, 0.98}, {image({0.55, 0.8, 0.95, 0.9}), component("Button")},
                {label("Label", "VR", {0, 0}, {1, 1}, 24)});
