@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <string>
 
 #include "content_gen/page_layout.hpp"
@@ -13,7 +12,6 @@ namespace brindle::content {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The big things on the ground are at least this size; the others are the small things around.
 constexpr double kGroundItemSize = 400;
 
