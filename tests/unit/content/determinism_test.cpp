@@ -7,25 +7,12 @@
 #include "content_gen/vorbis_encoder.hpp"
 #include "content_gen/wav_file.hpp"
 
+#include "temporary_folder.hpp"
+
 namespace brindle::content {
 namespace {
 
 const std::filesystem::path kSource = BRINDLE_CONTENT_SOURCE_DIR;
-
-class TemporaryFolder {
-  public:
-    explicit TemporaryFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(path_);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
     auto bytes = readBinaryFile(path);

@@ -7,23 +7,10 @@
 #include "content_gen/cairo_handles.hpp"
 #include "content_gen/file_io.hpp"
 
+#include "temporary_folder.hpp"
+
 namespace brindle::content {
 namespace {
-
-class TemporaryFolder {
-  public:
-    explicit TemporaryFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(path_);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 int alphaAt(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);
