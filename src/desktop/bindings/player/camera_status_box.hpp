@@ -1,24 +1,39 @@
 // The camera's status as the desktop player draws it over a scene that shows the camera: one text
-// in a box across the upper middle of the screen (clear of the buttons along the edges and of the
-// notice near the bottom), for as long as the text is set. The text is the tracking backend's
-// (a hint to point the camera at a card, or why there is no camera picture), not a scene's.
+// in a box, for as long as the text is set. The text is the tracking backend's (a hint to point
+// the camera at a card, or why there is no camera picture), not a scene's.
+//
+// The box is drawn over everything the scene draws, so nothing can hide it, and it is placed where
+// it hides nothing: clear of every panel, button and label on screen (as the caller lists them),
+// as near to the upper middle of the screen as it can be and as wide as it can be there; a
+// narrower box takes more lines of its text. Where no place is clear (a panel over most of the
+// screen), it stands in the upper middle, over what is there.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gui.hpp"
+#include "platform/math.hpp"
 
 namespace brindle::player {
 
 class CameraStatusBox {
   public:
+    // The room kept between the box and what it stands clear of, and the screen's edges.
+    static constexpr float kPaddingPx = 8.0f;
+
     // Empty: nothing to say.
     void set(std::string text) { text_ = std::move(text); }
     const std::string& text() const { return text_; }
+
     // The box to draw on a screen of this size (pixels, top-left origin); none without a text.
-    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight) const;
+    // `taken`: what it must stand clear of (pixels, top-left origin). `boxHeight(width)`: the
+    // height a box of that width needs to hold the text.
+    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, const std::vector<Rect>& taken,
+                                            const std::function<float(float)>& boxHeight) const;
 
   private:
     std::string text_;

@@ -21,11 +21,12 @@
 // In a frame (engine phases): Events: presses on 3D colliders reach PointerPressHandlers.
 // Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
 // depth draw the scene's renderers, then the interface (canvases, then the Gui draw list, then
-// the camera's status and the player's notice), then a requested screen capture is read back. End-of-frame
-// routines can still read the screen. While a camera frame sink is added, the screen as the cameras drew it
-// (before the interface) is read back each frame into pixel-buffer objects and handed to the sinks a frame or
-// two later, when the GPU has it ready: the frame loop never waits for those reads. FrameEnd: the frame is
-// shown (swap) and GPU copies of released assets are freed.
+// the camera's status placed clear of them, then the player's notice), then a requested screen
+// capture is read back. End-of-frame routines can still read the screen. While a camera frame
+// sink is added, the screen as the cameras drew it (before the interface) is read back each frame
+// into pixel-buffer objects and handed to the sinks a frame or two later, when the GPU has it
+// ready: the frame loop never waits for those reads. FrameEnd: the frame is shown (swap) and GPU
+// copies of released assets are freed.
 #pragma once
 
 #include <chrono>
@@ -107,6 +108,8 @@ class DesktopPlayer {
     // The camera's status over the scene until it is set again (empty: none); camera_status_box.hpp.
     void setCameraStatus(std::string text) { cameraStatus_.set(std::move(text)); }
     const CameraStatusBox& cameraStatus() const { return cameraStatus_; }
+    // The camera's status as the last frame drew it; none when it had no text.
+    const std::optional<DrawnCommand>& drawnCameraStatus() const { return drawnCameraStatus_; }
 
     // Pictures of the cameras' drawing, RGBA with the bottom row first, stamped with the time the
     // frame was drawn; delivered in the Render phase of a later frame. A frame is read back only
@@ -169,6 +172,7 @@ class DesktopPlayer {
     HookSubscription endHook_;
     ScreenNotice notice_;
     CameraStatusBox cameraStatus_;
+    std::optional<DrawnCommand> drawnCameraStatus_;
     bool captureRequested_ = false;
     bool pacedByDisplay_ = false;
     std::optional<gl::Image> capture_;
