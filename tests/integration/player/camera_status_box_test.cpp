@@ -26,24 +26,45 @@ TEST(CameraStatusBox, standsClearOfThePanelsNearTheUpperMiddleOrThereWhenNoPlace
     struct Case {
         const char* name;
         int width, height;
+        float scale;
         std::vector<Rect> taken;
-        bool clear;         // of every taken rectangle
+        bool clear;          // of every taken rectangle
         float widthAtLeast;  // the box's width
         float centreYAtMost;
     };
     const std::vector<Case> cases = {
-        {"nothing on screen: the upper middle, at its widest", 1280, 720, {}, true, 720, 200},
+        {"nothing on screen: the upper middle, at its widest", 1280, 720, 1, {}, true, 720, 200},
+        {"an interface drawn larger: a larger box", 1920, 1080, 1.5f, {}, true, 1080, 300},
         {"a panel over the upper middle: beside it, narrower",
-         1280, 720, {{232, 104, 380, 300}, {0, 480, 1280, 240}}, true, 400, 300},
+         1280,
+         720,
+         1,
+         {{232, 104, 380, 300}, {0, 480, 1280, 240}},
+         true,
+         400,
+         300},
         {"a portrait screen with a column of buttons: below it, at its widest",
-         720, 1280, {{16, 16, 200, 400}}, true, 640, 460},
+         720,
+         1280,
+         1,
+         {{16, 16, 200, 400}},
+         true,
+         640,
+         460},
         {"panels everywhere: the upper middle, over them",
-         1280, 720, {{0, 0, 640, 720}, {640, 0, 640, 720}}, false, 720, 200},
+         1280,
+         720,
+         1,
+         {{0, 0, 640, 720}, {640, 0, 640, 720}},
+         false,
+         720,
+         200},
     };
     CameraStatusBox box;
     box.set("There is no camera.");
     for (const Case& c : cases) {
-        const std::optional<Gui::DrawCommand> command = box.command(c.width, c.height, c.taken, boxHeight);
+        const std::optional<Gui::DrawCommand> command =
+            box.command(c.width, c.height, c.scale, c.taken, boxHeight);
         ASSERT_TRUE(command) << c.name;
         const Rect r = command->rect;
         EXPECT_EQ(command->text, "There is no camera.") << c.name;
@@ -56,7 +77,7 @@ TEST(CameraStatusBox, standsClearOfThePanelsNearTheUpperMiddleOrThereWhenNoPlace
         EXPECT_EQ(clear, c.clear) << c.name;
     }
     box.set("");
-    EXPECT_FALSE(box.command(1280, 720, {}, boxHeight));
+    EXPECT_FALSE(box.command(1280, 720, 1.0f, {}, boxHeight));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace brindle::player {
 
 namespace {
 
-// Wide enough for two lines of a message with what to do; at the narrowest, a few words a line.
+// At a scale of 1: wide enough for two lines of a message with what to do; at the narrowest, a
+// few words a line.
 constexpr float kWidestPx = 720.0f;
 constexpr float kNarrowestPx = 200.0f;
 constexpr float kWidthStepPx = 40.0f;
@@ -17,10 +18,9 @@ constexpr float kPlaceStepPx = 8.0f;
 constexpr float kLeastHeightPx = 36.0f;
 
 // The left edge nearest to `preferredLeft` at which a box of `width` spanning [top, bottom] stands
-// clear of `taken` (by the padding) and inside the screen; none when there is no such place.
+// clear of `taken` and of the screen's sides by `pad`; none when there is no such place.
 std::optional<float> clearLeft(float top, float bottom, float width, float preferredLeft, float screenWidth,
-                               const std::vector<Rect>& taken) {
-    const float pad = CameraStatusBox::kPaddingPx;
+                               float pad, const std::vector<Rect>& taken) {
     std::vector<std::pair<float, float>> blocked;
     for (const Rect& r : taken)
         if (r.width > 0 && r.height > 0 && r.y < bottom + pad && r.y + r.height > top - pad)
@@ -43,30 +43,35 @@ std::optional<float> clearLeft(float top, float bottom, float width, float prefe
 
 }  // namespace
 
-std::optional<Gui::DrawCommand> CameraStatusBox::command(int screenWidth, int screenHeight,
+std::optional<Gui::DrawCommand> CameraStatusBox::command(int screenWidth, int screenHeight, float scale,
                                                          const std::vector<Rect>& taken,
                                                          const std::function<float(float)>& boxHeight) const {
     if (text_.empty()) return std::nullopt;
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const Vec2 anchor{0.5f * w, 0.25f * h};
-    const float widest = std::min(kWidestPx, 0.9f * w);
-    const auto heightAt = [&](float width) { return std::ceil(std::max(boxHeight(width), kLeastHeightPx)); };
+    const float widest = std::min(kWidestPx * scale, 0.9f * w);
+    const float narrowest = std::min(kNarrowestPx * scale, widest);
+    const float pad = kPaddingPx * scale;
+    const auto heightAt = [&](float width) {
+        return std::ceil(std::max(boxHeight(width), kLeastHeightPx * scale));
+    };
     const auto topAt = [&](float height) { return std::max(0.0f, anchor.y - 0.5f * height); };
 
     std::optional<Rect> best;
     float bestDistance = 0;
-    for (float width = widest; width >= std::min(kNarrowestPx, widest); width -= kWidthStepPx) {
+    for (float width = widest; width >= narrowest; width -= kWidthStepPx * scale) {
         const float height = heightAt(width);
         const float preferredLeft = 0.5f * (w - width);
         // A narrower box counts as that much further away: more lines are harder to read.
         const float narrowing = widest - width;
         if (best && narrowing >= bestDistance) break;
         std::vector<float> tops{topAt(height)};
-        for (float top = kPaddingPx; top + height + kPaddingPx <= h; top += kPlaceStepPx) tops.push_back(top);
+        for (float top = pad; top + height + pad <= h; top += kPlaceStepPx) tops.push_back(top);
         for (const float top : tops) {
             const float vertical = narrowing + std::abs(top + 0.5f * height - anchor.y);
             if (best && vertical >= bestDistance) continue;
-            const std::optional<float> left = clearLeft(top, top + height, width, preferredLeft, w, taken);
+            const std::optional<float> left =
+                clearLeft(top, top + height, width, preferredLeft, w, pad, taken);
             if (!left) continue;
             const float distance = vertical + std::abs(*left - preferredLeft);
             // Equally far, the wider box (tried first) stays.

@@ -22,7 +22,8 @@ namespace brindle::player {
 
 class CameraStatusBox {
   public:
-    // The room kept between the box and what it stands clear of, and the screen's edges.
+    // The room kept between the box and what it stands clear of, and the screen's edges, at a
+    // scale of 1.
     static constexpr float kPaddingPx = 8.0f;
 
     // Empty: nothing to say.
@@ -30,9 +31,11 @@ class CameraStatusBox {
     const std::string& text() const { return text_; }
 
     // The box to draw on a screen of this size (pixels, top-left origin); none without a text.
-    // `taken`: what it must stand clear of (pixels, top-left origin). `boxHeight(width)`: the
-    // height a box of that width needs to hold the text.
-    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, const std::vector<Rect>& taken,
+    // `scale`: the scene's interface's, which the box's sizes follow. `taken`: what it must stand
+    // clear of (pixels, top-left origin). `boxHeight(width)`: the height a box of that width
+    // needs to hold the text.
+    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, float scale,
+                                            const std::vector<Rect>& taken,
                                             const std::function<float(float)>& boxHeight) const;
 
   private:

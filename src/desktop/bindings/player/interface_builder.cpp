@@ -146,14 +146,23 @@ void InterfaceBuilder::addText(std::vector<gl::UiQuad>& out, const ui::Text& lab
                        .quadCount = out.size() - firstQuad});
 }
 
-TextPlacement InterfaceBuilder::guiPlacement(const Gui::DrawCommand& command) {
+float InterfaceBuilder::dpiScale() {
+    return std::max(1.0f, Screen::dpi() / 96.0f);
+}
+
+float InterfaceBuilder::boxTextScale() const {
+    return std::max(dpiScale(), boxScale_);
+}
+
+TextPlacement InterfaceBuilder::guiPlacement(const Gui::DrawCommand& command) const {
     const bool boxed = command.kind != Gui::DrawCommand::Kind::Label;
-    const bool padded = command.kind == Gui::DrawCommand::Kind::Box;
-    const float pad = padded ? kBoxPaddingPx : 0.0f;
+    const bool notice = command.kind == Gui::DrawCommand::Kind::Box;
+    const float scale = notice ? boxTextScale() : dpiScale();
+    const float pad = notice ? kBoxPaddingPx * scale : 0.0f;
     const Rect box{command.rect.x + pad, command.rect.y + pad, std::max(command.rect.width - 2 * pad, 0.0f),
                    std::max(command.rect.height - 2 * pad, 0.0f)};
     TextPlacement placement{.box = box, .color = Color::white()};
-    placement.style.sizePx = kGuiTextSize * std::max(1.0f, Screen::dpi() / 96.0f);
+    placement.style.sizePx = kGuiTextSize * scale;
     placement.layout = {.width = box.width,
                         .height = box.height,
                         .horizontal = boxed ? text::HorizontalAlign::Centre : text::HorizontalAlign::Left,
@@ -166,7 +175,7 @@ float InterfaceBuilder::boxHeight(std::string_view text, float width) {
     const TextPlacement placement =
         guiPlacement({.kind = Gui::DrawCommand::Kind::Box, .rect = {0, 0, width, 0}, .text = {}});
     return text_->layout(text, placement.style, {.width = placement.layout.width}).contentHeight +
-           2 * kBoxPaddingPx;
+           2 * kBoxPaddingPx * boxTextScale();
 }
 
 void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {

@@ -48,9 +48,12 @@ class InterfaceBuilder {
   public:
     InterfaceBuilder(GpuAssetCache& cache, TextQuads* text) : cache_(cache), text_(text) {}
 
-    // The room between a Gui box's edges and its text.
+    // The room between a Gui box's edges and its text, at a box scale of 1.
     static constexpr float kBoxPaddingPx = 8.0f;
 
+    // Gui boxes (the player's own notices) are drawn at this scale, the scene's interface's, from
+    // the next build on (at least the screen's dpi scale).
+    void setBoxScale(float scale) { boxScale_ = scale; }
     // `gui` is drawn after the scene's canvases, in its order.
     void build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui, int screenWidth,
                int screenHeight);
@@ -71,13 +74,16 @@ class InterfaceBuilder {
     void addText(std::vector<gl::UiQuad>& out, const ui::Text& label, float scale);
     void addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command);
     // Where and how a Gui command's text is laid out.
-    static TextPlacement guiPlacement(const Gui::DrawCommand& command);
+    TextPlacement guiPlacement(const Gui::DrawCommand& command) const;
+    static float dpiScale();
+    float boxTextScale() const;
     // A screen rectangle (pixels from the bottom-left) as the quads want it (from the top-left).
     Rect topLeft(Rect screenRect) const;
 
     GpuAssetCache& cache_;
     TextQuads* text_;
     int screenHeight_ = 0;
+    float boxScale_ = 1.0f;
     size_t missing_ = 0;
     std::vector<DrawnLabel> labels_;
     std::vector<DrawnCommand> commands_;

@@ -1,5 +1,7 @@
 #include "desktop/bindings/player/interface_cover.hpp"
 
+#include <algorithm>
+
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -53,6 +55,14 @@ std::vector<Rect> interfaceCover(int screenWidth, int screenHeight) {
     for (ui::Canvas* canvas : findObjectsOfType<ui::Canvas>())
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) walk.add(canvas->gameObject());
     return std::move(walk.rects);
+}
+
+float interfaceScale() {
+    float scale = 0;
+    for (ui::Canvas* canvas : findObjectsOfType<ui::Canvas>())
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+            scale = std::max(scale, canvas->scaleFactor());
+    return scale > 0 ? scale : 1.0f;
 }
 
 }  // namespace brindle::player

@@ -143,7 +143,9 @@ void DesktopPlayer::render() {
     // The player's own boxes go over everything the scene draws: the camera's status where it
     // hides none of the scene's interface (nor the notice), then the notice.
     std::vector<Gui::DrawCommand> gui = engine_.gui().drawList();
-    const std::optional<Gui::DrawCommand> notice = notice_.command(width, height);
+    const float boxScale = interfaceScale();
+    interface_->setBoxScale(boxScale);
+    const std::optional<Gui::DrawCommand> notice = notice_.command(width, height, boxScale);
     std::optional<size_t> statusIndex;
     if (!cameraStatus_.text().empty()) {
         std::vector<Rect> taken = interfaceCover(width, height);
@@ -152,7 +154,8 @@ void DesktopPlayer::render() {
         const auto boxHeight = [this](float boxWidth) {
             return interface_->boxHeight(cameraStatus_.text(), boxWidth);
         };
-        if (std::optional<Gui::DrawCommand> status = cameraStatus_.command(width, height, taken, boxHeight)) {
+        if (std::optional<Gui::DrawCommand> status =
+                cameraStatus_.command(width, height, boxScale, taken, boxHeight)) {
             statusIndex = gui.size();
             gui.push_back(std::move(*status));
         }

@@ -21,8 +21,9 @@ class ScreenNotice {
     void advance(double seconds, bool touched);
     bool visible() const { return remaining_ > 0 && !text_.empty(); }
     const std::string& text() const { return text_; }
-    // The box to draw on a screen of this size (pixels, top-left origin); none when hidden.
-    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight) const;
+    // The box to draw on a screen of this size (pixels, top-left origin), its sizes at `scale`
+    // (the scene's interface's); none when hidden.
+    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, float scale) const;
 
   private:
     std::string text_;
