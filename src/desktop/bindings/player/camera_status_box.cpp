@@ -45,25 +45,28 @@ std::optional<float> clearLeft(float top, float bottom, float width, float prefe
 
 std::optional<Gui::DrawCommand> CameraStatusBox::command(int screenWidth, int screenHeight, float scale,
                                                          const std::vector<Rect>& taken,
-                                                         const std::function<float(float)>& boxHeight) const {
+                                                         const std::function<Vec2(float)>& boxSize) const {
     if (text_.empty()) return std::nullopt;
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const Vec2 anchor{0.5f * w, 0.25f * h};
     const float widest = std::min(kWidestPx * scale, 0.9f * w);
     const float narrowest = std::min(kNarrowestPx * scale, widest);
     const float pad = kPaddingPx * scale;
-    const auto heightAt = [&](float width) {
-        return std::ceil(std::max(boxHeight(width), kLeastHeightPx * scale));
+    const auto sizeAt = [&](float most) {
+        const Vec2 size = boxSize(most);
+        return Vec2{std::clamp(std::ceil(size.x), std::min(narrowest, most), most),
+                    std::ceil(std::max(size.y, kLeastHeightPx * scale))};
     };
     const auto topAt = [&](float height) { return std::max(0.0f, anchor.y - 0.5f * height); };
 
     std::optional<Rect> best;
     float bestDistance = 0;
-    for (float width = widest; width >= narrowest; width -= kWidthStepPx * scale) {
-        const float height = heightAt(width);
+    const float fullWidth = sizeAt(widest).x;
+    for (float most = widest; most >= narrowest; most -= kWidthStepPx * scale) {
+        const auto [width, height] = sizeAt(most);
         const float preferredLeft = 0.5f * (w - width);
         // A narrower box counts as that much further away: more lines are harder to read.
-        const float narrowing = widest - width;
+        const float narrowing = fullWidth - width;
         if (best && narrowing >= bestDistance) break;
         std::vector<float> tops{topAt(height)};
         for (float top = pad; top + height + pad <= h; top += kPlaceStepPx) tops.push_back(top);
@@ -82,8 +85,8 @@ std::optional<Gui::DrawCommand> CameraStatusBox::command(int screenWidth, int sc
         }
     }
     if (!best) {
-        const float height = heightAt(widest);
-        best = Rect{0.5f * (w - widest), topAt(height), widest, height};
+        const auto [width, height] = sizeAt(widest);
+        best = Rect{0.5f * (w - width), topAt(height), width, height};
     }
     return Gui::DrawCommand{.kind = Gui::DrawCommand::Kind::Box, .rect = *best, .text = text_};
 }

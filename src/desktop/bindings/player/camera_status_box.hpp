@@ -4,9 +4,9 @@
 //
 // The box is drawn over everything the scene draws, so nothing can hide it, and it is placed where
 // it hides nothing: clear of every panel, button and label on screen (as the caller lists them),
-// as near to the upper middle of the screen as it can be and as wide as it can be there; a
-// narrower box takes more lines of its text. Where no place is clear (a panel over most of the
-// screen), it stands in the upper middle, over what is there.
+// as near to the upper middle of the screen as it can be and as wide as it can be there (no
+// wider than its text); a narrower box takes more lines of its text. Where no place is clear (a panel over
+// most of the screen), it stands in the upper middle, over what is there.
 #pragma once
 
 #include <functional>
@@ -32,11 +32,11 @@ class CameraStatusBox {
 
     // The box to draw on a screen of this size (pixels, top-left origin); none without a text.
     // `scale`: the scene's interface's, which the box's sizes follow. `taken`: what it must stand
-    // clear of (pixels, top-left origin). `boxHeight(width)`: the height a box of that width
-    // needs to hold the text.
+    // clear of (pixels, top-left origin). `boxSize(most)`: the size of the box that holds the
+    // text at most that wide.
     std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, float scale,
                                             const std::vector<Rect>& taken,
-                                            const std::function<float(float)>& boxHeight) const;
+                                            const std::function<Vec2(float)>& boxSize) const;
 
   private:
     std::string text_;

@@ -170,12 +170,14 @@ TextPlacement InterfaceBuilder::guiPlacement(const Gui::DrawCommand& command) co
     return placement;
 }
 
-float InterfaceBuilder::boxHeight(std::string_view text, float width) {
-    if (!text_ || text.empty()) return 0;
+Vec2 InterfaceBuilder::boxSize(std::string_view text, float mostWidth) {
+    if (!text_ || text.empty()) return {};
     const TextPlacement placement =
-        guiPlacement({.kind = Gui::DrawCommand::Kind::Box, .rect = {0, 0, width, 0}, .text = {}});
-    return text_->layout(text, placement.style, {.width = placement.layout.width}).contentHeight +
-           2 * kBoxPaddingPx * boxTextScale();
+        guiPlacement({.kind = Gui::DrawCommand::Kind::Box, .rect = {0, 0, mostWidth, 0}, .text = {}});
+    const text::TextLayout& layout = text_->layout(text, placement.style, {.width = placement.layout.width});
+    // Its lines break the same at the width of the widest of them; a pixel more absorbs rounding.
+    const float padding = 2 * kBoxPaddingPx * boxTextScale();
+    return {std::min(mostWidth, layout.contentWidth + 1 + padding), layout.contentHeight + padding};
 }
 
 void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {

@@ -57,8 +57,9 @@ class InterfaceBuilder {
     // `gui` is drawn after the scene's canvases, in its order.
     void build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui, int screenWidth,
                int screenHeight);
-    // The height a Gui box of this width needs to show all of `text` (0 without fonts).
-    float boxHeight(std::string_view text, float width);
+    // The size of the Gui box, at most `mostWidth` wide, that shows all of `text` (0 x 0 without
+    // fonts).
+    Vec2 boxSize(std::string_view text, float mostWidth);
     // Characters of the last build that no font could draw.
     size_t missingGlyphs() const { return missing_; }
     // The labels of the last build with text to show, in drawing order.

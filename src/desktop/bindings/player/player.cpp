@@ -151,11 +151,11 @@ void DesktopPlayer::render() {
         std::vector<Rect> taken = interfaceCover(width, height);
         for (const Gui::DrawCommand& command : gui) taken.push_back(command.rect);
         if (notice) taken.push_back(notice->rect);
-        const auto boxHeight = [this](float boxWidth) {
-            return interface_->boxHeight(cameraStatus_.text(), boxWidth);
+        const auto boxSize = [this](float mostWidth) {
+            return interface_->boxSize(cameraStatus_.text(), mostWidth);
         };
         if (std::optional<Gui::DrawCommand> status =
-                cameraStatus_.command(width, height, boxScale, taken, boxHeight)) {
+                cameraStatus_.command(width, height, boxScale, taken, boxSize)) {
             statusIndex = gui.size();
             gui.push_back(std::move(*status));
         }
