@@ -23,6 +23,11 @@ Vec2 boxFor(float textWidth, float mostWidth) {
     return {std::min(mostWidth, textWidth + 16.0f), 30.0f * lines + 16.0f};
 }
 
+// The text as drawn names the width it was fitted to.
+CameraStatusBox::Fitted fittedFor(float textWidth, float mostWidth) {
+    return {std::to_string(static_cast<int>(mostWidth)), boxFor(textWidth, mostWidth)};
+}
+
 TEST(CameraStatusBox, standsClearOfThePanelsNearTheUpperMiddleOrThereWhenNoPlaceIsClear) {
     struct Screen {
         int width, height;
@@ -63,16 +68,18 @@ TEST(CameraStatusBox, standsClearOfThePanelsNearTheUpperMiddleOrThereWhenNoPlace
     CameraStatusBox box;
     box.set("There is no camera.");
     for (const Case& c : cases) {
-        const auto size = [&](float mostWidth) { return boxFor(c.textWidth, mostWidth); };
+        const auto fit = [&](float mostWidth) { return fittedFor(c.textWidth, mostWidth); };
         const std::optional<Gui::DrawCommand> command =
-            box.command(c.screen.width, c.screen.height, c.screen.scale, c.taken, size);
+            box.command(c.screen.width, c.screen.height, c.screen.scale, c.taken, fit);
         ASSERT_TRUE(command) << c.name;
         const Rect r = command->rect;
-        EXPECT_EQ(command->text, "There is no camera.") << c.name;
+        // The text drawn is the one fitted to a width the box fills.
+        const float fittedTo = std::stof(command->text);
+        EXPECT_EQ(boxFor(c.textWidth, fittedTo).x, r.width) << c.name;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= c.screen.width &&
                     r.y + r.height <= c.screen.height)
             << c.name;
-        EXPECT_GE(r.height, boxFor(c.textWidth, r.width).y) << c.name;
+        EXPECT_GE(r.height, boxFor(c.textWidth, fittedTo).y) << c.name;
         EXPECT_GE(r.width, c.expected.widthAtLeast) << c.name;
         EXPECT_LE(r.width, c.expected.widthAtMost) << c.name;
         EXPECT_LE(r.y + r.height / 2, c.expected.centreYAtMost) << c.name;
@@ -81,7 +88,7 @@ TEST(CameraStatusBox, standsClearOfThePanelsNearTheUpperMiddleOrThereWhenNoPlace
         EXPECT_EQ(clear, c.expected.clear) << c.name;
     }
     box.set("");
-    EXPECT_FALSE(box.command(1280, 720, 1, {}, [](float mostWidth) { return boxFor(100, mostWidth); }));
+    EXPECT_FALSE(box.command(1280, 720, 1, {}, [](float mostWidth) { return fittedFor(100, mostWidth); }));
 }
 
 }  // namespace

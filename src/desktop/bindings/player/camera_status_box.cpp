@@ -45,25 +45,28 @@ std::optional<float> clearLeft(float top, float bottom, float width, float prefe
 
 std::optional<Gui::DrawCommand> CameraStatusBox::command(int screenWidth, int screenHeight, float scale,
                                                          const std::vector<Rect>& taken,
-                                                         const std::function<Vec2(float)>& boxSize) const {
+                                                         const std::function<Fitted(float)>& fit) const {
     if (text_.empty()) return std::nullopt;
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const Vec2 anchor{0.5f * w, 0.25f * h};
     const float widest = std::min(kWidestPx * scale, 0.9f * w);
     const float narrowest = std::min(kNarrowestPx * scale, widest);
     const float pad = kPaddingPx * scale;
-    const auto sizeAt = [&](float most) {
-        const Vec2 size = boxSize(most);
-        return Vec2{std::clamp(std::ceil(size.x), std::min(narrowest, most), most),
-                    std::ceil(std::max(size.y, kLeastHeightPx * scale))};
+    const auto fitAt = [&](float most) {
+        Fitted fitted = fit(most);
+        fitted.size = {std::clamp(std::ceil(fitted.size.x), std::min(narrowest, most), most),
+                       std::ceil(std::max(fitted.size.y, kLeastHeightPx * scale))};
+        return fitted;
     };
     const auto topAt = [&](float height) { return std::max(0.0f, anchor.y - 0.5f * height); };
 
     std::optional<Rect> best;
+    std::string bestShown;
     float bestDistance = 0;
-    const float fullWidth = sizeAt(widest).x;
+    const float fullWidth = fitAt(widest).size.x;
     for (float most = widest; most >= narrowest; most -= kWidthStepPx * scale) {
-        const auto [width, height] = sizeAt(most);
+        Fitted fitted = fitAt(most);
+        const auto [width, height] = fitted.size;
         const float preferredLeft = 0.5f * (w - width);
         // A narrower box counts as that much further away: more lines are harder to read.
         const float narrowing = fullWidth - width;
@@ -80,15 +83,18 @@ std::optional<Gui::DrawCommand> CameraStatusBox::command(int screenWidth, int sc
             // Equally far, the wider box (tried first) stays.
             if (!best || distance < bestDistance) {
                 best = Rect{*left, top, width, height};
+                bestShown = fitted.shown;
                 bestDistance = distance;
             }
         }
     }
     if (!best) {
-        const auto [width, height] = sizeAt(widest);
+        Fitted fitted = fitAt(widest);
+        const auto [width, height] = fitted.size;
         best = Rect{0.5f * (w - width), topAt(height), width, height};
+        bestShown = std::move(fitted.shown);
     }
-    return Gui::DrawCommand{.kind = Gui::DrawCommand::Kind::Box, .rect = *best, .text = text_};
+    return Gui::DrawCommand{.kind = Gui::DrawCommand::Kind::Box, .rect = *best, .text = std::move(bestShown)};
 }
 
 }  // namespace brindle::player

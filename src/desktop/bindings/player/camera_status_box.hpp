@@ -26,20 +26,30 @@ class CameraStatusBox {
     // scale of 1.
     static constexpr float kPaddingPx = 8.0f;
 
-    // Empty: nothing to say.
-    void set(std::string text) { text_ = std::move(text); }
+    // The text as it is read (logical order); empty: nothing to say.
+    void set(std::string text, bool rightToLeft = false) {
+        text_ = std::move(text);
+        rightToLeft_ = rightToLeft;
+    }
     const std::string& text() const { return text_; }
+    bool rightToLeft() const { return rightToLeft_; }
+
+    // The text as a box at most some width wide draws it, and the size of that box.
+    struct Fitted {
+        std::string shown;
+        Vec2 size;
+    };
 
     // The box to draw on a screen of this size (pixels, top-left origin); none without a text.
     // `scale`: the scene's interface's, which the box's sizes follow. `taken`: what it must stand
-    // clear of (pixels, top-left origin). `boxSize(most)`: the size of the box that holds the
-    // text at most that wide.
+    // clear of (pixels, top-left origin). `fit(most)`: the text fitted to a box at most that wide.
     std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, float scale,
                                             const std::vector<Rect>& taken,
-                                            const std::function<Vec2(float)>& boxSize) const;
+                                            const std::function<Fitted(float)>& fit) const;
 
   private:
     std::string text_;
+    bool rightToLeft_ = false;
 };
 
 }  // namespace brindle::player

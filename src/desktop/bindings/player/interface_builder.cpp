@@ -1,8 +1,10 @@
 #include "desktop/bindings/player/interface_builder.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/bindings/player/rich_text.hpp"
+#include "platform/rtl_shaper.hpp"
 #include "platform/scene.hpp"
 #include "platform/screen.hpp"
 #include "platform/transform.hpp"
@@ -162,7 +164,8 @@ TextPlacement InterfaceBuilder::guiPlacement(const Gui::DrawCommand& command) co
     const Rect box{command.rect.x + pad, command.rect.y + pad, std::max(command.rect.width - 2 * pad, 0.0f),
                    std::max(command.rect.height - 2 * pad, 0.0f)};
     TextPlacement placement{.box = box, .color = Color::white()};
-    placement.style.sizePx = kGuiTextSize * scale;
+    // Whole pixels: a right-to-left text is broken into lines at the size a label would have.
+    placement.style.sizePx = std::round(kGuiTextSize * scale);
     placement.layout = {.width = box.width,
                         .height = box.height,
                         .horizontal = boxed ? text::HorizontalAlign::Centre : text::HorizontalAlign::Left,
@@ -170,14 +173,24 @@ TextPlacement InterfaceBuilder::guiPlacement(const Gui::DrawCommand& command) co
     return placement;
 }
 
-Vec2 InterfaceBuilder::boxSize(std::string_view text, float mostWidth) {
-    if (!text_ || text.empty()) return {};
+InterfaceBuilder::BoxText InterfaceBuilder::boxText(const std::string& text, bool rightToLeft,
+                                                    float mostWidth) {
     const TextPlacement placement =
         guiPlacement({.kind = Gui::DrawCommand::Kind::Box, .rect = {0, 0, mostWidth, 0}, .text = {}});
-    const text::TextLayout& layout = text_->layout(text, placement.style, {.width = placement.layout.width});
+    BoxText box{.shown = text, .size = {}};
+    if (rightToLeft) {
+        ui::TextStyle style;
+        style.fontSize = static_cast<int>(placement.style.sizePx);
+        box.shown =
+            RtlShaper::current().shapeWrapped(text, placement.layout.width, style, RtlDigits::Western, true);
+    }
+    if (!text_ || box.shown.empty()) return box;
+    const text::TextLayout& layout =
+        text_->layout(box.shown, placement.style, {.width = placement.layout.width});
     // Its lines break the same at the width of the widest of them; a pixel more absorbs rounding.
     const float padding = 2 * kBoxPaddingPx * boxTextScale();
-    return {std::min(mostWidth, layout.contentWidth + 1 + padding), layout.contentHeight + padding};
+    box.size = {std::min(mostWidth, layout.contentWidth + 1 + padding), layout.contentHeight + padding};
+    return box;
 }
 
 void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {

@@ -12,7 +12,7 @@
 // quads are its glyphs), for checks of the layout that read the frame back.
 #pragma once
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "desktop/backends/gl/frame_description.hpp"
@@ -57,9 +57,15 @@ class InterfaceBuilder {
     // `gui` is drawn after the scene's canvases, in its order.
     void build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui, int screenWidth,
                int screenHeight);
-    // The size of the Gui box, at most `mostWidth` wide, that shows all of `text` (0 x 0 without
-    // fonts).
-    Vec2 boxSize(std::string_view text, float mostWidth);
+    // A text for a Gui box at most `mostWidth` wide: as it is drawn (a right-to-left one broken
+    // into lines while in logical order, then each line put in display order, so that its top
+    // line holds the start of the text) and the size of the box that shows all of it (0 x 0
+    // without fonts).
+    struct BoxText {
+        std::string shown;
+        Vec2 size;
+    };
+    BoxText boxText(const std::string& text, bool rightToLeft, float mostWidth);
     // Characters of the last build that no font could draw.
     size_t missingGlyphs() const { return missing_; }
     // The labels of the last build with text to show, in drawing order.

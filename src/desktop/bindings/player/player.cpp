@@ -145,17 +145,21 @@ void DesktopPlayer::render() {
     std::vector<Gui::DrawCommand> gui = engine_.gui().drawList();
     const float boxScale = interfaceScale();
     interface_->setBoxScale(boxScale);
-    const std::optional<Gui::DrawCommand> notice = notice_.command(width, height, boxScale);
+    std::optional<Gui::DrawCommand> notice = notice_.command(width, height, boxScale);
+    if (notice)
+        notice->text = interface_->boxText(notice_.text(), notice_.rightToLeft(), notice->rect.width).shown;
     std::optional<size_t> statusIndex;
     if (!cameraStatus_.text().empty()) {
         std::vector<Rect> taken = interfaceCover(width, height);
         for (const Gui::DrawCommand& command : gui) taken.push_back(command.rect);
         if (notice) taken.push_back(notice->rect);
-        const auto boxSize = [this](float mostWidth) {
-            return interface_->boxSize(cameraStatus_.text(), mostWidth);
+        const auto fit = [this](float mostWidth) {
+            InterfaceBuilder::BoxText box =
+                interface_->boxText(cameraStatus_.text(), cameraStatus_.rightToLeft(), mostWidth);
+            return CameraStatusBox::Fitted{std::move(box.shown), box.size};
         };
         if (std::optional<Gui::DrawCommand> status =
-                cameraStatus_.command(width, height, boxScale, taken, boxSize)) {
+                cameraStatus_.command(width, height, boxScale, taken, fit)) {
             statusIndex = gui.size();
             gui.push_back(std::move(*status));
         }

@@ -102,11 +102,17 @@ class DesktopPlayer {
     // The capture once that frame has been drawn; empty until then, and taken only once.
     std::optional<gl::Image> takeScreenCapture();
 
-    // Shows a notice over the scene for `seconds` of real time or until the next tap.
-    void showNotice(std::string text, double seconds) { notice_.show(std::move(text), seconds); }
+    // Shows a notice (in logical order) over the scene for `seconds` of real time or until the
+    // next tap.
+    void showNotice(std::string text, double seconds, bool rightToLeft = false) {
+        notice_.show(std::move(text), seconds, rightToLeft);
+    }
     const ScreenNotice& notice() const { return notice_; }
-    // The camera's status over the scene until it is set again (empty: none); camera_status_box.hpp.
-    void setCameraStatus(std::string text) { cameraStatus_.set(std::move(text)); }
+    // The camera's status over the scene until it is set again (empty: none), in logical order;
+    // camera_status_box.hpp.
+    void setCameraStatus(std::string text, bool rightToLeft = false) {
+        cameraStatus_.set(std::move(text), rightToLeft);
+    }
     const CameraStatusBox& cameraStatus() const { return cameraStatus_; }
     // The camera's status as the last frame drew it; none when it had no text.
     const std::optional<DrawnCommand>& drawnCameraStatus() const { return drawnCameraStatus_; }
