@@ -56,8 +56,8 @@ cli::CommandLine appCommandLine(AppOptions& o) {
                 value("--cache", "DIR", "temporary cache folder (default $XDG_CACHE_HOME/brindle)",
                       cli::into(o.cacheFolder)),
                 value("--app-data", "DIR",
-                      "folder holding StreamingAssets/ (default: ../share/brindle beside the executable when "
-                      "installed, else the build tree)",
+                      "folder holding StreamingAssets/ (default: ../share/brindle beside the\n"
+                      "executable when installed, else the build tree)",
                       cli::into(o.dataPath)),
                 value(
                     "--content-server", "URL",
