@@ -1,7 +1,9 @@
 #include "app/app_options.hpp"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "app/app_data_folder.hpp"
@@ -27,6 +29,13 @@ bool displayExists() {
     return false;
 }
 
+bool endsWithWav(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ending = name.substr(name.size() - 4);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".wav";
+}
+
 constexpr const char* kCameraForms = "virtual, virtual:SEQUENCE, device:N, file:PATH, folder:PATH or none";
 
 }  // namespace
@@ -47,8 +56,8 @@ cli::CommandLine appCommandLine(AppOptions& o) {
                 value("--cache", "DIR", "temporary cache folder (default $XDG_CACHE_HOME/brindle)",
                       cli::into(o.cacheFolder)),
                 value("--app-data", "DIR",
-                      "folder holding StreamingAssets/ (default: ../share/brindle beside the executable when "
-                      "installed, else the build tree)",
+                      "folder holding StreamingAssets/ (default: ../share/brindle beside the\n"
+                      "executable when installed, else the build tree)",
                       cli::into(o.dataPath)),
                 value(
                     "--content-server", "URL",
@@ -104,7 +113,18 @@ cli::CommandLine appCommandLine(AppOptions& o) {
                          return {};
                      }),
                 value("--audio-out", "FILE.wav", "record everything played into FILE.wav, written at the end",
-                      cli::into(o.audioOut)),
+                      [&o](const std::string& v) -> Status<> {
+                          // Refused now rather than after a whole run recorded for nothing.
+                          const std::filesystem::path file(v);
+                          const std::filesystem::path folder =
+                              file.has_parent_path() ? file.parent_path() : ".";
+                          std::error_code error;
+                          if (!endsWithWav(v) || file.filename() == ".wav" ||
+                              !std::filesystem::is_directory(folder, error))
+                              return Error{"takes FILE.wav in a folder that exists"};
+                          o.audioOut = v;
+                          return {};
+                      }),
                 flag("--headless", "draw offscreen, on the virtual 1/60 s clock",
                      [&o]() -> Status<> {
                          o.display = gl::WindowMode::Headless;

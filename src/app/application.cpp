@@ -11,6 +11,7 @@
 #include "app/stop_signal.hpp"
 #include "app/system_classes.hpp"
 #include "app/system_language.hpp"
+#include "ar_cards/main_control.hpp"
 #include "base/json/json_parse.hpp"
 #include "base/log.hpp"
 #include "base/version.hpp"
@@ -60,7 +61,7 @@ void Application::showSettingsNotice() {
     const std::optional<std::string> text = texts_->text(language, noticeKey(*settingsProblem_));
     if (!text) return;
     logWarning("notice: " + *text);
-    if (player_) player_->showNotice(*text, kNoticeSeconds);
+    if (player_) player_->showNotice(*text, kNoticeSeconds, MainControl::isRightToLeft(language));
 }
 
 namespace {
@@ -122,7 +123,7 @@ void Application::showCameraStatus() {
     const char* key = statusKey(status);
     const std::optional<std::string> text = key ? texts_->text(language, key) : std::nullopt;
     if (text) logInfo("camera status: " + std::string(key));
-    player_->setCameraStatus(text.value_or(""));
+    player_->setCameraStatus(text.value_or(""), MainControl::isRightToLeft(language));
 }
 
 void Application::installServices() {

@@ -3,10 +3,8 @@
 #include <cstdlib>
 
 #include "app/system_language.hpp"
-#include "ar_cards/main_control.hpp"
 #include "base/log.hpp"
 #include "platform/file_system.hpp"
-#include "platform/rtl_shaper.hpp"
 #include "platform/settings.hpp"
 
 namespace brindle {
@@ -35,10 +33,7 @@ std::optional<std::string> InterfaceTexts::text(const std::string& language, con
         if (!missingLogged_[language + "/" + key])
             logWarning("no interface text '" + key + "' in " + interfaceTextFileName(language));
         missingLogged_[language + "/" + key] = true;
-        return std::nullopt;
     }
-    if (MainControl::isRightToLeft(language))
-        value = RtlShaper::current().shape(*value, RtlDigits::Western, true);
     return value;
 }
 

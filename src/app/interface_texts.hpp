@@ -1,6 +1,6 @@
 // The interface texts of the content's languages (Resources/InfoData/, one file per language),
 // each file read once, for what the application itself says over the scenes: the notice about the
-// settings and the camera's status. Right-to-left texts come back shaped for display.
+// settings and the camera's status.
 #pragma once
 
 #include <map>
@@ -15,8 +15,9 @@ class InterfaceTexts {
   public:
     explicit InterfaceTexts(std::string streamingAssets) : streamingAssets_(std::move(streamingAssets)) {}
 
-    // The text of `key` in `language`, ready to draw; none when the language's file or the key is
-    // missing (logged once per language and key).
+    // The text of `key` in `language`, in logical order (the player's boxes break a right-to-left
+    // one into lines before they shape it); none when the language's file or the key is missing
+    // (logged once per language and key).
     std::optional<std::string> text(const std::string& language, const std::string& key);
     // Whether the content has interface texts in that language.
     bool hasLanguage(const std::string& language);

@@ -160,18 +160,31 @@ void checkButtons(const DrawingOrder& order, Rect screen, std::vector<std::strin
     }
 }
 
-// The least contrast of the label's colour, laid over each pixel behind its text, against it;
+// The bounds of quads [first, first + count), which must not be empty.
+Rect inkedRect(const std::vector<gl::UiQuad>& quads, size_t first, size_t count) {
+    Rect inked = quads[first].rect;
+    for (size_t q = first + 1; q < first + count; ++q) {
+        const Rect r = quads[q].rect;
+        const float x1 = std::max(inked.x + inked.width, r.x + r.width);
+        const float y1 = std::max(inked.y + inked.height, r.y + r.height);
+        inked.x = std::min(inked.x, r.x);
+        inked.y = std::min(inked.y, r.y);
+        inked.width = x1 - inked.x;
+        inked.height = y1 - inked.y;
+    }
+    return inked;
+}
+
+// The least contrast of a text's colour, laid over each pixel behind it, against that pixel;
 // pixels under something in front of the label are not its background. None left: nullopt.
-std::optional<double> leastContrast(const player::DrawnLabel& drawn, Rect inked,
-                                    const std::vector<gl::UiQuad>& quads, const std::vector<Rect>& covers,
-                                    const gl::Image& frame) {
+std::optional<double> leastContrast(Color text, Rect inked, const std::vector<gl::UiQuad>& quads,
+                                    const std::vector<Rect>& covers, const gl::Image& frame) {
     // A glyph's quad grown by a pixel: filtering and pixel snapping may ink the pixel beside it.
     std::vector<Rect> glyphs;
     for (const gl::UiQuad& quad : quads) {
         const Rect grown{quad.rect.x - 1, quad.rect.y - 1, quad.rect.width + 2, quad.rect.height + 2};
         if (quad.glyphAtlas && intersection(grown, inked).width > 0) glyphs.push_back(grown);
     }
-    const Color text = drawn.label->color();
     std::optional<double> least;
     const int x0 = std::max(0, static_cast<int>(std::floor(inked.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(inked.y)));
@@ -207,23 +220,53 @@ void checkLabels(const player::DesktopPlayer& player, const DrawingOrder& order,
             problems.push_back(name + " draws nothing");
             continue;
         }
-        Rect inked = quads[drawn.firstQuad].rect;
-        for (size_t q = drawn.firstQuad + 1; q < drawn.firstQuad + drawn.quadCount; ++q) {
-            const Rect r = quads[q].rect;
-            const float x1 = std::max(inked.x + inked.width, r.x + r.width);
-            const float y1 = std::max(inked.y + inked.height, r.y + r.height);
-            inked.x = std::min(inked.x, r.x);
-            inked.y = std::min(inked.y, r.y);
-            inked.width = x1 - inked.x;
-            inked.height = y1 - inked.y;
-        }
+        const Rect inked = inkedRect(quads, drawn.firstQuad, drawn.quadCount);
         if (!contains(screen, inked)) problems.push_back(name + " reaches past the screen");
         const std::optional<double> contrast =
-            leastContrast(drawn, inked, quads, order.coversOf(object), frame);
+            leastContrast(drawn.label->color(), inked, quads, order.coversOf(object), frame);
         if (contrast && *contrast < kMinimumContrast)
             problems.push_back(name + " has a contrast of " + format("%.2f:1", *contrast) +
                                " against what is behind it");
     }
+}
+
+bool overlaps(Rect a, Rect b) {
+    const Rect overlap = intersection(a, b);
+    return overlap.width > kSlackPx && overlap.height > kSlackPx;
+}
+
+void checkCameraStatus(const player::DesktopPlayer& player, const DrawingOrder& order, Rect screen,
+                       const gl::Image& frame, std::vector<std::string>& problems) {
+    const std::optional<player::DrawnCommand>& drawn = player.drawnCameraStatus();
+    const std::string name = "the camera's status (\"" + player.cameraStatus().text() + "\")";
+    if (!drawn) {
+        if (!player.cameraStatus().text().empty()) problems.push_back(name + " is not drawn");
+        return;
+    }
+    if (!drawn->fits) problems.push_back(name + " does not fit its box");
+    if (!contains(screen, drawn->box)) problems.push_back(name + " reaches past the screen");
+    for (const GameObject* object : order.objects()) {
+        const ui::Button* button = object->getComponent<ui::Button>();
+        const ui::RectTransform* rect = object->getComponent<ui::RectTransform>();
+        const Rect shown = button && button->acceptsClicks() && rect
+                               ? DrawingOrder::topLeft(rect->screenRect())
+                               : DrawingOrder::opaqueRect(*object);
+        if (overlaps(shown, drawn->box)) problems.push_back(name + " hides " + pathOf(*object));
+    }
+    const std::vector<gl::UiQuad>& quads = player.interfaceQuads();
+    for (const player::DrawnLabel& label : player.drawnLabels())
+        if (label.quadCount > 0 && overlaps(inkedRect(quads, label.firstQuad, label.quadCount), drawn->box))
+            problems.push_back(name + " hides label " + pathOf(label.label->gameObject()));
+    // Its first quad is the box, the rest its glyphs.
+    if (drawn->quadCount < 2) {
+        problems.push_back(name + " draws no text");
+        return;
+    }
+    const Rect inked = inkedRect(quads, drawn->firstQuad + 1, drawn->quadCount - 1);
+    const Color text = quads[drawn->firstQuad + 1].color;
+    const std::optional<double> contrast = leastContrast(text, inked, quads, {}, frame);
+    if (contrast && *contrast < kMinimumContrast)
+        problems.push_back(name + " has a contrast of " + format("%.2f:1", *contrast) + " against its box");
 }
 
 }  // namespace
@@ -239,6 +282,7 @@ std::vector<std::string> interfaceProblems(const player::DesktopPlayer& player, 
     const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
     checkButtons(order, screen, problems);
     checkLabels(player, order, screen, frame, problems);
+    checkCameraStatus(player, order, screen, frame, problems);
     return problems;
 }
 

@@ -28,6 +28,9 @@ double contrastRatio(Color a, Color b);
 //   - A label has less than kMinimumContrast against a pixel behind its text: inside its text's
 //     bounds, outside every glyph, and not under an opaque graphic drawn after it (a panel in
 //     front hides that part of the label; one that covers all of it hides the label).
+//   - The camera's status (while it has a text) is not drawn, does not fit its box, reaches past
+//     the screen, hides an active button, an opaque graphic or a label's text, or has less than
+//     kMinimumContrast against its box.
 std::vector<std::string> interfaceProblems(const player::DesktopPlayer& player, const gl::Image& frame);
 
 }  // namespace brindle::layout_check

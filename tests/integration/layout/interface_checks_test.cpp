@@ -75,6 +75,7 @@ struct FaultCase {
     const char* name;
     std::function<void(Scene&, GameObject& canvas)> build;
     std::vector<std::string> expected;  // a part of each problem, in order; none: no problem
+    std::string cameraStatus{};         // the player's camera status over the scene
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -87,8 +88,10 @@ TEST_P(InterfaceChecks, reportEachFaultOfTheDrawnInterfaceAndNothingElse) {
     const FaultCase& c = GetParam();
     ASSERT_TRUE(player().hasFonts());
     loadScene([&](Scene& scene) { c.build(scene, addCanvas(scene)); });
+    player().setCameraStatus(c.cameraStatus);
     const gl::Image frame = captureFrame();
     const std::vector<std::string> problems = layout_check::interfaceProblems(player(), frame);
+    player().setCameraStatus("");
     ASSERT_EQ(problems.size(), c.expected.size()) << ::testing::PrintToString(problems);
     for (size_t i = 0; i < problems.size(); ++i)
         EXPECT_NE(problems[i].find(c.expected[i]), std::string::npos) << problems[i];
@@ -155,6 +158,27 @@ const FaultCase kCases[] = {
          label.setResizeTextMinSize(6);
      },
      {}},
+    // The camera's status stands clear of what the scene shows where there is room, and is read.
+    {"the camera's status beside a panel and its button",
+     [](Scene& s, GameObject& canvas) {
+         GameObject& panel = addRect(s, canvas, "Panel", Rect{0, 90, 160, 30});
+         panel.addComponent<ui::Image>().setColor(kWhite);
+         addButton(s, canvas, "Go", {10, 5, 60, 20}, kDarkButton);
+     },
+     {},
+     "Point at a card"},
+    {"the camera's status over a panel that leaves no room",
+     [](Scene& s, GameObject& canvas) {
+         GameObject& panel = addRect(s, canvas, "Panel", Rect{0, 0, 160, 120});
+         panel.addComponent<ui::Image>().setColor(kWhite);
+     },
+     {"the camera's status (\"Point at a card\") hides Canvas/Panel"},
+     "Point at a card"},
+    {"the camera's status longer than the screen",
+     [](Scene&, GameObject&) {},
+     {"reaches past the screen"},
+     "There is no camera. Connect one and start again with a camera, or play on the virtual desk, "
+     "which shows the printed cards one after another."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, InterfaceChecks, ::testing::ValuesIn(kCases), [](const auto& param) {

@@ -1,7 +1,8 @@
 // The layout check: every scene of the build (and the states of it a user opens first) drawn by
 // the real application headless, at landscape and portrait sizes from 4:3 to 21:9, with the
 // frame read back and checked by interfaceProblems(): no overlapping buttons, every label fully
-// drawn and readable against what is behind it.
+// drawn and readable against what is behind it. The runs have no camera, so the scenes that show
+// one also show the camera's status, which is checked with them: readable, hiding nothing.
 //
 // Each size is a child process of its own (an application per process, as in real use), which
 // writes what it checked and what it found into a file the test then reads.
@@ -82,6 +83,7 @@ void checkFrame(Application& app, const std::string& where, std::ofstream& out) 
     for (const std::string& problem : layout_check::interfaceProblems(*app.player(), *frame))
         writeLine(out, "problem: " + where + ": " + problem);
     writeLine(out, "checked: " + where);
+    if (app.player()->drawnCameraStatus()) writeLine(out, "camera status checked: " + where);
 }
 
 bool press(Application& app, const char* path) {
@@ -156,15 +158,21 @@ TEST_P(LayoutCheck, everySceneHasSeparateButtonsAndFullyDrawnReadableLabels) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed with status " << status;
     std::ifstream in(report);
-    int checked = 0;
+    int checked = 0, statusChecked = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("checked: ", 0) == 0) ++checked;
+        if (line.rfind("camera status checked: ", 0) == 0) ++statusChecked;
         if (line.rfind("problem: ", 0) == 0) ADD_FAILURE() << line.substr(9);
     }
     // Every scene of the build list as loaded, and each opened state.
-    int states = 0;
-    for (const Visit& visit : kVisits) states += static_cast<int>(visit.states.size());
+    int states = 0, statesWithTargets = 0;
+    for (const Visit& visit : kVisits) {
+        states += static_cast<int>(visit.states.size());
+        if (std::string(visit.scene) != "menu") statesWithTargets += static_cast<int>(visit.states.size());
+    }
     EXPECT_GE(checked, 5 + states);
+    // The two scenes with targets, as loaded and in each of their opened states.
+    EXPECT_GE(statusChecked, 2 + statesWithTargets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutCheck,

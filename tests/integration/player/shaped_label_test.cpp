@@ -1,6 +1,6 @@
 // A right-to-left interface label as a child sees it: ReplaceUI reads the Hebrew text, the
 // desktop shaper puts it in display order, and the player draws exactly the glyphs of the
-// display-order text, not those of the stored (logical) order.
+// display-order text, not those of the stored (logical) order; the player's own boxes too.
 #include "desktop/backends/text/font_library.hpp"
 #include "desktop/bindings/rtl/text_rtl_shaper.hpp"
 #include "localisation/replace_ui.hpp"
@@ -81,6 +81,26 @@ TEST_F(ShapedLabelTest, AHebrewLabelIsDrawnInDisplayOrder) {
     EXPECT_EQ(player().lastFrame().missingGlyphs, 0u);
     EXPECT_EQ(read.pixels, display.pixels);
     EXPECT_NE(read.pixels, logical.pixels);
+}
+
+// The player's own boxes break a right-to-left text into lines before they put it in display
+// order: read from the right, the top line holds the start of the text. (Shaped whole and then
+// broken, the top line would hold its end.) Each word here is a line of the narrow box.
+TEST_F(ShapedLabelTest, ARightToLeftCameraStatusReadsFromItsTopLine) {
+    const auto drawStatus = [&](const std::string& text, bool rightToLeft) {
+        loadScene([](Scene&) {});
+        player().setCameraStatus(text, rightToLeft);
+        frames(1);
+        gl::Image frame = captureFrame();
+        player().setCameraStatus("");
+        return frame;
+    };
+    const gl::Image status = drawStatus("אבגדהוזח טיכלמנסע פצקרשתאב", true);
+    const gl::Image startFirst = drawStatus("חזוהדגבא\nעסנמלכיט\nבאתשרקצפ", false);
+    const gl::Image endFirst = drawStatus("באתשרקצפ\nעסנמלכיט\nחזוהדגבא", false);
+    EXPECT_EQ(player().lastFrame().missingGlyphs, 0u);
+    EXPECT_EQ(status.pixels, startFirst.pixels);
+    EXPECT_NE(status.pixels, endFirst.pixels);
 }
 
 }  // namespace

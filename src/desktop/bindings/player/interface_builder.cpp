@@ -1,8 +1,10 @@
 #include "desktop/bindings/player/interface_builder.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/bindings/player/rich_text.hpp"
+#include "platform/rtl_shaper.hpp"
 #include "platform/scene.hpp"
 #include "platform/screen.hpp"
 #include "platform/transform.hpp"
@@ -49,26 +51,24 @@ Rect InterfaceBuilder::topLeft(Rect r) const {
 }
 
 void InterfaceBuilder::build(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui,
-                             int /*screenWidth*/, int screenHeight,
-                             const std::vector<Gui::DrawCommand>& under) {
+                             int /*screenWidth*/, int screenHeight) {
     screenHeight_ = screenHeight;
     const size_t first = out.size();
     const uint64_t generation = text_ ? text_->atlasGeneration() : 0;
-    buildOnce(out, gui, under);
+    buildOnce(out, gui);
     // The atlas was cleared to make room part-way: earlier glyph regions are stale, so the
     // interface is built again from the refilled atlas (a second clear cannot follow at once).
     if (text_ && text_->atlasGeneration() != generation) {
         out.resize(first);
-        buildOnce(out, gui, under);
+        buildOnce(out, gui);
     }
     if (text_) text_->uploadChangedPages();
 }
 
-void InterfaceBuilder::buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui,
-                                 const std::vector<Gui::DrawCommand>& under) {
+void InterfaceBuilder::buildOnce(std::vector<gl::UiQuad>& out, const std::vector<Gui::DrawCommand>& gui) {
     missing_ = 0;
     labels_.clear();
-    for (const Gui::DrawCommand& command : under) addGuiCommand(out, command);
+    commands_.clear();
     std::vector<ui::Canvas*> canvases;
     for (ui::Canvas* canvas : findObjectsOfType<ui::Canvas>()) {
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
@@ -148,20 +148,62 @@ void InterfaceBuilder::addText(std::vector<gl::UiQuad>& out, const ui::Text& lab
                        .quadCount = out.size() - firstQuad});
 }
 
-void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {
+float InterfaceBuilder::dpiScale() {
+    return std::max(1.0f, Screen::dpi() / 96.0f);
+}
+
+float InterfaceBuilder::boxTextScale() const {
+    return std::max(dpiScale(), boxScale_);
+}
+
+TextPlacement InterfaceBuilder::guiPlacement(const Gui::DrawCommand& command) const {
     const bool boxed = command.kind != Gui::DrawCommand::Kind::Label;
-    if (boxed) out.push_back({.rect = command.rect, .color = command.hot ? kHotBoxColor : kBoxColor});
-    if (!text_ || command.text.empty()) return;
-    const float dpiScale = std::max(1.0f, Screen::dpi() / 96.0f);
-    const bool centred = command.kind == Gui::DrawCommand::Kind::Button;
-    TextPlacement placement{.box = command.rect, .color = Color::white()};
-    placement.style.sizePx = kGuiTextSize * dpiScale;
-    placement.layout = {
-        .width = command.rect.width,
-        .height = command.rect.height,
-        .horizontal = centred || boxed ? text::HorizontalAlign::Centre : text::HorizontalAlign::Left,
-        .vertical = centred ? text::VerticalAlign::Middle : text::VerticalAlign::Top};
-    missing_ += text_->append(out, command.text, placement).missingGlyphs;
+    const bool notice = command.kind == Gui::DrawCommand::Kind::Box;
+    const float scale = notice ? boxTextScale() : dpiScale();
+    const float pad = notice ? kBoxPaddingPx * scale : 0.0f;
+    const Rect box{command.rect.x + pad, command.rect.y + pad, std::max(command.rect.width - 2 * pad, 0.0f),
+                   std::max(command.rect.height - 2 * pad, 0.0f)};
+    TextPlacement placement{.box = box, .color = Color::white()};
+    // Whole pixels: a right-to-left text is broken into lines at the size a label would have.
+    placement.style.sizePx = std::round(kGuiTextSize * scale);
+    placement.layout = {.width = box.width,
+                        .height = box.height,
+                        .horizontal = boxed ? text::HorizontalAlign::Centre : text::HorizontalAlign::Left,
+                        .vertical = boxed ? text::VerticalAlign::Middle : text::VerticalAlign::Top};
+    return placement;
+}
+
+InterfaceBuilder::BoxText InterfaceBuilder::boxText(const std::string& text, bool rightToLeft,
+                                                    float mostWidth) {
+    const TextPlacement placement =
+        guiPlacement({.kind = Gui::DrawCommand::Kind::Box, .rect = {0, 0, mostWidth, 0}, .text = {}});
+    BoxText box{.shown = text, .size = {}};
+    if (rightToLeft) {
+        ui::TextStyle style;
+        style.fontSize = static_cast<int>(placement.style.sizePx);
+        box.shown =
+            RtlShaper::current().shapeWrapped(text, placement.layout.width, style, RtlDigits::Western, true);
+    }
+    if (!text_ || box.shown.empty()) return box;
+    const text::TextLayout& layout =
+        text_->layout(box.shown, placement.style, {.width = placement.layout.width});
+    // Its lines break the same at the width of the widest of them; a pixel more absorbs rounding.
+    const float padding = 2 * kBoxPaddingPx * boxTextScale();
+    box.size = {std::min(mostWidth, layout.contentWidth + 1 + padding), layout.contentHeight + padding};
+    return box;
+}
+
+void InterfaceBuilder::addGuiCommand(std::vector<gl::UiQuad>& out, const Gui::DrawCommand& command) {
+    DrawnCommand drawn{.box = command.rect, .firstQuad = out.size()};
+    if (command.kind != Gui::DrawCommand::Kind::Label)
+        out.push_back({.rect = command.rect, .color = command.hot ? kHotBoxColor : kBoxColor});
+    if (text_ && !command.text.empty()) {
+        const AppendedText appended = text_->append(out, command.text, guiPlacement(command));
+        missing_ += appended.missingGlyphs;
+        drawn.fits = appended.fits;
+    }
+    drawn.quadCount = out.size() - drawn.firstQuad;
+    commands_.push_back(drawn);
 }
 
 }  // namespace brindle::player

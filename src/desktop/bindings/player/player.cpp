@@ -1,6 +1,7 @@
 #include "desktop/bindings/player/player.hpp"
 
 #include "base/log.hpp"
+#include "desktop/bindings/player/interface_cover.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 
@@ -139,20 +140,34 @@ void DesktopPlayer::render() {
     for (int i = 0; i < Input::touchCount(); ++i)
         touched = touched || Input::getTouch(i).phase == TouchPhase::Began;
     notice_.advance(Time::unscaledDeltaTime(), touched);
-    std::optional<Gui::DrawCommand> status = cameraStatus_.command(width, height);
-    std::optional<Gui::DrawCommand> box = notice_.command(width, height);
-    // The camera's status is told over the camera picture but under the scene's panels, so it
-    // never hides a button or a text of the scene (the instructions say the same at first); the
-    // settings notice goes over everything.
-    std::vector<Gui::DrawCommand> under;
-    if (status) under.push_back(std::move(*status));
-    if (box) {
-        std::vector<Gui::DrawCommand> gui = engine_.gui().drawList();
-        gui.push_back(std::move(*box));
-        interface_->build(frame_.ui, gui, width, height, under);
-    } else {
-        interface_->build(frame_.ui, engine_.gui().drawList(), width, height, under);
+    // The player's own boxes go over everything the scene draws: the camera's status where it
+    // hides none of the scene's interface (nor the notice), then the notice.
+    std::vector<Gui::DrawCommand> gui = engine_.gui().drawList();
+    const float boxScale = interfaceScale();
+    interface_->setBoxScale(boxScale);
+    std::optional<Gui::DrawCommand> notice = notice_.command(width, height, boxScale);
+    if (notice)
+        notice->text = interface_->boxText(notice_.text(), notice_.rightToLeft(), notice->rect.width).shown;
+    std::optional<size_t> statusIndex;
+    if (!cameraStatus_.text().empty()) {
+        std::vector<Rect> taken = interfaceCover(width, height);
+        for (const Gui::DrawCommand& command : gui) taken.push_back(command.rect);
+        if (notice) taken.push_back(notice->rect);
+        const auto fit = [this](float mostWidth) {
+            InterfaceBuilder::BoxText box =
+                interface_->boxText(cameraStatus_.text(), cameraStatus_.rightToLeft(), mostWidth);
+            return CameraStatusBox::Fitted{std::move(box.shown), box.size};
+        };
+        if (std::optional<Gui::DrawCommand> status =
+                cameraStatus_.command(width, height, boxScale, taken, fit)) {
+            statusIndex = gui.size();
+            gui.push_back(std::move(*status));
+        }
     }
+    if (notice) gui.push_back(*notice);
+    interface_->build(frame_.ui, gui, width, height);
+    drawnCameraStatus_ =
+        statusIndex ? std::optional(interface_->drawnCommands()[*statusIndex]) : std::nullopt;
     if (captureRequested_) frame_.readbacks.push_back({});
 
     const bool shownAlready = !window_->headless() && !drawNext_ && frame_.readbacks.empty() &&

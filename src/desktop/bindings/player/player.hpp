@@ -21,11 +21,12 @@
 // In a frame (engine phases): Events: presses on 3D colliders reach PointerPressHandlers.
 // Render: audio advances by the unscaled frame time (clock-driven output), then the cameras by
 // depth draw the scene's renderers, then the interface (canvases, then the Gui draw list, then
-// the camera's status and the player's notice), then a requested screen capture is read back. End-of-frame
-// routines can still read the screen. While a camera frame sink is added, the screen as the cameras drew it
-// (before the interface) is read back each frame into pixel-buffer objects and handed to the sinks a frame or
-// two later, when the GPU has it ready: the frame loop never waits for those reads. FrameEnd: the frame is
-// shown (swap) and GPU copies of released assets are freed.
+// the camera's status placed clear of them, then the player's notice), then a requested screen
+// capture is read back. End-of-frame routines can still read the screen. While a camera frame
+// sink is added, the screen as the cameras drew it (before the interface) is read back each frame
+// into pixel-buffer objects and handed to the sinks a frame or two later, when the GPU has it
+// ready: the frame loop never waits for those reads. FrameEnd: the frame is shown (swap) and GPU
+// copies of released assets are freed.
 #pragma once
 
 #include <chrono>
@@ -101,12 +102,20 @@ class DesktopPlayer {
     // The capture once that frame has been drawn; empty until then, and taken only once.
     std::optional<gl::Image> takeScreenCapture();
 
-    // Shows a notice over the scene for `seconds` of real time or until the next tap.
-    void showNotice(std::string text, double seconds) { notice_.show(std::move(text), seconds); }
+    // Shows a notice (in logical order) over the scene for `seconds` of real time or until the
+    // next tap.
+    void showNotice(std::string text, double seconds, bool rightToLeft = false) {
+        notice_.show(std::move(text), seconds, rightToLeft);
+    }
     const ScreenNotice& notice() const { return notice_; }
-    // The camera's status over the scene until it is set again (empty: none); camera_status_box.hpp.
-    void setCameraStatus(std::string text) { cameraStatus_.set(std::move(text)); }
+    // The camera's status over the scene until it is set again (empty: none), in logical order;
+    // camera_status_box.hpp.
+    void setCameraStatus(std::string text, bool rightToLeft = false) {
+        cameraStatus_.set(std::move(text), rightToLeft);
+    }
     const CameraStatusBox& cameraStatus() const { return cameraStatus_; }
+    // The camera's status as the last frame drew it; none when it had no text.
+    const std::optional<DrawnCommand>& drawnCameraStatus() const { return drawnCameraStatus_; }
 
     // Pictures of the cameras' drawing, RGBA with the bottom row first, stamped with the time the
     // frame was drawn; delivered in the Render phase of a later frame. A frame is read back only
@@ -169,6 +178,7 @@ class DesktopPlayer {
     HookSubscription endHook_;
     ScreenNotice notice_;
     CameraStatusBox cameraStatus_;
+    std::optional<DrawnCommand> drawnCameraStatus_;
     bool captureRequested_ = false;
     bool pacedByDisplay_ = false;
     std::optional<gl::Image> capture_;

@@ -13,20 +13,25 @@ namespace brindle::player {
 
 class ScreenNotice {
   public:
-    void show(std::string text, double seconds) {
+    // `text` in logical order.
+    void show(std::string text, double seconds, bool rightToLeft = false) {
         text_ = std::move(text);
         remaining_ = seconds;
+        rightToLeft_ = rightToLeft;
     }
     // One frame: `seconds` of real time went by; `touched` when a touch began in it.
     void advance(double seconds, bool touched);
     bool visible() const { return remaining_ > 0 && !text_.empty(); }
     const std::string& text() const { return text_; }
-    // The box to draw on a screen of this size (pixels, top-left origin); none when hidden.
-    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight) const;
+    bool rightToLeft() const { return rightToLeft_; }
+    // The box to draw on a screen of this size (pixels, top-left origin), its sizes at `scale`
+    // (the scene's interface's); none when hidden.
+    std::optional<Gui::DrawCommand> command(int screenWidth, int screenHeight, float scale) const;
 
   private:
     std::string text_;
     double remaining_ = 0;
+    bool rightToLeft_ = false;
 };
 
 }  // namespace brindle::player

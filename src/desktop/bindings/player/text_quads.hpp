@@ -44,6 +44,11 @@ class TextQuads {
     // Appends one quad per visible glyph.
     AppendedText append(std::vector<gl::UiQuad>& out, std::string_view displayText,
                         const TextPlacement& placement);
+    // The layout of a text, as append() would place it (kept for the next append of it).
+    const text::TextLayout& layout(std::string_view displayText, const text::TextStyle& style,
+                                   const text::TextBox& box) {
+        return layouts_.layout(displayText, style, box);
+    }
     // Uploads the atlas pages that gained glyphs; call once the frame's text is placed.
     void uploadChangedPages();
     std::uint64_t atlasGeneration() const { return fonts_.atlas().generation(); }
