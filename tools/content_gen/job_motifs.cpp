@@ -15,7 +15,9 @@ constexpr double kPi = std::numbers::pi;
 void bar(Sketch& s, double u, double v, double length, double width, double angle) {
     const double c = std::cos(angle), d = std::sin(angle);
     const double lu = c * length / 2, lv = d * length / 2, wu = -d * width / 2, wv = c * width / 2;
-    s.polygon({{u - lu - wu, v - lv - wv}, {u + lu - wu, v + lv - wv}, {u + lu + wu, v + lv + wv},
+    s.polygon({{u - lu - wu, v - lv - wv},
+               {u + lu - wu, v + lv - wv},
+               {u + lu + wu, v + lv + wv},
                {u - lu + wu, v - lv + wv}});
 }
 
@@ -295,22 +297,26 @@ void skyAndSea(Sketch& s, Motif motif) {
         case Motif::Crab:
             for (int side = -1; side <= 1; side += 2) {
                 for (int leg = 0; leg < 3; ++leg) {
-                    bar(s, 0.5 + side * 0.36, 0.74 + leg * 0.08, 0.24, 0.05, side * (0.3 + leg * 0.25));
+                    bar(s, 0.5 + side * 0.36, 0.72 + leg * 0.1, 0.3, 0.07, side * (0.35 + leg * 0.3));
                     s.area(kRed);
                 }
-                s.circle(0.5 + side * 0.36, 0.24, 0.13);
+                bar(s, 0.5 + side * 0.28, 0.42, 0.26, 0.09, side * 1.1);
                 s.area(kRed);
-                s.polygon({{0.5 + side * 0.36, 0.24}, {0.5 + side * 0.5, 0.06}, {0.5 + side * 0.26, 0.08}});
+                s.moveTo(0.5 + side * 0.2, 0.3);
+                s.lineTo(0.5 + side * 0.22, 0.06);
+                s.lineTo(0.5 + side * 0.36, 0.2);
+                s.lineTo(0.5 + side * 0.44, 0.04);
+                s.lineTo(0.5 + side * 0.48, 0.3);
+                s.lineTo(0.5 + side * 0.34, 0.4);
+                s.close();
+                s.area(kRed);
+                s.rectangle(0.5 + side * 0.1 - 0.02, 0.34, 0.04, 0.16);
+                s.area(kRed);
+                s.circle(0.5 + side * 0.1, 0.34, 0.05);
                 s.area(kWhite);
-                bar(s, 0.5 + side * 0.24, 0.44, 0.24, 0.06, side * 1.0);
-                s.area(kRed);
             }
-            s.ellipse(0.5, 0.68, 0.3, 0.2);
+            s.ellipse(0.5, 0.64, 0.34, 0.2);
             s.area(kRed);
-            s.circle(0.42, 0.6, 0.04);
-            s.area(kWhite);
-            s.circle(0.58, 0.6, 0.04);
-            s.area(kWhite);
             break;
         case Motif::Seagull:
             s.moveTo(0.0, 0.3);
@@ -322,6 +328,22 @@ void skyAndSea(Sketch& s, Motif motif) {
             s.area(kWhite);
             s.polygon({{0.46, 0.78}, {0.54, 0.78}, {0.5, 0.98}});
             s.area(kYellow);
+            break;
+        case Motif::SignalFlags:
+            // A mast with a square flag parted by a cross and a pennant under it.
+            s.rectangle(0.08, 0.0, 0.08, 1.0);
+            s.area(kBrown);
+            s.rectangle(0.16, 0.06, 0.5, 0.36);
+            s.area(kBlue);
+            s.moveTo(0.16, 0.06);
+            s.lineTo(0.66, 0.42);
+            s.moveTo(0.66, 0.06);
+            s.lineTo(0.16, 0.42);
+            s.lines();
+            s.polygon({{0.16, 0.5}, {0.96, 0.62}, {0.16, 0.76}});
+            s.area(kYellow);
+            s.rectangle(0.0, 0.92, 0.24, 0.08);
+            s.area(kBrown);
             break;
         case Motif::Compass:
             s.circle(0.5, 0.55, 0.44);
@@ -406,7 +428,12 @@ void townAndSchool(Sketch& s, Motif motif) {
             s.area(kRed);
             break;
         case Motif::Crown:
-            s.polygon({{0.06, 0.86}, {0.06, 0.3}, {0.28, 0.56}, {0.5, 0.16}, {0.72, 0.56}, {0.94, 0.3},
+            s.polygon({{0.06, 0.86},
+                       {0.06, 0.3},
+                       {0.28, 0.56},
+                       {0.5, 0.16},
+                       {0.72, 0.56},
+                       {0.94, 0.3},
                        {0.94, 0.86}});
             s.area(kYellow);
             s.rectangle(0.06, 0.8, 0.88, 0.16);

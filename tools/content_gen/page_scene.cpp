@@ -19,8 +19,9 @@ constexpr Rgb kGrass{110, 190, 90}, kWood{200, 140, 80}, kMoonGrey{180, 180, 190
     kSea{70, 150, 220}, kCurtain{190, 30, 60}, kTile{230, 220, 200};
 
 // The places around the character (which stands between x = 780 and 1700, feet at y = 2700):
-// two in the sky, two at mid height and two big ones on the ground.
-enum class Slot { SkyLeft, SkyRight, MidLeft, MidRight, GroundLeft, GroundRight, SkyMiddle };
+// two in the sky, two at mid height and two big ones on the ground; UpperRight stands in for
+// MidRight above a prop held out to that side, which would cover it.
+enum class Slot { SkyLeft, SkyRight, MidLeft, MidRight, UpperRight, GroundLeft, GroundRight };
 
 SceneItem at(Motif motif, Slot slot, bool mirrored = false) {
     switch (slot) {
@@ -28,12 +29,12 @@ SceneItem at(Motif motif, Slot slot, bool mirrored = false) {
             return {motif, 360, 380, 400, mirrored};
         case Slot::SkyRight:
             return {motif, 1730, 400, 390, mirrored};
-        case Slot::SkyMiddle:
-            return {motif, 1120, 380, 240, mirrored};
         case Slot::MidLeft:
             return {motif, 360, 1260, 380, mirrored};
         case Slot::MidRight:
             return {motif, 1740, 1380, 380, mirrored};
+        case Slot::UpperRight:
+            return {motif, 1740, 880, 380, mirrored};
         case Slot::GroundLeft:
             return {motif, 370, 2190, 470, mirrored};
         case Slot::GroundRight:
@@ -129,7 +130,7 @@ const std::map<std::string, PageScene>& scenes() {
           {M::Heart, M::Apple, M::Carrot, M::House}}},
         {"fisher",
          {Ground::Water,
-          {at(M::Shell, S::SkyLeft), at(M::Boat, S::SkyRight), at(M::Crab, S::MidLeft),
+          {at(M::Shell, S::SkyLeft), at(M::Seagull, S::SkyRight), at(M::Crab, S::MidLeft),
            at(M::Fish, S::MidRight), at(M::Boat, S::GroundLeft), at(M::Lighthouse, S::GroundRight)},
           {M::Sun, M::Bubbles, M::Cloud, M::Heart}}},
         {"gardener",
@@ -169,8 +170,8 @@ const std::map<std::string, PageScene>& scenes() {
           {M::Star, M::Apple, M::Heart, M::Moon}}},
         {"sailor",
          {Ground::Water,
-          {at(M::Anchor, S::SkyLeft), at(M::ShipWheel, S::SkyRight), at(M::Seagull, S::MidLeft),
-           at(M::Compass, S::MidRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
+          {at(M::Anchor, S::SkyLeft), at(M::ShipWheel, S::SkyRight), at(M::SignalFlags, S::MidLeft),
+           at(M::Compass, S::UpperRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
           {M::Sun, M::Cloud, M::Star, M::Fish}}},
         {"engineer",
          {Ground::Hill,

@@ -886,6 +886,7 @@ void drawShape(Sketch& s, Motif motif) {
         case Motif::Bridge:
         case Motif::Microphone:
         case Motif::Wheelbarrow:
+        case Motif::SignalFlags:
             drawJobMotif(s, motif);
             break;
     }

@@ -120,6 +120,7 @@ enum class Motif {
     Bridge,
     Microphone,
     Wheelbarrow,
+    SignalFlags,
 };
 
 // Draws the motif in the square (x, y, size) (y down), standing on the square's bottom edge.
