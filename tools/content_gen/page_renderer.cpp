@@ -48,12 +48,7 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
 
     const PageScene scene = pageScene(character);
     paintPageSetting(cr, scene, ink);
-    // The frame's objects and the page number are printed in solid ink, nothing a child colours:
-    // they look the same on a coloured page as on a blank one, so the tracker finds the page by
-    // them whatever the colouring did to the picture.
-    SketchInk frameInk = ink;
-    frameInk.fill = SketchFill::Ink;
-    paintPageFrame(cr, scene, character, frameInk, colouringSheetNumber(character));
+    paintPageFrame(cr, scene, character, ink, colouringSheetNumber(character));
 
     const Figure figure = buildFigure(character);
     paintFigure(cr, figure, pageFigurePlacement(figure),

@@ -13,27 +13,28 @@ namespace brindle::content {
 namespace {
 
 // The big things on the ground are at least this size; the others are the small things around.
-constexpr double kGroundItemSize = 400;
+constexpr double kGroundItemSize = 440;
 
 constexpr Rgb kGrass{110, 190, 90}, kWood{200, 140, 80}, kMoonGrey{180, 180, 190}, kSand{240, 210, 140},
     kSea{70, 150, 220}, kCurtain{190, 30, 60}, kTile{230, 220, 200};
 
 // The places around the character (which stands between x = 780 and 1700, feet at y = 2700):
-// two in the sky, two at mid height and two big ones on the ground.
-enum class Slot { SkyLeft, SkyRight, MidLeft, MidRight, GroundLeft, GroundRight, SkyMiddle };
+// two in the sky, two at mid height and two big ones on the ground; UpperRight stands in for
+// MidRight above a prop held out to that side, which would cover it.
+enum class Slot { SkyLeft, SkyRight, MidLeft, MidRight, UpperRight, GroundLeft, GroundRight };
 
 SceneItem at(Motif motif, Slot slot, bool mirrored = false) {
     switch (slot) {
         case Slot::SkyLeft:
-            return {motif, 400, 400, 320, mirrored};
+            return {motif, 360, 380, 400, mirrored};
         case Slot::SkyRight:
-            return {motif, 1790, 430, 300, mirrored};
-        case Slot::SkyMiddle:
-            return {motif, 1120, 380, 240, mirrored};
+            return {motif, 1730, 400, 390, mirrored};
         case Slot::MidLeft:
-            return {motif, 390, 1300, 330, mirrored};
+            return {motif, 360, 1260, 380, mirrored};
         case Slot::MidRight:
-            return {motif, 1770, 1420, 320, mirrored};
+            return {motif, 1740, 1380, 380, mirrored};
+        case Slot::UpperRight:
+            return {motif, 1740, 880, 380, mirrored};
         case Slot::GroundLeft:
             return {motif, 370, 2190, 470, mirrored};
         case Slot::GroundRight:
@@ -54,8 +55,8 @@ const std::map<std::string, PageScene>& scenes() {
           {M::Tent, M::Flask, M::Camera, M::Gear}}},
         {"doctor",
          {Ground::Floor,
-          {at(M::Stethoscope, S::SkyLeft), at(M::PillBottle, S::SkyRight), at(M::FirstAidKit, S::MidLeft),
-           at(M::Flask, S::MidRight), at(M::FirstAidKit, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
+          {at(M::Stethoscope, S::SkyLeft), at(M::PillBottle, S::SkyRight), at(M::Thermometer, S::MidLeft),
+           at(M::Syringe, S::MidRight), at(M::FirstAidKit, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
           {M::Heart, M::Book, M::Apple, M::Bookshelf}}},
         {"firefighter",
          {Ground::Hill,
@@ -64,118 +65,118 @@ const std::map<std::string, PageScene>& scenes() {
           {M::House, M::TrafficCone, M::Car, M::Tree}}},
         {"chef",
          {Ground::Floor,
-          {at(M::Cupcake, S::SkyLeft), at(M::CookingPot, S::SkyRight), at(M::Bread, S::MidLeft),
+          {at(M::Whisk, S::SkyLeft), at(M::CookingPot, S::SkyRight), at(M::FryingPan, S::MidLeft),
            at(M::Carrot, S::MidRight), at(M::CookingPot, S::GroundLeft), at(M::Carrot, S::GroundRight, true)},
           {M::Apple, M::Oven, M::Fish, M::Flame}}},
         {"farmer",
          {Ground::Hill,
-          {at(M::Tractor, S::SkyLeft), at(M::Sun, S::SkyRight), at(M::Carrot, S::MidLeft),
-           at(M::Apple, S::MidRight), at(M::House, S::GroundLeft), at(M::Tree, S::GroundRight)},
+          {at(M::Tractor, S::SkyLeft), at(M::Sun, S::SkyRight), at(M::Corn, S::MidLeft),
+           at(M::Pumpkin, S::MidRight), at(M::House, S::GroundLeft), at(M::Tree, S::GroundRight)},
           {M::Tree, M::Flower, M::Kennel, M::Cloud}}},
         {"pilot",
          {Ground::Hill,
-          {at(M::Aeroplane, S::SkyLeft), at(M::Tower, S::SkyRight), at(M::Cloud, S::MidLeft),
-           at(M::Sun, S::MidRight), at(M::Aeroplane, S::GroundLeft, true), at(M::Tower, S::GroundRight)},
+          {at(M::Aeroplane, S::SkyLeft), at(M::Parachute, S::SkyRight), at(M::Cloud, S::MidLeft),
+           at(M::Tower, S::MidRight), at(M::Aeroplane, S::GroundLeft, true), at(M::Tower, S::GroundRight)},
           {M::Star, M::Envelope, M::Lighthouse, M::House}}},
         {"police",
          {Ground::Hill,
-          {at(M::Badge, S::SkyLeft), at(M::Car, S::SkyRight), at(M::TrafficCone, S::MidLeft),
-           at(M::Tower, S::MidRight), at(M::Car, S::GroundLeft), at(M::House, S::GroundRight)},
+          {at(M::Siren, S::SkyLeft), at(M::Car, S::SkyRight), at(M::Whistle, S::MidLeft),
+           at(M::TrafficCone, S::MidRight), at(M::Car, S::GroundLeft), at(M::House, S::GroundRight)},
           {M::Star, M::House, M::Hydrant, M::LightBulb}}},
         {"teacher",
          {Ground::Floor,
-          {at(M::Blackboard, S::SkyLeft), at(M::Book, S::SkyRight), at(M::Bookshelf, S::MidLeft),
+          {at(M::Blackboard, S::SkyLeft), at(M::Globe, S::SkyRight), at(M::Pencil, S::MidLeft),
            at(M::Apple, S::MidRight), at(M::Blackboard, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
           {M::Star, M::Palette, M::LightBulb, M::Flower}}},
         {"builder",
          {Ground::Hill,
           {at(M::BrickWall, S::SkyLeft), at(M::Hammer, S::SkyRight), at(M::Crane, S::MidLeft),
-           at(M::Wrench, S::MidRight), at(M::BrickWall, S::GroundLeft), at(M::House, S::GroundRight)},
+           at(M::Saw, S::MidRight), at(M::BrickWall, S::GroundLeft), at(M::House, S::GroundRight)},
           {M::House, M::TrafficCone, M::Gear, M::Ladder}}},
         {"painter",
          {Ground::Floor,
-          {at(M::Palette, S::SkyLeft), at(M::Easel, S::SkyRight), at(M::Flower, S::MidLeft),
-           at(M::Heart, S::MidRight), at(M::Easel, S::GroundLeft), at(M::Flower, S::GroundRight)},
+          {at(M::Palette, S::SkyLeft), at(M::Rainbow, S::SkyRight), at(M::Brush, S::MidLeft),
+           at(M::Easel, S::MidRight), at(M::Easel, S::GroundLeft), at(M::Flower, S::GroundRight)},
           {M::Star, M::House, M::Sun, M::Tree}}},
         {"musician",
          {Ground::Stage,
-          {at(M::Drum, S::SkyLeft), at(M::Guitar, S::SkyRight), at(M::MusicNote, S::MidLeft),
-           at(M::Star, S::MidRight), at(M::Drum, S::GroundLeft), at(M::MusicNote, S::GroundRight)},
+          {at(M::Microphone, S::SkyLeft), at(M::Guitar, S::SkyRight), at(M::MusicNote, S::MidLeft),
+           at(M::Trumpet, S::MidRight), at(M::Drum, S::GroundLeft), at(M::Spotlight, S::GroundRight)},
           {M::Heart, M::Flower, M::LightBulb, M::Moon}}},
         {"scientist",
          {Ground::Floor,
-          {at(M::Flask, S::SkyLeft), at(M::Bubbles, S::SkyRight), at(M::LightBulb, S::MidLeft),
-           at(M::Gear, S::MidRight), at(M::Flask, S::GroundLeft, true), at(M::Bookshelf, S::GroundRight)},
+          {at(M::Flask, S::SkyLeft), at(M::Microscope, S::SkyRight), at(M::LightBulb, S::MidLeft),
+           at(M::Magnet, S::MidRight), at(M::Flask, S::GroundLeft, true), at(M::Bookshelf, S::GroundRight)},
           {M::Book, M::Planet, M::Star, M::Flame}}},
         {"nurse",
          {Ground::Floor,
-          {at(M::FirstAidKit, S::SkyLeft), at(M::PillBottle, S::SkyRight), at(M::Heart, S::MidLeft),
-           at(M::Book, S::MidRight), at(M::Flower, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
+          {at(M::FirstAidKit, S::SkyLeft), at(M::Clipboard, S::SkyRight), at(M::Heart, S::MidLeft),
+           at(M::Bandage, S::MidRight), at(M::Flower, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
           {M::Flower, M::Stethoscope, M::Apple, M::Star}}},
         {"mailcarrier",
          {Ground::Hill,
           {at(M::Envelope, S::SkyLeft), at(M::Mailbox, S::SkyRight), at(M::House, S::MidLeft),
-           at(M::Tree, S::MidRight), at(M::Mailbox, S::GroundLeft), at(M::House, S::GroundRight)},
+           at(M::Parcel, S::MidRight), at(M::Mailbox, S::GroundLeft), at(M::House, S::GroundRight)},
           {M::Heart, M::Car, M::Kennel, M::Cloud}}},
         {"diver",
          {Ground::SeaBed,
-          {at(M::Bubbles, S::SkyLeft), at(M::Shell, S::SkyRight), at(M::Seaweed, S::MidLeft),
-           at(M::Anchor, S::MidRight), at(M::Seaweed, S::GroundLeft), at(M::Anchor, S::GroundRight)},
+          {at(M::Bubbles, S::SkyLeft), at(M::Octopus, S::SkyRight), at(M::Seaweed, S::MidLeft),
+           at(M::Turtle, S::MidRight), at(M::Seaweed, S::GroundLeft), at(M::Anchor, S::GroundRight)},
           {M::Fish, M::Boat, M::Camera, M::Star}}},
         {"baker",
          {Ground::Floor,
           {at(M::Cupcake, S::SkyLeft), at(M::Oven, S::SkyRight), at(M::Bread, S::MidLeft),
-           at(M::CookingPot, S::MidRight), at(M::Oven, S::GroundLeft), at(M::Bread, S::GroundRight)},
+           at(M::RollingPin, S::MidRight), at(M::Oven, S::GroundLeft), at(M::Bread, S::GroundRight)},
           {M::Heart, M::Apple, M::Carrot, M::House}}},
         {"fisher",
          {Ground::Water,
-          {at(M::Shell, S::SkyLeft), at(M::Boat, S::SkyRight), at(M::Seaweed, S::MidLeft),
+          {at(M::Shell, S::SkyLeft), at(M::Seagull, S::SkyRight), at(M::Crab, S::MidLeft),
            at(M::Fish, S::MidRight), at(M::Boat, S::GroundLeft), at(M::Lighthouse, S::GroundRight)},
           {M::Sun, M::Bubbles, M::Cloud, M::Heart}}},
         {"gardener",
          {Ground::Hill,
-          {at(M::Carrot, S::SkyLeft), at(M::Apple, S::SkyRight), at(M::Cloud, S::MidLeft),
-           at(M::Tree, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Flower, S::GroundRight)},
-          {M::Flower, M::Sun, M::House, M::Ladder}}},
+          {at(M::WateringCan, S::SkyLeft), at(M::Butterfly, S::SkyRight), at(M::Spade, S::MidLeft),
+           at(M::Wheelbarrow, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Flower, S::GroundRight)},
+          {M::Carrot, M::Sun, M::House, M::Ladder}}},
         {"mechanic",
          {Ground::Floor,
-          {at(M::Gear, S::SkyLeft), at(M::Car, S::SkyRight), at(M::Hammer, S::MidLeft),
-           at(M::TrafficCone, S::MidRight), at(M::Car, S::GroundLeft), at(M::TrafficCone, S::GroundRight)},
-          {M::Wrench, M::LightBulb, M::House, M::Star}}},
+          {at(M::Gear, S::SkyLeft), at(M::Toolbox, S::SkyRight), at(M::Wrench, S::MidLeft),
+           at(M::OilCan, S::MidRight), at(M::Car, S::GroundLeft), at(M::TrafficCone, S::GroundRight)},
+          {M::Hammer, M::LightBulb, M::House, M::Star}}},
         {"photographer",
          {Ground::Hill,
-          {at(M::Camera, S::SkyLeft), at(M::Tree, S::SkyRight), at(M::Sun, S::MidLeft),
-           at(M::Flower, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Camera, S::GroundRight)},
+          {at(M::Camera, S::SkyLeft), at(M::Mountain, S::SkyRight), at(M::Tree, S::MidLeft),
+           at(M::FilmStrip, S::MidRight), at(M::Tree, S::GroundLeft), at(M::Camera, S::GroundRight)},
           {M::Star, M::Heart, M::House, M::Cloud}}},
         {"dancer",
          {Ground::Stage,
-          {at(M::MusicNote, S::SkyLeft), at(M::Heart, S::SkyRight), at(M::Flower, S::MidLeft),
-           at(M::Star, S::MidRight), at(M::Flower, S::GroundLeft), at(M::Drum, S::GroundRight)},
+          {at(M::Spotlight, S::SkyLeft), at(M::Crown, S::SkyRight), at(M::Bow, S::MidLeft),
+           at(M::Fan, S::MidRight), at(M::Flower, S::GroundLeft), at(M::Drum, S::GroundRight)},
           {M::Moon, M::Camera, M::Sun, M::Cupcake}}},
         {"judge",
          {Ground::Floor,
           {at(M::Scales, S::SkyLeft), at(M::Gavel, S::SkyRight), at(M::Bookshelf, S::MidLeft),
-           at(M::House, S::MidRight), at(M::Bookshelf, S::GroundLeft), at(M::Scales, S::GroundRight)},
+           at(M::Scroll, S::MidRight), at(M::Bookshelf, S::GroundLeft), at(M::Scales, S::GroundRight)},
           {M::Book, M::Star, M::Badge, M::Envelope}}},
         {"vet",
          {Ground::Hill,
           {at(M::PawPrint, S::SkyLeft), at(M::Bone, S::SkyRight), at(M::Kennel, S::MidLeft),
-           at(M::Fish, S::MidRight), at(M::Kennel, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
+           at(M::PetBowl, S::MidRight), at(M::Kennel, S::GroundLeft), at(M::FirstAidKit, S::GroundRight)},
           {M::Heart, M::FirstAidKit, M::House, M::Stethoscope}}},
         {"librarian",
          {Ground::Floor,
-          {at(M::LightBulb, S::SkyLeft), at(M::Bookshelf, S::SkyRight), at(M::Envelope, S::MidLeft),
+          {at(M::DeskLamp, S::SkyLeft), at(M::AlarmClock, S::SkyRight), at(M::Glasses, S::MidLeft),
            at(M::Book, S::MidRight), at(M::Bookshelf, S::GroundLeft), at(M::Bookshelf, S::GroundRight)},
           {M::Star, M::Apple, M::Heart, M::Moon}}},
         {"sailor",
          {Ground::Water,
-          {at(M::Anchor, S::SkyLeft), at(M::ShipWheel, S::SkyRight), at(M::Fish, S::MidLeft),
-           at(M::Shell, S::MidRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
-          {M::Boat, M::Sun, M::Cloud, M::Star}}},
+          {at(M::Anchor, S::SkyLeft), at(M::ShipWheel, S::SkyRight), at(M::SignalFlags, S::MidLeft),
+           at(M::Compass, S::UpperRight), at(M::Lighthouse, S::GroundLeft), at(M::Boat, S::GroundRight)},
+          {M::Sun, M::Cloud, M::Star, M::Fish}}},
         {"engineer",
          {Ground::Hill,
-          {at(M::Gear, S::SkyLeft), at(M::Crane, S::SkyRight), at(M::LightBulb, S::MidLeft),
-           at(M::Wrench, S::MidRight), at(M::Crane, S::GroundLeft), at(M::BrickWall, S::GroundRight)},
+          {at(M::Bolt, S::SkyLeft), at(M::Robot, S::SkyRight), at(M::Battery, S::MidLeft),
+           at(M::Bridge, S::MidRight), at(M::Crane, S::GroundLeft), at(M::BrickWall, S::GroundRight)},
           {M::Hammer, M::BrickWall, M::House, M::TrafficCone}}},
     };
     return table;
@@ -384,7 +385,7 @@ void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefiniti
     cairo_set_source_rgb(cr, 0, 0, 0);
     // The outer line is thinner: it only closes the frame, and the ink goes to what the tracker
     // sees from afar.
-    cairo_set_line_width(cr, ink.outline * 0.5);
+    cairo_set_line_width(cr, ink.outline * 0.3);
     cairo_rectangle(cr, outer, outer, w - 2 * outer, h - 2 * outer);
     cairo_stroke(cr);
     cairo_set_line_width(cr, ink.outline);
@@ -392,7 +393,9 @@ void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefiniti
     cairo_stroke(cr);
 
     // One of the job's objects in each corner, each a different one: a frame of many would repeat
-    // itself, and a tracker cannot tell repeats apart.
+    // itself, and a tracker cannot tell repeats apart. They are line art to colour: the same few
+    // recur in the corners of many pages, and printed in ink they would be shapes that every
+    // crayoned page shows alike.
     const std::array<std::array<double, 2>, 4> corners{
         {{middle, middle}, {w - middle, middle}, {w - middle, h - middle}, {middle, h - middle}}};
     for (std::size_t i = 0; i < corners.size() && i < scene.frame.size(); ++i) {
@@ -404,14 +407,15 @@ void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefiniti
         cairo_restore(cr);
     }
 
-    // The page number, in a ring where the parent finds it (white on a disc in solid ink).
-    Sketch pixels(cr, 0, 0, 1, small);
+    // The page number where the parent finds it, white on a disc in solid ink.
+    SketchInk disc = small;
+    disc.fill = SketchFill::Ink;
+    Sketch pixels(cr, 0, 0, 1, disc);
     pixels.circle(w / 2, h - middle, band * 0.36);
     pixels.area(Rgb{255, 255, 255});
     textPathFitted(cr, std::to_string(pageNumber), w / 2 - band * 0.24, h - middle - band * 0.18, band * 0.48,
                    band * 0.36, band * 0.4);
-    const double number = ink.fill == SketchFill::Ink ? 1 : 0;
-    cairo_set_source_rgb(cr, number, number, number);
+    cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -33,16 +33,16 @@ struct PageScene {
 
 // Whether a page prints the item in solid ink (the small things in the sky and at mid height),
 // for a child to colour around; the big things on the ground are outlines to colour in. The
-// tracker finds a crayoned page by what is in ink, so no page prints a thing in ink twice, and
-// each thing is printed in ink on few pages.
+// tracker finds a crayoned page by what is in ink, so what a page prints in ink is on no other
+// page in ink, and not twice on its own.
 bool printedInInk(const SceneItem& item);
 
 // The page's setting for the character (by its key; unknown keys get a plain hill).
 PageScene pageScene(const CharacterDefinition& character);
 
 // The frame between the page's edge margin and its inner line: two lines, one of the job's
-// objects in each corner and the page number in a ring at the bottom centre (white on a black
-// disc when `ink` is SketchFill::Ink).
+// objects in each corner (in `ink`, as the setting) and the page number, white on a disc of solid
+// ink at the bottom centre.
 void paintPageFrame(cairo_t* cr, const PageScene& scene, const CharacterDefinition& character,
                     const SketchInk& ink, int pageNumber);
 

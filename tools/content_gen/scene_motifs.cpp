@@ -3,17 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "content_gen/job_motifs.hpp"
+#include "content_gen/motif_colours.hpp"
+
 namespace brindle::content {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// The colours a child would reach for; only coloured and crayoned drawings use them.
-constexpr Rgb kRed{214, 40, 40}, kOrange{247, 127, 0}, kYellow{252, 191, 73}, kGreen{56, 160, 80},
-    kDarkGreen{36, 110, 60}, kBlue{40, 110, 220}, kSky{120, 190, 240}, kPurple{140, 80, 190},
-    kPink{240, 120, 170}, kBrown{150, 95, 55}, kGrey{160, 166, 172}, kWhite{250, 250, 250},
-    kCream{245, 225, 180}, kSilver{200, 205, 210};
 
 void star(Sketch& s, double u, double v, double r, int points = 5) {
     for (int i = 0; i < points * 2; ++i) {
@@ -841,6 +838,56 @@ void drawShape(Sketch& s, Motif motif) {
             s.moveTo(0.41, 0.09);
             s.lineTo(0.7, 0.82);
             s.lines();
+            break;
+        case Motif::Thermometer:
+        case Motif::Syringe:
+        case Motif::Clipboard:
+        case Motif::Bandage:
+        case Motif::Whisk:
+        case Motif::FryingPan:
+        case Motif::Corn:
+        case Motif::Pumpkin:
+        case Motif::Parachute:
+        case Motif::Whistle:
+        case Motif::Siren:
+        case Motif::Pencil:
+        case Motif::Globe:
+        case Motif::Saw:
+        case Motif::Brush:
+        case Motif::Rainbow:
+        case Motif::Trumpet:
+        case Motif::Magnet:
+        case Motif::Microscope:
+        case Motif::Parcel:
+        case Motif::Octopus:
+        case Motif::Turtle:
+        case Motif::RollingPin:
+        case Motif::Crab:
+        case Motif::WateringCan:
+        case Motif::Spade:
+        case Motif::Toolbox:
+        case Motif::OilCan:
+        case Motif::Butterfly:
+        case Motif::Mountain:
+        case Motif::FilmStrip:
+        case Motif::Crown:
+        case Motif::Bow:
+        case Motif::Fan:
+        case Motif::Scroll:
+        case Motif::PetBowl:
+        case Motif::Glasses:
+        case Motif::AlarmClock:
+        case Motif::DeskLamp:
+        case Motif::Compass:
+        case Motif::Seagull:
+        case Motif::Robot:
+        case Motif::Battery:
+        case Motif::Bolt:
+        case Motif::Bridge:
+        case Motif::Microphone:
+        case Motif::Wheelbarrow:
+        case Motif::SignalFlags:
+            drawJobMotif(s, motif);
             break;
     }
 }

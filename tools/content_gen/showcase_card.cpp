@@ -7,10 +7,9 @@
 #include "content_gen/cairo_handles.hpp"
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/figure_painter.hpp"
-#include "content_gen/pattern_painter.hpp"
 #include "content_gen/print_cover.hpp"
 #include "content_gen/print_layout.hpp"
-#include "content_gen/random.hpp"
+#include "content_gen/sketch.hpp"
 #include "content_gen/text_painter.hpp"
 
 namespace brindle::content {
@@ -75,40 +74,117 @@ SurfaceHandle clearImage(int width, int height) {
     return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
+void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
+
+// The card's picture panel, as the character cards place theirs.
+constexpr double kPanelX = 66, kPanelY = 50, kPanelW = kCardWidthPx - 132, kPanelH = 770;
+constexpr Rgb kEdge{80, 44, 140}, kSky{255, 238, 190}, kCanopyRed{214, 40, 40}, kCanopyWhite{250, 250, 250},
+    kGold{252, 191, 73}, kDarkGold{200, 130, 40}, kPole{150, 95, 55};
+
+// The carousel's stage in bold dark lines: a canopy of red and white wedges over a scalloped
+// pelmet, two poles with pennants strung between them, and a round platform the figures stand on.
+void paintStage(cairo_t* cr) {
+    SketchInk ink;
+    ink.fill = SketchFill::Flat;
+    ink.outline = 6.5;
+    ink.detail = 5.0;
+    Sketch s(cr, 0, 0, 1, ink);
+    const double left = kPanelX, right = kPanelX + kPanelW, middle = (left + right) / 2;
+    s.rectangle(left + 40, 190, 26, 560);
+    s.area(kPole);
+    s.rectangle(right - 66, 190, 26, 560);
+    s.area(kPole);
+    // The canopy: wedges from its top down to the pelmet, alternately red and white.
+    const int wedges = 8;
+    const double roofTop = 70, roofBottom = 170;
+    for (int i = 0; i < wedges; ++i) {
+        const double x0 = left + 10 + (kPanelW - 20) * i / wedges;
+        const double x1 = left + 10 + (kPanelW - 20) * (i + 1) / wedges;
+        s.polygon({{middle, roofTop - 40}, {x1, roofBottom}, {x0, roofBottom}});
+        s.area(i % 2 == 0 ? kCanopyRed : kCanopyWhite);
+    }
+    s.moveTo(left + 10, roofBottom);
+    for (int i = 0; i < wedges; ++i) {
+        const double x0 = left + 10 + (kPanelW - 20) * i / wedges;
+        const double x1 = left + 10 + (kPanelW - 20) * (i + 1) / wedges;
+        s.curveTo(x0, roofBottom + 60, x1, roofBottom + 60, x1, roofBottom);
+    }
+    s.close();
+    s.area(kGold);
+    s.circle(middle, roofTop - 50, 16);
+    s.area(kGold);
+    // Pennants on a sagging string between the poles.
+    s.moveTo(left + 66, 270);
+    s.curveTo(left + 200, 330, right - 200, 330, right - 66, 270);
+    s.lines();
+    const Rgb pennants[] = {{40, 110, 220}, {56, 160, 80}, {240, 120, 170}, {247, 127, 0}, {140, 80, 190}};
+    for (int i = 0; i < 5; ++i) {
+        const double x = left + 120 + i * (kPanelW - 240) / 4;
+        const double t = (x - left - 66) / (kPanelW - 132);
+        const double y = 270 + 60 * 4 * t * (1 - t) * 0.75;
+        s.polygon({{x - 30, y}, {x + 30, y}, {x + (i % 2 == 0 ? 6 : -6), y + 70}});
+        s.area(pennants[i]);
+    }
+    // The platform: its side band, then its top.
+    s.moveTo(left + 20, 700);
+    s.lineTo(left + 20, 740);
+    s.curveTo(left + 20, 800, right - 20, 800, right - 20, 740);
+    s.lineTo(right - 20, 700);
+    s.close();
+    s.area(kDarkGold);
+    s.ellipse(middle, 700, (kPanelW - 40) / 2, 55);
+    s.area(kGold);
+}
+
 }  // namespace
 
 void drawShowcaseCard(cairo_t* cr, const std::vector<CharacterDefinition>& characters) {
     const double w = kCardWidthPx, h = kCardHeightPx;
-    Random random(seedFromName("showcase", 0x5c05));
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_source_rgb(cr, channel(kEdge.r), channel(kEdge.g), channel(kEdge.b));
     cairo_paint(cr);
-    paintScatter(cr, {0, 0, w, h}, random, 1100, 9, 70, PatternInk::Colour);
-    paintBorderBand(cr, {0, 0, w, h}, 42, random, PatternInk::BlackOnWhite);
+    cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
+    cairo_set_line_width(cr, 10);
+    cairo_rectangle(cr, 5, 5, w - 10, h - 10);
+    cairo_stroke(cr);
 
-    // The carousel's figures side by side in framed panels, so the card tells what it shows.
+    // The picture: the carousel's figures on a round stage under a striped canopy.
+    roundedBox(cr, kPanelX, kPanelY, kPanelW, kPanelH, 30);
+    cairo_set_source_rgb(cr, channel(kSky.r), channel(kSky.g), channel(kSky.b));
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    paintStage(cr);
     const int n = objectCount(characters);
-    const double panelW = (w - 132 - 2 * 20) / kShowcaseObjectCount, panelH = 600, panelY = 90;
+    const double column = (kPanelW - 40) / kShowcaseObjectCount;
     for (int i = 0; i < n; ++i) {
-        const double x = 66 + i * (panelW + 20);
-        cairo_rectangle(cr, x, panelY, panelW, panelH);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, kObjectColours[i][0], kObjectColours[i][1], kObjectColours[i][2]);
-        cairo_set_line_width(cr, 10);
-        cairo_stroke(cr);
         const Figure figure = buildFigure(characters[static_cast<size_t>(i)]);
-        paintFigure(cr, figure, fitFigure(figure, x + 10, panelY + 10, panelW - 20, panelH - 20),
-                    FigureStyle::Coloured, 3.0);
+        // The middle figure stands a little forward, on the stage's near edge.
+        const double top = i == 1 ? 330 : 300, height = i == 1 ? 410 : 390;
+        paintFigure(cr, figure, fitFigure(figure, kPanelX + 20 + i * column, top, column, height),
+                    FigureStyle::Coloured, 4.0);
     }
+    cairo_restore(cr);
+    roundedBox(cr, kPanelX, kPanelY, kPanelW, kPanelH, 30);
+    cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
 
-    const double bannerY = 760;
-    cairo_rectangle(cr, 56, bannerY, w - 112, 200);
+    // The title, large, on its banner.
+    const double bannerY = 832;
+    roundedBox(cr, 40, bannerY, w - 80, 176, 28);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
     cairo_fill(cr);
-    textPathFitted(cr, "Showcase", 80, bannerY + 30, w - 160, 140, 130);
+    textPathFitted(cr, "Showcase", 62, bannerY + 20, w - 124, 136, 140);
     cairo_set_source_rgb(cr, 0.98, 0.75, 0.05);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -82,9 +82,10 @@ TEST(GeneratedPages, EveryOccupationHasASettingOfItsOwn) {
 }
 
 TEST(GeneratedPages, WhatAPagePrintsInInkIsItsOwn) {
-    // A crayoned page is found by what is printed in ink. A thing in ink twice on a page gives the
-    // tracker two places for one match, and a thing in ink on many pages votes for none of them:
-    // pages with only shared stars, clouds and suns in ink went unfound once coloured.
+    // A crayoned page is found by what is printed in ink. A thing twice on a page gives the
+    // tracker two places for one match, and a thing in ink on several pages votes for none of
+    // them: pages with shared stars, clouds and suns in ink were found late once coloured, or not
+    // at all.
     std::map<Motif, std::set<std::string>> pagesWith;
     for (const auto& c : characters()) {
         const PageScene scene = pageScene(c);
@@ -99,10 +100,10 @@ TEST(GeneratedPages, WhatAPagePrintsInInkIsItsOwn) {
         EXPECT_GE(inkItems, 4) << c.key;
         std::sort(inInk.begin(), inInk.end());
         EXPECT_EQ(std::adjacent_find(inInk.begin(), inInk.end()), inInk.end())
-            << c.key << " prints a thing in ink twice";
+            << c.key << " prints a thing twice in its ink and frame";
     }
     for (const auto& [motif, pages] : pagesWith)
-        EXPECT_LE(pages.size(), 3u) << static_cast<int>(motif) << " is in ink on " << pages.size()
+        EXPECT_EQ(pages.size(), 1u) << static_cast<int>(motif) << " is in ink on " << pages.size()
                                     << " pages";
 }
 
