@@ -130,12 +130,12 @@ void Application::installServices() {
     Services& s = engine_.services();
     s.setBrowser(std::make_unique<SystemBrowser>());
 
-    // The right-to-left shaper measures with the same fonts the labels are drawn with.
+    // The right-to-left shaper measures with the fonts the labels are drawn with: the same library.
     auto fonts = text::FontLibrary::load();
     for (const auto& w : fonts.warnings) logWarning(w);
     if (fonts.library) {
-        shaperFonts_ = std::move(fonts.library);
-        s.setRtl(std::make_unique<TextRtlShaper>(*shaperFonts_));
+        fonts_ = std::move(fonts.library);
+        s.setRtl(std::make_unique<TextRtlShaper>(*fonts_));
     } else {
         logError("no fonts for right-to-left text: " + fonts.error);
     }
@@ -196,8 +196,10 @@ bool Application::start() {
     texts_ = std::make_unique<InterfaceTexts>(streamingAssets());
 
     // Before the first scene loads: its components talk to the graphics and audio devices.
-    if (auto made = player::DesktopPlayer::create(
-            engine_, {.window = options_.display, .width = options_.width, .height = options_.height})) {
+    if (auto made = player::DesktopPlayer::create(engine_, {.window = options_.display,
+                                                            .width = options_.width,
+                                                            .height = options_.height,
+                                                            .fonts = fonts_})) {
         player_ = std::move(made).value();
         s.setRecorder(std::make_unique<recording::DesktopScreenRecorder>(engine_, *player_));
         if (!options_.audioOut.empty())

@@ -66,7 +66,7 @@ class Application {
     // fonts): declared before the engine, so that it outlives the engine's scene and services.
     DesktopImageCodec imageCodec_;
     AssetDatabase assets_;
-    std::unique_ptr<text::FontLibrary> shaperFonts_;
+    std::shared_ptr<text::FontLibrary> fonts_;  // the shaper's and the player's
     Engine engine_;
     std::shared_ptr<FolderAssetSource> content_;
     std::unique_ptr<SceneFileLoader> loader_;

@@ -9,6 +9,7 @@
 
 #include "app/app_options.hpp"
 #include "app/application.hpp"
+#include "app/malloc_arenas.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/stop_signal.hpp"
 #include "base/log.hpp"
@@ -42,6 +43,7 @@ int runScenario(const std::string& script, const brindle::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    brindle::limitMallocArenas();
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool play = !args.empty() && args[0] == "play";
     if (play) args.erase(args.begin());

@@ -21,6 +21,22 @@ std::shared_ptr<AudioClip> AudioClip::makeSilent(std::string name, double second
 
 const std::vector<float>& AudioClip::samples() const {
     std::lock_guard lock(decodeMutex_);
+    return samplesLocked();
+}
+
+bool AudioClip::adoptSamples(const SampleAdopter& adopt) const {
+    std::lock_guard lock(decodeMutex_);
+    if (adopted_ || samplesLocked().empty()) return false;
+    std::shared_ptr<const std::vector<float>> held = adopt(std::move(samples_));
+    samples_.clear();
+    samples_.shrink_to_fit();
+    if (!BRINDLE_CHECK(held != nullptr, "an adopter returns the samples it took")) return false;
+    adopted_ = std::move(held);
+    return true;
+}
+
+const std::vector<float>& AudioClip::samplesLocked() const {
+    if (adopted_) return *adopted_;
     if (!decode_) return samples_;
     const SampleDecoder decode = std::move(decode_);
     decode_ = nullptr;
@@ -43,6 +59,7 @@ void AudioClip::setDeferredSamples(SampleDecoder decode, double seconds, int cha
         return;
     std::lock_guard lock(decodeMutex_);
     samples_.clear();
+    adopted_.reset();
     decode_ = std::move(decode);
     channels_ = channels;
     frequency_ = frequency;
@@ -54,6 +71,7 @@ void AudioClip::setSamples(std::vector<float> interleaved, int channels, int fre
     if (!BRINDLE_CHECK(channels > 0 && frequency > 0, "samples need channels and a rate")) return;
     std::lock_guard lock(decodeMutex_);
     decode_ = nullptr;
+    adopted_.reset();
     samples_ = std::move(interleaved);
     channels_ = channels;
     frequency_ = frequency;

@@ -1,7 +1,10 @@
 #include "platform/builtin_asset_loaders.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "base/image_structure.hpp"
 #include "base/json/json_parse.hpp"
 #include "platform/animation_clip.hpp"
 #include "platform/animator_controller.hpp"
@@ -256,15 +259,51 @@ void registerBuiltinAssetLoaders(AssetDatabase& db) {
     db.registerLoader<Texture>(loadTexture);
 }
 
+namespace {
+
 // No scene draws a picture over more than about a window's width of pixels (a colouring page on
 // its model is under a window's height), so larger files are halved to this at load.
 constexpr int kLargestSceneTextureSide = 1280;
+
+// The size in a whole PNG file's header (its first chunk, IHDR), read without decoding; none for
+// anything else, and for a file cut off before its end chunk.
+std::optional<PictureSize> wholePngSize(const std::vector<uint8_t>& bytes) {
+    constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R' || !pngReachesEnd(bytes))
+        return std::nullopt;
+    const auto side = [&bytes](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+               (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+    };
+    const uint32_t width = side(16), height = side(20);
+    if (width == 0 || height == 0 || width > uint32_t{1} << 30 || height > uint32_t{1} << 30)
+        return std::nullopt;
+    return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace
 
 void registerTextureLoader(AssetDatabase& db, ImageCodec& codec) {
     db.registerLoader<Texture2D>([&codec](const AssetRequest& r) -> AssetResult {
         if (!r.value.is_string()) return failure(r, "a picture is a path to a PNG or JPEG file");
         auto bytes = r.source.readBytes(r.path);
         if (!bytes) return failure(r, "not found in " + r.source.describe());
+        // A whole PNG is decoded when its pixels are first used (drawn, read, copied): a scene
+        // loads pictures it may never show, and until then it keeps only the file's bytes.
+        if (const std::optional<PictureSize> size = wholePngSize(*bytes)) {
+            if (Status<> fits = ImageBudget::texture().admit(size->width, size->height); !fits)
+                return failure(r, fits.error().message);
+            const PictureSize drawn = halvedSizeToFit(*size, kLargestSceneTextureSide);
+            auto texture = std::make_shared<Texture2D>(0, 0);
+            auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+            texture->setDeferredImage(drawn.width, drawn.height, [&codec, encoded]() -> Result<Image> {
+                auto image = codec.decode(*encoded, ImageBudget::texture());
+                if (!image) return image.error();
+                return halvedToFit(std::move(image).value(), kLargestSceneTextureSide);
+            });
+            return texture;
+        }
         auto image = codec.decode(*bytes, ImageBudget::texture());
         if (!image) return failure(r, image.error().message);
         auto texture = std::make_shared<Texture2D>(0, 0);

@@ -16,9 +16,11 @@
 //   RenderTexture      {"width": 512, "height": 512, "depth": 0} inline or in a .json file
 //   Texture            a render texture description as above, or a picture (via Texture2D)
 // registerTextureLoader() adds Texture2D from PNG and JPEG files through `codec`, which must
-// outlive the database; a picture longer than 1280 pixels is halved until it is not
-// (image_halving.hpp): the print-size colouring pages are drawn far smaller than they are printed. Loaders
-// report errors with the path and never throw.
+// outlive the database and the textures it loads; a picture longer than 1280 pixels is halved until
+// it is not (image_halving.hpp): the print-size colouring pages are drawn far smaller than they are
+// printed. A whole PNG has its size from its header at once and is decoded when its pixels are first
+// used (Texture2D::setDeferredImage); a JPEG is decoded at load. Loaders report errors with the path
+// and never throw.
 #pragma once
 
 namespace brindle {

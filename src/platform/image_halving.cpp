@@ -45,6 +45,12 @@ Image halved(const Image& source) {
 
 }  // namespace
 
+PictureSize halvedSizeToFit(PictureSize size, int largestSide) {
+    while (largestSide > 0 && std::max(size.width, size.height) > largestSide)
+        size = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
+    return size;
+}
+
 Image halvedToFit(Image image, int largestSide) {
     while (largestSide > 0 && std::max(image.width, image.height) > largestSide) image = halved(image);
     return image;

@@ -16,4 +16,12 @@ namespace brindle {
 // at the end is averaged into its neighbour's block. A picture that fits comes back unchanged.
 Image halvedToFit(Image image, int largestSide);
 
+// The size halvedToFit gives a picture of `width` x `height`, known before it is decoded.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(PictureSize, PictureSize) = default;
+};
+PictureSize halvedSizeToFit(PictureSize size, int largestSide);
+
 }  // namespace brindle

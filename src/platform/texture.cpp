@@ -46,6 +46,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format) : Texture(widt
 
 void Texture2D::reinitialize(int width, int height, TextureFormat format) {
     if (!BRINDLE_CHECK(width >= 0 && height >= 0, "texture sizes cannot be negative")) return;
+    decode_ = nullptr;
     width_ = width;
     height_ = height;
     format_ = format;
@@ -54,7 +55,37 @@ void Texture2D::reinitialize(int width, int height, TextureFormat format) {
     touch();
 }
 
+void Texture2D::setDeferredImage(int width, int height, ImageDecoder decode) {
+    if (!BRINDLE_CHECK(width > 0 && height > 0 && decode, "a deferred picture needs a size and a decoder"))
+        return;
+    width_ = width;
+    height_ = height;
+    format_ = TextureFormat::RGBA32;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    decode_ = std::move(decode);
+    touch();
+}
+
+void Texture2D::runDecoder() const {
+    const ImageDecoder decode = std::move(decode_);
+    decode_ = nullptr;
+    pixels_.assign(pixelCount(width_, height_), Color32{0, 0, 0, 0});
+    Result<Image> image = decode();
+    if (!image) {
+        logError("texture '" + name() + "': " + image.error().message + "; left transparent");
+    } else if (image.value().width != width_ || image.value().height != height_ ||
+               image.value().channels != 4 ||
+               image.value().pixels.size() != pixelCount(width_, height_) * 4) {
+        logError("texture '" + name() + "': the decoded picture is not the " + std::to_string(width_) + "x" +
+                 std::to_string(height_) + " RGBA one announced; left transparent");
+    } else {
+        copyImage(image.value());
+    }
+}
+
 Color32 Texture2D::getPixel(int x, int y) const {
+    decodeIfPending();
     if (pixels_.empty()) return {};
     x = wrapCoordinate(x, width_, wrapMode());
     y = wrapCoordinate(y, height_, wrapMode());
@@ -63,18 +94,20 @@ Color32 Texture2D::getPixel(int x, int y) const {
 
 void Texture2D::setPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    decodeIfPending();
     if (format_ == TextureFormat::RGB24) c.a = 255;
     pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
 }
 
 void Texture2D::setPixels32(std::vector<Color32> pixels) {
-    if (pixels.size() != pixels_.size()) {
+    if (pixels.size() != pixelCount(width_, height_)) {
         logError("texture '" + name() + "': " + std::to_string(pixels.size()) + " pixels given for a " +
                  std::to_string(width_) + "x" + std::to_string(height_) + " texture; left unchanged");
         return;
     }
     if (format_ == TextureFormat::RGB24)
         for (Color32& c : pixels) c.a = 255;
+    decode_ = nullptr;
     pixels_ = std::move(pixels);
 }
 
@@ -90,6 +123,11 @@ bool Texture2D::loadImage(const Image& image) {
     }
     reinitialize(image.width, image.height,
                  image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    copyImage(image);
+    return true;
+}
+
+void Texture2D::copyImage(const Image& image) const {
     const auto channels = static_cast<size_t>(image.channels);
     for (int y = 0; y < image.height; ++y) {
         // The codec's first row is the top one; ours is the bottom one.
@@ -101,10 +139,10 @@ bool Texture2D::loadImage(const Image& image) {
                 p[0], p[1], p[2], channels == 4 ? p[3] : uint8_t{255}};
         }
     }
-    return true;
 }
 
 Image Texture2D::toImage() const {
+    decodeIfPending();
     Image image;
     image.width = width_;
     image.height = height_;

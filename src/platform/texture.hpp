@@ -6,6 +6,10 @@
 // (apply() bumps it) and keeps a RenderTexture's device copy as the truth while rendering, writing
 // it back into memory when pixels are read.
 //
+// A loader may defer a picture's decoding to the first use of its pixels (setDeferredImage): a
+// scene that loads every colouring page shows one or two of them, and the others then cost their
+// compressed bytes instead of their pixels.
+//
 // Not here: drawing, sampling, mipmaps, compression. Copies between textures and reading the
 // active render target go through the GraphicsDevice (graphics_device.hpp).
 //
@@ -18,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -80,13 +85,19 @@ class Texture2D final : public Texture {
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     TextureFormat format() const { return format_; }
-    std::span<const Color32> memoryPixels() const override { return pixels_; }
+    std::span<const Color32> memoryPixels() const override {
+        decodeIfPending();
+        return pixels_;
+    }
 
     // Coordinates from the bottom-left; reads outside the picture follow the wrap mode, writes
     // outside it are ignored.
     Color32 getPixel(int x, int y) const;
     void setPixel(int x, int y, Color32 c);
-    const std::vector<Color32>& getPixels32() const { return pixels_; }
+    const std::vector<Color32>& getPixels32() const {
+        decodeIfPending();
+        return pixels_;
+    }
     // Replaces every pixel; a buffer of the wrong size is refused with a log line.
     void setPixels32(std::vector<Color32> pixels);
     // Changes size and format; the contents start over.
@@ -100,6 +111,13 @@ class Texture2D final : public Texture {
 
     // Takes a decoded picture (rows from the top); false with a log line when it does not fit.
     bool loadImage(const Image& image);
+    // The texture becomes `width` x `height` RGBA32 at once and takes its pixels from `decode` (a
+    // picture of that size, rows from the top) when they are first read or written. A decoder that
+    // fails or gives another size leaves the texture transparent black, with a log line. Anything
+    // that replaces the contents first (reinitialize, loadImage, setPixels32) drops the decoder.
+    using ImageDecoder = std::function<Result<Image>()>;
+    void setDeferredImage(int width, int height, ImageDecoder decode);
+    bool decodePending() const { return static_cast<bool>(decode_); }
     // Rows from the top, 4 channels for RGBA32 and 3 for RGB24, as codecs expect.
     Image toImage() const;
     std::vector<uint8_t> encodeToPng(ImageCodec& codec) const { return codec.encodePng(toImage()); }
@@ -108,8 +126,17 @@ class Texture2D final : public Texture {
     }
 
   private:
+    // Runs a deferred decoder, once; the picture is the same before and after, so the revision
+    // stays.
+    void decodeIfPending() const {
+        if (decode_) runDecoder();
+    }
+    void runDecoder() const;
+    void copyImage(const Image& image) const;
+
     TextureFormat format_;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable ImageDecoder decode_;
 };
 
 class RenderTexture final : public Texture {

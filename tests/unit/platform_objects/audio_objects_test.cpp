@@ -131,5 +131,42 @@ TEST(DeferredClip, DecodesOnceAtTheFirstReadAndAWrongOrFailedDecodeLeavesSilence
     }
 }
 
+TEST(AdoptedClipSamples, AreGivenOverOnceAndThenReadFromTheAdoptersCopy) {
+    const std::vector<float> tone{0.25f, -0.25f, 0.5f, -0.5f};
+    const struct {
+        const char* label;
+        bool deferred;
+        bool hasSamples;
+    } cases[] = {{"decoded", false, true}, {"decoded when adopted", true, true}, {"silent", false, false}};
+    for (const auto& c : cases) {
+        auto clip = AudioClip::makeSilent("tone", 1.0, 48000, 2);
+        if (c.deferred)
+            clip->setDeferredSamples([&] { return ClipSamples{tone, 2, 48000}; }, 1.0, 2, 48000);
+        else if (c.hasSamples)
+            clip->setSamples(tone, 2, 48000);
+        const uint32_t revision = clip->revision();
+        int calls = 0;
+        std::shared_ptr<const std::vector<float>> held;
+        const auto adopt = [&](std::vector<float>&& samples) {
+            ++calls;
+            held = std::make_shared<const std::vector<float>>(std::move(samples));
+            return held;
+        };
+        EXPECT_EQ(clip->adoptSamples(adopt), c.hasSamples) << c.label;
+        EXPECT_EQ(calls, c.hasSamples ? 1 : 0) << c.label;
+        EXPECT_FALSE(clip->adoptSamples(adopt)) << c.label << ": given over once";
+        EXPECT_EQ(calls, c.hasSamples ? 1 : 0) << c.label;
+        EXPECT_EQ(clip->samples(), c.hasSamples ? tone : std::vector<float>{}) << c.label;
+        if (held) {
+            EXPECT_EQ(held->size(), tone.size()) << c.label;
+            EXPECT_EQ(clip->samples().data(), held->data()) << c.label << ": one copy, the adopter's";
+        }
+        EXPECT_EQ(clip->revision(), revision) << c.label << ": the contents are the same";
+        clip->setSamples({1.0f, 1.0f}, 2, 48000);
+        EXPECT_EQ(clip->samples(), (std::vector<float>{1.0f, 1.0f}))
+            << c.label << ": new samples are the clip's";
+    }
+}
+
 }  // namespace
 }  // namespace brindle

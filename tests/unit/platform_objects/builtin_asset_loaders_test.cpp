@@ -163,5 +163,98 @@ TEST_F(BuiltinAssetLoaders, RefuseBrokenAssetsWithTheReason) {
     }
 }
 
+// The bytes of a PNG as far as the loader reads them without decoding: the signature, an IHDR
+// chunk with the size, and the end chunk (checksums are the decoder's business).
+std::string pngBytes(uint32_t width, uint32_t height, bool whole = true) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    const auto put32 = [&bytes](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    put32(13);
+    bytes += "IHDR";
+    put32(width);
+    put32(height);
+    bytes += std::string("\x08\x06\x00\x00\x00", 5);
+    put32(0);
+    if (whole) {
+        put32(0);
+        bytes += "IEND";
+        put32(0);
+    }
+    return bytes;
+}
+
+// Decodes a file to the size its header names, every pixel green, and counts the decodes; a
+// file whose name in the header is 1 x 1 "decodes" to 2 x 2, as a damaged file might.
+class HeaderSizedCodec final : public ImageCodec {
+  public:
+    int decodes = 0;
+    Result<Image> decode(const std::vector<uint8_t>& bytes, const ImageBudget&) override {
+        ++decodes;
+        if (bytes.size() < 24) return Error{"not a picture"};
+        const auto at = [&bytes](size_t i) {
+            return static_cast<int>((uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
+                                    (uint32_t{bytes[i + 2]} << 8) | uint32_t{bytes[i + 3]});
+        };
+        int width = at(16), height = at(20);
+        if (width == 1 && height == 1) width = height = 2;
+        Image image{width, height, 4, {}};
+        for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {0, 255, 0, 255});
+        return image;
+    }
+    std::vector<uint8_t> encodePng(const Image&) override { return {}; }
+    std::vector<uint8_t> encodeJpeg(const Image&, int) override { return {}; }
+};
+
+TEST(TextureLoader, AWholePngIsDecodedWhenItsPixelsAreFirstUsed) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int width, height;  // as known at load
+        bool deferred;      // no decode at load
+        Color32 pixel;      // (0, 0) once used
+        int decodesAfterUse;
+    } cases[] = {
+        {"a whole PNG", pngBytes(6, 3), 6, 3, true, {0, 255, 0, 255}, 1},
+        {"a print-size PNG, halved", pngBytes(2600, 20), 650, 5, true, {0, 255, 0, 255}, 1},
+        {"a cut-off PNG, decoded at once", pngBytes(6, 3, false), 6, 3, false, {0, 255, 0, 255}, 1},
+        {"a PNG decoding to another size", pngBytes(1, 1), 1, 1, true, {0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        MemorySource source;
+        source.files["pages/p.png"] = c.bytes;
+        HeaderSizedCodec codec;
+        AssetDatabase db;
+        registerTextureLoader(db, codec);
+        auto texture = db.load<Texture2D>("pages/p.png", source);
+        ASSERT_TRUE(texture) << c.label << ": " << texture.error().message;
+        const std::shared_ptr<Texture2D>& t = texture.value();
+        EXPECT_EQ(t->width(), c.width) << c.label;
+        EXPECT_EQ(t->height(), c.height) << c.label;
+        EXPECT_EQ(t->decodePending(), c.deferred) << c.label;
+        EXPECT_EQ(codec.decodes, c.deferred ? 0 : 1) << c.label;
+        const uint32_t revision = t->revision();
+        EXPECT_EQ(t->getPixel(0, 0), c.pixel) << c.label;
+        EXPECT_EQ(t->memoryPixels().size(), static_cast<size_t>(c.width * c.height)) << c.label;
+        EXPECT_EQ(t->revision(), revision) << c.label << ": decoding is no change of contents";
+        EXPECT_FALSE(t->decodePending()) << c.label;
+        t->getPixels32();
+        EXPECT_EQ(codec.decodes, c.decodesAfterUse) << c.label << ": decoded once";
+    }
+}
+
+TEST(TextureLoader, NewContentsBeforeTheFirstUseAreKeptAndTheFileIsNeverDecoded) {
+    MemorySource source;
+    source.files["pages/p.png"] = pngBytes(2, 1);
+    HeaderSizedCodec codec;
+    AssetDatabase db;
+    registerTextureLoader(db, codec);
+    auto texture = db.load<Texture2D>("pages/p.png", source);
+    ASSERT_TRUE(texture) << texture.error().message;
+    texture.value()->setPixels32({Color32{1, 2, 3, 4}, Color32{5, 6, 7, 8}});
+    EXPECT_EQ(texture.value()->getPixel(1, 0), (Color32{5, 6, 7, 8}));
+    EXPECT_EQ(codec.decodes, 0);
+}
+
 }  // namespace
 }  // namespace brindle

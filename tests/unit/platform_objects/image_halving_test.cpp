@@ -28,6 +28,8 @@ TEST(ImageHalving, HalvesUntilTheLongSideFits) {
         EXPECT_EQ(out.height, c.expectedHeight) << c.width << "x" << c.height;
         EXPECT_EQ(out.pixels, std::vector<uint8_t>(out.pixels.size(), 7)) << "a flat picture stays flat";
         EXPECT_EQ(out.pixels.size(), static_cast<size_t>(out.width * out.height * 3));
+        EXPECT_EQ(halvedSizeToFit({c.width, c.height}, c.largestSide), (PictureSize{out.width, out.height}))
+            << "the size known before decoding is the one decoding gives, " << c.width << "x" << c.height;
     }
 }
 

@@ -61,11 +61,13 @@ Result<GpuTexture> createTexture(const TextureDesc& desc) {
     discardGlErrors();
     glGenTextures(1, &texture.name);
     glBindTexture(GL_TEXTURE_2D, texture.name);
+    // One level, said before the pixels arrive: a texture whose minifying filter is still GL's
+    // mipmapped default gets storage for a whole mipmap chain (a third more) that nothing samples.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    setTextureSampling(texture, desc.filter, desc.wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, gl.internal, desc.width, desc.height, 0, gl.format, GL_UNSIGNED_BYTE,
                  desc.pixels.empty() ? nullptr : desc.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    setTextureSampling(texture, desc.filter, desc.wrap);
     if (Status<> flags = takeGlError(); !flags) {
         releaseTexture(texture);
         return Error{"texture " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +

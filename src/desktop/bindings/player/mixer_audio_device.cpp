@@ -52,6 +52,24 @@ std::shared_ptr<const audio::DecodedAudio> MixerAudioDevice::mixAudioOf(
     std::erase_if(converted_,
                   [](const auto& entry) { return entry.second.clip.expired() && entry.second.audio; });
     CachedAudio& entry = converted_[clip->assetId()];
+    if (clip->channels() == audio::kMixChannels && clip->frequency() == audio::kMixRate) {
+        // Already the mixer's format (what the clip loader decodes to): the mixer plays the clip's
+        // own samples, which the clip then reads from the mixer's copy, instead of a second copy.
+        std::shared_ptr<const audio::DecodedAudio> adopted;
+        const bool taken = clip->adoptSamples([&](std::vector<float>&& samples) {
+            auto audio = std::make_shared<const audio::DecodedAudio>(
+                audio::DecodedAudio{.name = clip->name(),
+                                    .sampleRate = audio::kMixRate,
+                                    .channels = audio::kMixChannels,
+                                    .samples = std::move(samples)});
+            adopted = audio;
+            return std::shared_ptr<const std::vector<float>>(audio, &audio->samples);
+        });
+        if (taken) {
+            entry = {clip, clip->revision(), std::move(adopted)};
+            return entry.audio;
+        }
+    }
     audio::DecodedAudio decoded{
         .name = clip->name(), .sampleRate = clip->frequency(), .channels = clip->channels(), .samples = {}};
     if (clip->hasSamples()) {

@@ -1,7 +1,9 @@
 // The engine's AudioDevice on brindle_audio's Mixer.
 //
 // Each engine voice is a mixer voice playing the clip's samples, converted once per clip revision
-// to the mixer's 48 kHz stereo (clips without samples play as silence of their length). Listener:
+// to the mixer's 48 kHz stereo (clips without samples play as silence of their length). A clip
+// already in that format gives its samples over to the mixer's copy (AudioClip::adoptSamples)
+// and reads them from there, so the sound is in memory once. Listener:
 // sound is heard while at least one AudioListener is enabled and the listener is not paused;
 // the listener volume scales every voice. A voice that has ended gives its mixer voice back at
 // the next advance() and then answers "not playing, position 0", as the engine expects.

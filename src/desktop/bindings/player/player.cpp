@@ -34,14 +34,16 @@ Status<> DesktopPlayer::open(const PlayerConfig& config) {
     cache_ = std::make_unique<GpuAssetCache>(*device_);
     scene_ = std::make_unique<SceneFrameBuilder>(*device_, *cache_, backgrounds_);
 
-    text::FontLibraryLoad fonts = text::FontLibrary::load();
-    for (const std::string& warning : fonts.warnings) logWarning("fonts: " + warning);
-    if (fonts.library) {
-        fonts_ = std::move(fonts.library);
-        text_ = std::make_unique<TextQuads>(*device_, *fonts_);
-    } else {
-        logError("fonts: " + fonts.error + "; interface labels are not drawn");
+    fonts_ = config.fonts;
+    if (!fonts_) {
+        text::FontLibraryLoad fonts = text::FontLibrary::load();
+        for (const std::string& warning : fonts.warnings) logWarning("fonts: " + warning);
+        if (fonts.library)
+            fonts_ = std::move(fonts.library);
+        else
+            logError("fonts: " + fonts.error + "; interface labels are not drawn");
     }
+    if (fonts_) text_ = std::make_unique<TextQuads>(*device_, *fonts_);
     interface_ = std::make_unique<InterfaceBuilder>(*cache_, text_.get());
 
     auto graphics = std::make_unique<GlGraphicsDevice>(*device_, *renderer_, *cache_, *scene_);

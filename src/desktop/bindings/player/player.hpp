@@ -65,6 +65,9 @@ struct PlayerConfig {
     // engine's clock, so scripted runs hear exactly the frames they step.
     bool soundCard = true;
     bool vsync = true;
+    // The labels' fonts, shared with whatever else lays text out with them (the right-to-left
+    // shaper), so that the system's fonts are opened once; the player loads its own when none.
+    std::shared_ptr<text::FontLibrary> fonts{};
 };
 
 struct FrameStats {
@@ -165,7 +168,7 @@ class DesktopPlayer {
     std::unique_ptr<GpuAssetCache> cache_;
     CameraBackgrounds backgrounds_;
     std::unique_ptr<SceneFrameBuilder> scene_;
-    std::unique_ptr<text::FontLibrary> fonts_;
+    std::shared_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<TextQuads> text_;
     std::unique_ptr<InterfaceBuilder> interface_;
     GlGraphicsDevice* graphicsDevice_ = nullptr;  // owned by the engine's services
