@@ -42,7 +42,8 @@ struct Difference {
             sum[static_cast<std::size_t>(c)] += total[c];
             double most = 0.0;
             cv::minMaxLoc(channels[static_cast<std::size_t>(c)], nullptr, &most);
-            max[static_cast<std::size_t>(c)] = std::max(max[static_cast<std::size_t>(c)], static_cast<int>(most));
+            max[static_cast<std::size_t>(c)] =
+                std::max(max[static_cast<std::size_t>(c)], static_cast<int>(most));
         }
         pixels += static_cast<double>(a.total());
     }
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
     const brindle::cli::CommandLine line{
         .program = "brindle_desk_frames_bench",
         .usage = {"[--frames N] [--write DIR | --compare DIR] [SEQUENCE ...]"},
-        .about = "Time per frame of the virtual desk on the content's sequences (default: tour,\n"
-                 "held-hand, top-tour, coloured-page), and the frames against an earlier run's.",
+        .about =
+            "Time per frame of the virtual desk on the content's sequences (default: tour,\n"
+            "held-hand, top-tour, coloured-page), and the frames against an earlier run's.",
         .options =
             {
                 brindle::cli::value("--frames", "N", "frames of each sequence (default 300)",
