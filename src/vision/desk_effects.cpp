@@ -65,28 +65,39 @@ void applyDefocus(cv::Mat& scene, double radiusPixels) {
 }
 
 cv::Mat exposeToSensor(const cv::Mat& scene, const SensorConfig& sensor, std::uint64_t noiseSeed) {
-    cv::Mat noisy = scene.clone();
-    if (sensor.readNoise > 0.0 || sensor.shotNoise > 0.0) {
+    const bool noisy = sensor.readNoise > 0.0 || sensor.shotNoise > 0.0;
+    const bool compressed = sensor.jpegQuality > 0;
+    // The noise is drawn for the whole frame at once, so a frame's noise is the seed's whatever the
+    // frame shows. A thread's buffer serves every frame it exposes.
+    thread_local cv::Mat noise;
+    if (noisy) {
+        noise.create(scene.size(), CV_32FC3);
         cv::RNG random(noiseSeed);
-        cv::Mat noise(scene.size(), CV_32FC3);
         random.fill(noise, cv::RNG::NORMAL, 0.0, 1.0);
-        const float read2 = static_cast<float>(sensor.readNoise * sensor.readNoise);
-        const float shot = static_cast<float>(sensor.shotNoise);
-        for (int y = 0; y < noisy.rows; ++y) {
-            cv::Vec3f* out = noisy.ptr<cv::Vec3f>(y);
-            const cv::Vec3f* n = noise.ptr<cv::Vec3f>(y);
-            for (int x = 0; x < noisy.cols; ++x)
-                for (int c = 0; c < 3; ++c)
-                    out[x][c] += n[x][c] * std::sqrt(read2 + shot * std::max(0.0f, out[x][c]));
+    }
+    const float read2 = static_cast<float>(sensor.readNoise * sensor.readNoise);
+    const float shot = static_cast<float>(sensor.shotNoise);
+    // One pass: noise, rounding to 8 bits, and the channel order the JPEG encoder takes.
+    cv::Mat exposed(scene.size(), CV_8UC3);
+    for (int y = 0; y < scene.rows; ++y) {
+        const cv::Vec3f* in = scene.ptr<cv::Vec3f>(y);
+        const cv::Vec3f* n = noisy ? noise.ptr<cv::Vec3f>(y) : nullptr;
+        cv::Vec3b* out = exposed.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < scene.cols; ++x) {
+            cv::Vec3b pixel;
+            for (int c = 0; c < 3; ++c) {
+                float v = in[x][c];
+                if (n != nullptr) v += n[x][c] * std::sqrt(read2 + shot * std::max(0.0f, v));
+                pixel[compressed ? 2 - c : c] = cv::saturate_cast<uchar>(v);
+            }
+            out[x] = pixel;
         }
     }
+    if (!compressed) return exposed;
+    thread_local std::vector<uchar> encoded;
+    cv::imencode(".jpg", exposed, encoded,
+                 {cv::IMWRITE_JPEG_QUALITY, std::clamp(sensor.jpegQuality, 1, 100)});
     cv::Mat rgb;
-    noisy.convertTo(rgb, CV_8UC3);
-    if (sensor.jpegQuality <= 0) return rgb;
-    cv::Mat bgr;
-    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-    std::vector<uchar> encoded;
-    cv::imencode(".jpg", bgr, encoded, {cv::IMWRITE_JPEG_QUALITY, std::clamp(sensor.jpegQuality, 1, 100)});
     cv::cvtColor(cv::imdecode(encoded, cv::IMREAD_COLOR), rgb, cv::COLOR_BGR2RGB);
     return rgb;
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstddef>
-#include <future>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,8 +20,8 @@ class TexturePyramid {
   public:
     TexturePyramid() = default;
     // CV_8UC3; shared, not copied. With `ready`, the picture's pixels may still be on their way:
-    // the first level made waits for it.
-    explicit TexturePyramid(const cv::Mat& rgb, std::shared_future<void> ready = {});
+    // making a level from them first calls it, and it returns once they are there.
+    explicit TexturePyramid(const cv::Mat& rgb, std::function<void()> ready = {});
 
     cv::Size size() const { return rgb_.size(); }
     bool empty() const { return rgb_.empty(); }
@@ -42,13 +42,17 @@ class TexturePyramid {
     // share them), so a picture costs the levels its on-screen sizes need, not all of them.
     struct Levels {
         std::mutex mutex;
-        std::vector<cv::Mat> made;  // CV_32FC4: premultiplied colour and alpha 1; empty until made
+        // Premultiplied colour and alpha 1, as 8 or 16 bits where that holds the values exactly,
+        // else CV_32FC4; empty until made.
+        std::vector<cv::Mat> made;
+        std::vector<char> opaque;  // per level: every pixel's alpha is exactly 1
         bool drawn = false;
     };
-    cv::Mat levelAt(int index) const;
+    // The level, made if need be; `opaque` receives whether its alpha is 1 throughout.
+    cv::Mat levelAt(int index, bool* opaque) const;
 
     cv::Mat rgb_;
-    std::shared_future<void> ready_;
+    std::function<void()> ready_;
     int levelCount_ = 0;
     std::shared_ptr<Levels> levels_;
 };

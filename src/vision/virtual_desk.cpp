@@ -53,9 +53,8 @@ Status<> VirtualDesk::open() {
         if (target.rgb.empty() || target.rgb.type() != CV_8UC3 || target.widthMetres <= 0.0)
             return Error{"virtual desk target '" + target.name +
                          "' needs an RGB picture and a positive width"};
-        targetPictures_.emplace_back(target.rgb, i < config_.picturesReady.size()
-                                                     ? config_.picturesReady[i]
-                                                     : std::shared_future<void>());
+        targetPictures_.emplace_back(target.rgb, i < config_.picturesReady.size() ? config_.picturesReady[i]
+                                                                                  : std::function<void()>());
     }
     const cv::Size deskSize(static_cast<int>(config_.deskWidthMetres * kDeskPixelsPerMetre),
                             static_cast<int>(config_.deskHeightMetres * kDeskPixelsPerMetre));
@@ -122,7 +121,8 @@ cv::Mat VirtualDesk::exposeRows(double timeSeconds, cv::Range rows) const {
         drawScene(timeSeconds, rows, scene);
         return scene;
     }
-    cv::Mat sample;
+    // Each sample is drawn into the same buffer, a thread's own, rather than into fresh pages.
+    thread_local cv::Mat sample;
     scene = cv::Mat::zeros(rows.size(), config_.frameSize.width, CV_32FC3);
     for (int i = 0; i < samples; ++i) {
         const double offset = (static_cast<double>(i) / (samples - 1) - 0.5) * config_.sensor.exposureSeconds;

@@ -15,7 +15,7 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,9 +36,10 @@ struct VirtualDeskConfig {
     std::vector<PrintedTarget> targets;
     std::vector<TargetPath> targetPaths;  // one per target, same order; a missing path lies at the centre
     // One per target, same order, or none: a target's picture may be filled in after open(), and
-    // the desk waits for its signal before it first draws that picture (so a desk of many large
-    // pictures starts at once and reads them while it runs). The frames are the same either way.
-    std::vector<std::shared_future<void>> picturesReady;
+    // the desk calls its wait, which returns once the pixels are there, whenever it makes the
+    // picture's levels (so a desk of many large pictures starts at once and reads them while it
+    // runs, or as it comes to them). The frames are the same either way.
+    std::vector<std::function<void()>> picturesReady;
     CameraPath camera;
     LightingPath lighting;
     std::vector<HandPath> hands;

@@ -129,6 +129,7 @@ const std::vector<Executable>& executables() {
         {"brindle_player_frame_bench", PLAYER_FRAME_BENCH_EXE, {"--shadows"}},
         {"brindle_gl_frame_bench", GL_FRAME_BENCH_EXE, {}},
         {"brindle_vision_bench", VISION_BENCH_EXE, {"--hd", "--printed", "--repeat", "--startup"}},
+        {"brindle_desk_frames_bench", DESK_FRAMES_BENCH_EXE, {"--frames", "--write", "--compare"}},
 #endif
     };
     return all;

@@ -1,7 +1,10 @@
 #include "desktop/bindings/tracking/desk_pictures.hpp"
 
+#include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "base/log.hpp"
 #include "vision/image_file.hpp"
@@ -23,24 +26,81 @@ Result<cv::Size> probeFile(const std::filesystem::path& path) {
     return size;
 }
 
+// How many pictures past the one the desk is showing are decoded before it asks for them: one
+// would do while a tour shows each for seconds; two cover a desk that skips one.
+constexpr std::size_t kAhead = 2;
+
 }  // namespace
+
+struct DeskPictures::Queue {
+    struct Picture {
+        ContentPicture source;
+        cv::Mat pixels;  // shares the buffer of the picture in targets_
+        bool wanted = false;
+        bool done = false;
+    };
+    std::vector<Picture> pictures;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stop = false;
+
+    // Under the lock: the pictures from `first` on, up to kAhead past it, are to be decoded.
+    void want(std::size_t first) {
+        for (std::size_t i = first; i < pictures.size() && i <= first + kAhead; ++i)
+            pictures[i].wanted = true;
+        changed.notify_all();
+    }
+
+    void wait(std::size_t index) {
+        std::unique_lock lock(mutex);
+        if (pictures[index].done || stop) return;
+        want(index);
+        changed.wait(lock, [&] { return pictures[index].done || stop; });
+    }
+
+    void read() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            const auto next = [this] {
+                return std::find_if(pictures.begin(), pictures.end(),
+                                    [](const Picture& p) { return p.wanted && !p.done; });
+            };
+            changed.wait(lock, [&] { return stop || next() != pictures.end(); });
+            if (stop) return;
+            Picture& picture = *next();
+            lock.unlock();
+            auto loaded = loadContentPicture(picture.source);
+            if (loaded && loaded.value().rgb.size() == picture.pixels.size()) {
+                loaded.value().rgb.copyTo(picture.pixels);
+            } else {
+                logWarning("virtual desk: the picture of '" + picture.source.name + "' is left black: " +
+                           (loaded ? "its size changed while it was read" : loaded.error().message));
+                picture.pixels.setTo(cv::Scalar::all(0));
+            }
+            lock.lock();
+            picture.done = true;
+            changed.notify_all();
+        }
+    }
+};
 
 Result<std::unique_ptr<DeskPictures>> DeskPictures::start(const std::filesystem::path& streamingAssets,
                                                           const PictureSelection& selection) {
     auto index = readContentIndex(streamingAssets);
     if (!index) return index.error();
     std::unique_ptr<DeskPictures> pictures(new DeskPictures());
+    pictures->queue_ = std::make_shared<Queue>();
+    const std::shared_ptr<Queue>& queue = pictures->queue_;
     std::vector<ContentPicture> selected = selectPictures(std::move(index).value(), selection);
-    pictures->pending_.reserve(selected.size());
+    queue->pictures.reserve(selected.size());
     for (ContentPicture& source : selected) {
         auto printed = probeFile(source.path);
         if (!printed) return printed.error();
         // Allocated, not written: the pages of a buffer cost memory once the worker fills them.
         vision::PrintedTarget target{source.name, cv::Mat(keptPictureSize(printed.value()), CV_8UC3),
                                      source.widthMetres};
-        Pending& pending = pictures->pending_.emplace_back();
-        pending.pixels = target.rgb;
-        pending.ready = pending.done.get_future().share();
+        Queue::Picture& picture = queue->pictures.emplace_back();
+        picture.pixels = target.rgb;
         switch (source.kind) {
             case PictureKind::Card:
                 pictures->targets_.cards.push_back(std::move(target));
@@ -55,37 +115,26 @@ Result<std::unique_ptr<DeskPictures>> DeskPictures::start(const std::filesystem:
                 pictures->targets_.showcase.push_back(std::move(target));
                 break;
         }
-        pending.source = std::move(source);
+        picture.source = std::move(source);
     }
-    pictures->worker_ = std::thread([p = pictures.get()] { p->read(); });
+    queue->want(0);
+    pictures->worker_ = std::thread([queue] { queue->read(); });
     return pictures;
 }
 
 DeskPictures::~DeskPictures() {
-    stop_ = true;
+    {
+        std::lock_guard lock(queue_->mutex);
+        queue_->stop = true;
+    }
+    queue_->changed.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
-std::shared_future<void> DeskPictures::readyOf(const cv::Mat& picture) const {
-    for (const Pending& pending : pending_)
-        if (pending.pixels.data == picture.data) return pending.ready;
+std::function<void()> DeskPictures::readyOf(const cv::Mat& picture) const {
+    for (std::size_t i = 0; i < queue_->pictures.size(); ++i)
+        if (queue_->pictures[i].pixels.data == picture.data) return [queue = queue_, i] { queue->wait(i); };
     return {};
-}
-
-void DeskPictures::read() {
-    for (Pending& pending : pending_) {
-        if (!stop_) {
-            auto loaded = loadContentPicture(pending.source);
-            if (loaded && loaded.value().rgb.size() == pending.pixels.size()) {
-                loaded.value().rgb.copyTo(pending.pixels);
-            } else {
-                logWarning("virtual desk: the picture of '" + pending.source.name + "' is left black: " +
-                           (loaded ? "its size changed while it was read" : loaded.error().message));
-                pending.pixels.setTo(cv::Scalar::all(0));
-            }
-        }
-        pending.done.set_value();
-    }
 }
 
 }  // namespace brindle::tracking

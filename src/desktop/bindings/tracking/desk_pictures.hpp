@@ -3,16 +3,17 @@
 // would keep the camera's first picture waiting for seconds.
 //
 // start() reads only the files' headers: each selected picture gets its buffer at the size the
-// desk keeps it at (content_targets.hpp), and one worker thread then decodes them in index order,
-// the order the tours show them, and signals each as it is done. readyOf() gives a desk target's
-// signal for VirtualDeskConfig::picturesReady. A picture that cannot be read is left black, with a
-// log line. Destroying the pictures stops the worker after the picture it is reading; every signal
-// is given by then.
+// desk keeps it at (content_targets.hpp), and one worker thread then decodes them as the desk comes
+// to them: the first two at once, and each time the desk first waits for a picture, that one and
+// the two after it in index order (the order the tours show them), so a picture is there before
+// it slides into view and a run that ends early decodes, and holds, only what it showed.
+// readyOf() gives a desk target's wait for VirtualDeskConfig::picturesReady. A picture that cannot
+// be read is left black, with a log line. Destroying the pictures stops the worker after the
+// picture it is reading; a wait returns at once from then on.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
-#include <future>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -32,22 +33,15 @@ class DeskPictures {
 
     // The pictures, their pixels possibly still on the way.
     const ContentTargets& targets() const { return targets_; }
-    // The signal of the picture whose pixels `picture` shares; none for another picture.
-    std::shared_future<void> readyOf(const cv::Mat& picture) const;
+    // The wait of the picture whose pixels `picture` shares; none for another picture.
+    std::function<void()> readyOf(const cv::Mat& picture) const;
 
   private:
-    struct Pending {
-        ContentPicture source;
-        cv::Mat pixels;  // shares the buffer of the picture in targets_
-        std::promise<void> done;
-        std::shared_future<void> ready;
-    };
+    struct Queue;  // the pictures, and what the worker and the waits share
     DeskPictures() = default;
-    void read();
 
     ContentTargets targets_;
-    std::vector<Pending> pending_;
-    std::atomic<bool> stop_{false};
+    std::shared_ptr<Queue> queue_;
     std::thread worker_;
 };
 

@@ -1,5 +1,10 @@
 #include "desktop/bindings/tracking/frame_feed.hpp"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "platform/time.hpp"
 
 #include "vision/tracker_thread.hpp"
@@ -31,6 +36,63 @@ class ThreadedFeed final : public FrameFeed {
     vision::TrackerThread thread_;
 };
 
+// Reads the source on a thread of its own, up to kAhead frames before they are asked for, as a
+// camera delivers frames while the player draws: a virtual desk's frame costs about what the rest
+// of a player's frame does, so on two cores the two overlap. The frames and their order are the
+// source's own; only when they are made moves.
+class FramesAhead {
+  public:
+    explicit FramesAhead(vision::CameraSource& source) : worker_([this, &source] { read(source); }) {}
+    ~FramesAhead() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    FramesAhead(const FramesAhead&) = delete;
+    FramesAhead& operator=(const FramesAhead&) = delete;
+
+    // The next frame, waiting for it if need be; nothing once the source has ended.
+    std::optional<vision::CameraFrame> next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !frames_.empty() || ended_; });
+        if (frames_.empty()) return std::nullopt;
+        std::optional<vision::CameraFrame> frame = std::move(frames_.front());
+        frames_.pop_front();
+        changed_.notify_all();
+        return frame;
+    }
+
+  private:
+    static constexpr std::size_t kAhead = 2;
+
+    void read(vision::CameraSource& source) {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return frames_.size() < kAhead || stop_; });
+                if (stop_) return;
+            }
+            vision::CameraFrame frame;
+            const bool got = source.nextFrame(frame);
+            std::lock_guard lock(mutex_);
+            if (got) frames_.push_back(std::move(frame));
+            ended_ = !got;
+            changed_.notify_all();
+            if (!got) return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<vision::CameraFrame> frames_;
+    bool stop_ = false;
+    bool ended_ = false;
+    std::thread worker_;  // last: it starts once the rest is there
+};
+
 class LockstepFeed final : public FrameFeed {
   public:
     LockstepFeed(std::unique_ptr<vision::CameraSource> source,
@@ -39,8 +101,10 @@ class LockstepFeed final : public FrameFeed {
 
     Status<> start() {
         if (Status<> opened = source_->open(); !opened) return opened;
-        tracker_ =
-            std::make_unique<vision::Tracker>(database_, source_->intrinsics(), sessionTrackerConfig());
+        intrinsics_ = source_->intrinsics();
+        frameSize_ = source_->frameSize();
+        tracker_ = std::make_unique<vision::Tracker>(database_, intrinsics_, sessionTrackerConfig());
+        ahead_ = std::make_unique<FramesAhead>(*source_);
         return {};
     }
     std::optional<FeedFrame> poll() override {
@@ -50,12 +114,11 @@ class LockstepFeed final : public FrameFeed {
         const double now = Time::unscaledTime();
         if (origin_ < 0) origin_ = now;
         if (!pending_) {
-            vision::CameraFrame frame;
-            if (!source_->nextFrame(frame)) {
+            pending_ = ahead_->next();
+            if (!pending_) {
                 finished_ = true;
                 return std::nullopt;
             }
-            pending_ = std::move(frame);
         }
         if (pending_->timestampSeconds > now - origin_ + 1e-9) return std::nullopt;
         FeedFrame out{std::move(pending_->rgb),
@@ -68,16 +131,19 @@ class LockstepFeed final : public FrameFeed {
         return out;
     }
     bool finished() const override { return finished_; }
-    vision::CameraIntrinsics intrinsics() const override { return source_->intrinsics(); }
-    cv::Size frameSize() const override { return source_->frameSize(); }
+    vision::CameraIntrinsics intrinsics() const override { return intrinsics_; }
+    cv::Size frameSize() const override { return frameSize_; }
 
   private:
     std::unique_ptr<vision::CameraSource> source_;
     std::shared_ptr<const vision::TargetDatabase> database_;
+    vision::CameraIntrinsics intrinsics_;
+    cv::Size frameSize_;
     std::unique_ptr<vision::Tracker> tracker_;
     std::optional<vision::CameraFrame> pending_;
     double origin_ = -1;
     bool finished_ = false;
+    std::unique_ptr<FramesAhead> ahead_;  // last: its thread stops before the source goes
 };
 
 template <class Feed>

@@ -2,9 +2,10 @@
 //
 // The threaded feed runs the source and the tracker on a TrackerThread: poll() never waits and
 // returns the newest frame, or nothing when none came since the last poll (the application's way).
-// The lockstep feed reads and tracks on the calling thread, one camera frame once the engine's
-// clock has reached its timestamp: every run sees the same frames at the same scene times
-// (tests and scripted runs on the virtual desk; it blocks for the time one frame takes).
+// The lockstep feed hands over and tracks one camera frame once the engine's clock has reached its
+// timestamp: every run sees the same frames at the same scene times (tests and scripted runs on
+// the virtual desk). The source is read a frame or two ahead on a thread of its own; the tracker
+// runs on the calling thread, which waits when the frame due is not made yet.
 #pragma once
 
 #include <cstdint>
