@@ -104,7 +104,10 @@ void addSlot(vision::VirtualDeskConfig& desk, const vision::PrintedTarget& targe
     const double yaw = (slot % 3 - 1) * 6.0;
     const cv::Point2d spot = view == View::Held ? kHeldSpot : cv::Point2d(0.0, 0.0);
     const cv::Point2d across(1.0, 0.0);
+    // Moved by a hand: it gathers speed from rest and slows down to rest again (a smooth step over
+    // each leg), never jumping to full speed from one frame to the next.
     vision::TargetPath path;
+    path.easing = vision::Easing::Smooth;
     if (slot > 0) path.keys.push_back({0.0, spot - kParkedMetres * across, yaw, 0.0, 0.0});
     path.keys.push_back({start + 0.5, spot - side * across, yaw, 0.0, 0.0});
     path.keys.push_back({start + 1.5, spot, yaw, 0.0, 0.0});
@@ -148,6 +151,7 @@ vision::VirtualDeskConfig handOver(const vision::PrintedTarget& card, cv::Size f
     desk.frameCount = static_cast<int>(3.0 * kFramesPerSecond);
     desk.targets = {card};
     desk.targetPaths.emplace_back();
+    desk.targetPaths[0].easing = vision::Easing::Smooth;  // pushed away by hand, from rest
     const cv::Point2d spot = view == View::Held ? kHeldSpot : cv::Point2d(0.0, 0.0);
     desk.targetPaths[0].keys = {{0.0, spot, -6.0, 0.0, 0.0},
                                 {2.0, spot, -6.0, 0.0, 0.0},
