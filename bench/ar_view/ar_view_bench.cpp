@@ -363,11 +363,9 @@ int main(int argc, char** argv) {
     if (sd) sizes.emplace_back(640, 480);
     if (hd) sizes.emplace_back(1280, 720);
     const std::vector<std::pair<const char*, tr::DeskSequence>> desks{
-        {"tour", tr::DeskSequence::Tour},
-        {"held-card", tr::DeskSequence::HeldCard},
-        {"held-hand", tr::DeskSequence::HeldHand},
-        {"card", tr::DeskSequence::Card},
-        {"hand", tr::DeskSequence::Hand}};
+        {"tour", tr::DeskSequence::Tour},          {"held-card", tr::DeskSequence::HeldCard},
+        {"held-hand", tr::DeskSequence::HeldHand}, {"card", tr::DeskSequence::Card},
+        {"hand", tr::DeskSequence::Hand},          {"top-tour", tr::DeskSequence::TopTour}};
     const std::vector<std::pair<const char*, bt::Scenario>> scenarios{
         {"slow-pan", bt::Scenario::SlowPan},
         {"fast-motion", bt::Scenario::FastMotion},
