@@ -15,6 +15,8 @@
 //                           the card also lies still (a card sliding in is smeared past recognition)
 //   false                   shows that start while nothing of the card is in view (nor at either end
 //                           of the frame's exposure) or while it is not on the desk
+//   drops                   shows that end while the card is still fully in view (a character that
+//                           flickers off its card)
 //   lag                     the frame offset k (-1..3) whose true corners (of frame t - k) lie
 //                           closest to the drawn ones over drawn frames in which the card moves
 //                           over a pixel: the latency the drawing adds; its median corner error,
@@ -22,8 +24,8 @@
 //
 //   brindle_ar_view_bench [--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
 // --main draws as main did: every tracked target with a pose, predicted or not; --entries adds a
-// line for every entry shown later than 3 frames and every frame drawn more than 5 px off (with the
-// card's size, place and viewing angle); --sd and --hd run
+// line for every entry shown later than 3 frames, every frame drawn more than 5 px off (with the
+// card's size, place and viewing angle), every false show and every drop; --sd and --hd run
 // only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
 // its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
 #include <algorithm>
@@ -135,6 +137,7 @@ struct Totals {
     int worstToShown = 0;
     int worstToShownStill = 0;
     int falseShows = 0;
+    int drops = 0;
     int exits = 0;
     int entries = 0;
 };
@@ -201,8 +204,18 @@ void runSequence(const std::string& label, const std::string& deck,
                                bv::maxCornerDistance(truth->corners, before.back().corners) <= kStillPixels;
 
             if (drawn && !p.wasDrawn && !inView &&
-                !seenDuringExposure(desk, frame.timestampSeconds, state.name))
+                !seenDuringExposure(desk, frame.timestampSeconds, state.name)) {
                 ++totals.falseShows;
+                if (options.entries)
+                    std::printf("  %s: %s shown at frame %d while %s\n", label.c_str(), state.name.c_str(),
+                                index, onDesk ? "out of view" : "not on the desk");
+            }
+            if (p.wasDrawn && !drawn && fully) {
+                ++totals.drops;
+                if (options.entries)
+                    std::printf("  %s: %s hidden at frame %d while fully in view (%s)\n", label.c_str(),
+                                state.name.c_str(), index, describe(*truth).c_str());
+            }
             if (p.wasInView && !inView && p.wasDrawn) p.leftAt = index;
             if (p.wasInView && !inView) ++totals.exits;
             if (p.leftAt && !drawn) {
@@ -283,13 +296,14 @@ void runSequence(const std::string& label, const std::string& deck,
     const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
     std::printf(
         "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
-        "to-hidden %2d (%d exits)  to-shown %2d (%d entries; %2d once still)  false %d  lag %+d (%.2f px, at "
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries; %2d once still)  false %d  drops %d  lag %+d "
+        "(%.2f px, at "
         "0 %.2f px, "
         "%zu frames)\n",
         label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
         p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
         totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.worstToShownStill,
-        totals.falseShows, bestLag, bestError, median(inSync), inSync.size());
+        totals.falseShows, totals.drops, bestLag, bestError, median(inSync), inSync.size());
     std::fflush(stdout);
 }
 
@@ -318,7 +332,7 @@ int main(int argc, char** argv) {
             {
                 brindle::cli::flag("--main", "draw as main did: every tracked target with a pose",
                                    options.mainDrawing),
-                brindle::cli::flag("--entries", "a line for every entry shown later than 3 frames",
+                brindle::cli::flag("--entries", "a line for every late entry, far-off frame and false show",
                                    options.entries),
                 brindle::cli::flag("--sd", "run only the 640x480 sequences",
                                    [&hd]() -> brindle::Status<> {
