@@ -21,9 +21,11 @@
 //   showcase        the showcase card alone: in view from 1.5 s to 5 s, then it slides out (7 s)
 //
 // A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
-// of the view, 1 s sliding out to the right. Every sequence begins and ends with no target in view,
-// so LoopingDesk can play it round and round without a jump a tracker would notice. A new sequence
-// is a value of DeskSequence, a row of the name table and a case of makeDeskSequence.
+// of the view, 1 s sliding out to the right. A card moves as a hand moves it: it gathers speed from
+// rest and slows down to rest again, never jumping to full speed from one frame to the next. Every sequence
+// begins and ends with no target in view, so LoopingDesk can play it round and round without a jump a tracker
+// would notice. A new sequence is a value of DeskSequence, a row of the name table and a case of
+// makeDeskSequence.
 #pragma once
 
 #include <cstdint>
