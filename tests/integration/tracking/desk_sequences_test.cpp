@@ -54,7 +54,8 @@ TEST(DeskSequences, CardsGatherSpeedAndSlowDownOverSeveralFrames) {
                 if (before != last.end()) {
                     motion = place - before->second.first;
                     fastest = std::max(fastest, cv::norm(*motion));
-                    if (before->second.second) worst = std::max(worst, cv::norm(*motion - *before->second.second));
+                    if (before->second.second)
+                        worst = std::max(worst, cv::norm(*motion - *before->second.second));
                 }
                 last[truth.name] = {place, motion};
             }
