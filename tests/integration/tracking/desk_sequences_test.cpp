@@ -29,11 +29,11 @@ TEST(DeskSequences, CardsGatherSpeedAndSlowDownOverSeveralFrames) {
         double maxChange;  // of a card's motion from one frame to the next, px a frame
     };
     // At full speed a slot's slide moves a card some 40 to 60 px a frame at 640x480, the push of the
-    // hand sequences 70 to 100; from rest to that in one frame, the motion would change by as much.
+    // hand sequences 50 to 65; from rest to that in one frame, the motion would change by as much.
     const Case cases[] = {{DeskSequence::Tour, "tour", 10.0},
-                          {DeskSequence::HeldHand, "held-hand", 25.0},
+                          {DeskSequence::HeldHand, "held-hand", 12.0},
                           {DeskSequence::TopTour, "top-tour", 6.0},
-                          {DeskSequence::Hand, "hand", 18.0}};
+                          {DeskSequence::Hand, "hand", 8.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto config = makeDeskSequence(c.sequence, content, {640, 480});

@@ -151,11 +151,13 @@ vision::VirtualDeskConfig handOver(const vision::PrintedTarget& card, cv::Size f
     desk.frameCount = static_cast<int>(3.0 * kFramesPerSecond);
     desk.targets = {card};
     desk.targetPaths.emplace_back();
-    desk.targetPaths[0].easing = vision::Easing::Smooth;  // pushed away by hand, from rest
+    // Pushed away by hand from rest, over 0.9 s: at the middle of the push it moves as fast as a
+    // push that jumped to one speed and kept it for 0.6 s.
+    desk.targetPaths[0].easing = vision::Easing::Smooth;
     const cv::Point2d spot = view == View::Held ? kHeldSpot : cv::Point2d(0.0, 0.0);
     desk.targetPaths[0].keys = {{0.0, spot, -6.0, 0.0, 0.0},
                                 {2.0, spot, -6.0, 0.0, 0.0},
-                                {2.6, spot + cv::Point2d(offstage(card, view), 0.0), -6.0, 0.0, 0.0}};
+                                {2.9, spot + cv::Point2d(offstage(card, view), 0.0), -6.0, 0.0, 0.0}};
     // Closer than a tour slot: the card fills more of the frame, as a child holds the phone over it.
     if (view == View::TopDown) {
         desk.camera.keys = {cameraKey(0.0, 0.75 * hoverDistance(card))};
