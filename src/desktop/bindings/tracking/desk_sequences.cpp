@@ -117,8 +117,10 @@ void addSlot(vision::VirtualDeskConfig& desk, const vision::PrintedTarget& targe
     desk.targets.push_back(target);
     desk.targetPaths.push_back(std::move(path));
     if (view == View::TopDown) {
-        desk.camera.keys.push_back(cameraKey(start + 0.01, hoverDistance(target)));
-        desk.camera.keys.push_back(cameraKey(start + kSlotSeconds - 0.01, hoverDistance(target)));
+        // The camera keeps this slot's height until the target is parked: rising for a larger
+        // picture with the target still beside the view would show it for a frame.
+        desk.camera.keys.push_back(cameraKey(start + 0.02, hoverDistance(target)));
+        desk.camera.keys.push_back(cameraKey(start + kSlotSeconds + 0.01, hoverDistance(target)));
         return;
     }
     const double rest = heldDistance(target);
