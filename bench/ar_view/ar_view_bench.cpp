@@ -10,8 +10,9 @@
 //                           while the card is fully in view
 //   to-hidden               worst frames from the card leaving the view (nothing of it seen) to
 //                           hidden, over every such exit (0: hidden in that very frame)
-//   to-shown                worst frames from the card coming fully into view to drawn (-1: never);
-//                           beside it, the worst counted from the first frame after that in which
+//   to-shown                worst frames from the card coming fully into view to drawn (-1: an
+//                           entry left full view again before it was shown; how many, beside it);
+//                           beside it too, the worst counted from the first frame after that in which
 //                           the card also lies still (a card sliding in is smeared past recognition)
 //   false                   shows that start while nothing of the card is in view (nor at either end
 //                           of the frame's exposure) or while it is not on the desk
@@ -138,6 +139,8 @@ struct Totals {
     int worstToShownStill = 0;
     int falseShows = 0;
     int drops = 0;
+    int neverShown = 0;       // entries that left full view again before being shown
+    int neverShownStill = 0;  // of those, the ones that had lain still
     int exits = 0;
     int entries = 0;
 };
@@ -236,8 +239,8 @@ void runSequence(const std::string& label, const std::string& deck,
                 p.fullyAt.reset();
                 p.stillAt.reset();
             } else if (p.fullyAt && !fully) {
-                totals.worstToShown = -1;  // left full view without ever being shown
-                if (p.stillAt) totals.worstToShownStill = -1;
+                ++totals.neverShown;  // left full view without ever being shown
+                if (p.stillAt) ++totals.neverShownStill;
                 if (options.entries) printEntry(label, state.name, *p.fullyAt, -1, *p.enteredAs);
                 p.fullyAt.reset();
                 p.stillAt.reset();
@@ -296,14 +299,13 @@ void runSequence(const std::string& label, const std::string& deck,
     const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
     std::printf(
         "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
-        "to-hidden %2d (%d exits)  to-shown %2d (%d entries; %2d once still)  false %d  drops %d  lag %+d "
-        "(%.2f px, at "
-        "0 %.2f px, "
-        "%zu frames)\n",
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries, %d never; %2d once still)  false %d  drops %d  "
+        "lag %+d (%.2f px, at 0 %.2f px, %zu frames)\n",
         label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
         p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
-        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.worstToShownStill,
-        totals.falseShows, totals.drops, bestLag, bestError, median(inSync), inSync.size());
+        totals.worstToHidden, totals.exits, totals.neverShown > 0 ? -1 : totals.worstToShown, totals.entries,
+        totals.neverShown, totals.neverShownStill > 0 ? -1 : totals.worstToShownStill, totals.falseShows,
+        totals.drops, bestLag, bestError, median(inSync), inSync.size());
     std::fflush(stdout);
 }
 
