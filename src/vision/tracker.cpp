@@ -230,6 +230,12 @@ void Tracker::trackLocked(std::vector<bool>& seen) {
             (track.locked || confirms(*aligned, predicted, model.referenceSize())) &&
             (!track.step || track.guessedStep || agreesWithMotion(predictedCorners(track, ahead), corners));
         if (!held) {
+            // A target lost the frame after it was first taken on, before its motion was known:
+            // where it was then tells the next detection how it moves.
+            if (!track.step) {
+                track.glimpse = track.rawCorners;
+                track.glimpseFrame = track.lastSeenFrame;
+            }
             track.locked = false;
             continue;
         }
@@ -308,6 +314,10 @@ void Tracker::search(std::vector<bool>& seen) {
             if (!motion) continue;
             aligned = alignSmeared(model, detected, *motion);
             if (!aligned) continue;
+        } else {
+            // Lined up sharp at once; a recent detection still tells how it moves.
+            motion =
+                glimpsedMotion(track, cornersUnderHomography(aligned->homography, model.referenceSize()));
         }
         // A target still shown by prediction is taken on again only where the prediction has it: a
         // detection elsewhere is another copy of the same card, or a mistake.
