@@ -16,8 +16,9 @@
 //      target_detector.hpp), so the cost stays bounded however many targets there are; a verified
 //      candidate is taken on only once its picture lines up with the frame at the finest level
 //      (when it does not, as for a card smeared sliding into view, the detection is kept a frame
-//      or two: the next detection of the target then tells how it moves, and its picture smeared
-//      that way must line up instead, and fit the frame clearly better than sharp),
+//      or two, as is the place of a target lost the frame after it was first taken on: the next
+//      detection of the target then tells how it moves, and its picture smeared that way must
+//      line up instead, and fit the frame clearly better than sharp),
 //      and, for a target still shown by prediction, only where the prediction puts it: a second
 //      copy of a card on the table is taken on only after the first one was clearly lost, so
 //      content never hops between copies;
@@ -135,7 +136,8 @@ class Tracker {
         std::optional<Corners> step;        // corner motion per frame when last seen, when known
         bool guessedStep = false;           // `step` comes from detections, not alignments
         // While not locked: the last detection whose picture did not line up (as when a card is
-        // smeared sliding into view), and its frame.
+        // smeared sliding into view), or where the target was first taken on when it was lost the
+        // frame after, and its frame.
         std::optional<Corners> glimpse;
         std::int64_t glimpseFrame = 0;
         std::int64_t lastSeenFrame = -2;
