@@ -10,11 +10,14 @@
 //                           while the card is fully in view
 //   to-hidden               worst frames from the card leaving the view (nothing of it seen) to
 //                           hidden, over every such exit (0: hidden in that very frame)
-//   to-shown                worst frames from the card coming fully into view to drawn (-1: never);
-//                           beside it, the worst counted from the first frame after that in which
+//   to-shown                worst frames from the card coming fully into view to drawn (-1: an
+//                           entry left full view again before it was shown; how many, beside it);
+//                           beside it too, the worst counted from the first frame after that in which
 //                           the card also lies still (a card sliding in is smeared past recognition)
 //   false                   shows that start while nothing of the card is in view (nor at either end
 //                           of the frame's exposure) or while it is not on the desk
+//   drops                   shows that end while the card is still fully in view (a character that
+//                           flickers off its card)
 //   lag                     the frame offset k (-1..3) whose true corners (of frame t - k) lie
 //                           closest to the drawn ones over drawn frames in which the card moves
 //                           over a pixel: the latency the drawing adds; its median corner error,
@@ -22,8 +25,8 @@
 //
 //   brindle_ar_view_bench [--main] [--entries] [--sd | --hd] [--smoothing MIN_CUTOFF_HZ,BETA] [SEQUENCE ...]
 // --main draws as main did: every tracked target with a pose, predicted or not; --entries adds a
-// line for every entry shown later than 3 frames and every frame drawn more than 5 px off (with the
-// card's size, place and viewing angle); --sd and --hd run
+// line for every entry shown later than 3 frames, every frame drawn more than 5 px off (with the
+// card's size, place and viewing angle), every false show and every drop; --sd and --hd run
 // only 640x480 or only 1280x720. The tracker runs as the tracking session runs it; --smoothing sets
 // its corner filter (one_euro_filter.hpp) instead, to choose the filter by what this measures.
 #include <algorithm>
@@ -135,6 +138,9 @@ struct Totals {
     int worstToShown = 0;
     int worstToShownStill = 0;
     int falseShows = 0;
+    int drops = 0;
+    int neverShown = 0;       // entries that left full view again before being shown
+    int neverShownStill = 0;  // of those, the ones that had lain still
     int exits = 0;
     int entries = 0;
 };
@@ -201,8 +207,18 @@ void runSequence(const std::string& label, const std::string& deck,
                                bv::maxCornerDistance(truth->corners, before.back().corners) <= kStillPixels;
 
             if (drawn && !p.wasDrawn && !inView &&
-                !seenDuringExposure(desk, frame.timestampSeconds, state.name))
+                !seenDuringExposure(desk, frame.timestampSeconds, state.name)) {
                 ++totals.falseShows;
+                if (options.entries)
+                    std::printf("  %s: %s shown at frame %d while %s\n", label.c_str(), state.name.c_str(),
+                                index, onDesk ? "out of view" : "not on the desk");
+            }
+            if (p.wasDrawn && !drawn && fully) {
+                ++totals.drops;
+                if (options.entries)
+                    std::printf("  %s: %s hidden at frame %d while fully in view (%s)\n", label.c_str(),
+                                state.name.c_str(), index, describe(*truth).c_str());
+            }
             if (p.wasInView && !inView && p.wasDrawn) p.leftAt = index;
             if (p.wasInView && !inView) ++totals.exits;
             if (p.leftAt && !drawn) {
@@ -223,8 +239,8 @@ void runSequence(const std::string& label, const std::string& deck,
                 p.fullyAt.reset();
                 p.stillAt.reset();
             } else if (p.fullyAt && !fully) {
-                totals.worstToShown = -1;  // left full view without ever being shown
-                if (p.stillAt) totals.worstToShownStill = -1;
+                ++totals.neverShown;  // left full view without ever being shown
+                if (p.stillAt) ++totals.neverShownStill;
                 if (options.entries) printEntry(label, state.name, *p.fullyAt, -1, *p.enteredAs);
                 p.fullyAt.reset();
                 p.stillAt.reset();
@@ -283,13 +299,13 @@ void runSequence(const std::string& label, const std::string& deck,
     const std::vector<double>& inSync = totals.lagged[static_cast<std::size_t>(-kMinLag)];
     std::printf(
         "%-20s %-10s %4dx%-4d foot %5.2f %6.2f  head %5.2f %6.2f  corners %5.2f %6.2f px  "
-        "to-hidden %2d (%d exits)  to-shown %2d (%d entries; %2d once still)  false %d  lag %+d (%.2f px, at "
-        "0 %.2f px, "
-        "%zu frames)\n",
+        "to-hidden %2d (%d exits)  to-shown %2d (%d entries, %d never; %2d once still)  false %d  drops %d  "
+        "lag %+d (%.2f px, at 0 %.2f px, %zu frames)\n",
         label.c_str(), deck.c_str(), config.frameSize.width, config.frameSize.height, median(totals.foot),
         p95(totals.foot), median(totals.head), p95(totals.head), median(totals.corners), p95(totals.corners),
-        totals.worstToHidden, totals.exits, totals.worstToShown, totals.entries, totals.worstToShownStill,
-        totals.falseShows, bestLag, bestError, median(inSync), inSync.size());
+        totals.worstToHidden, totals.exits, totals.neverShown > 0 ? -1 : totals.worstToShown, totals.entries,
+        totals.neverShown, totals.neverShownStill > 0 ? -1 : totals.worstToShownStill, totals.falseShows,
+        totals.drops, bestLag, bestError, median(inSync), inSync.size());
     std::fflush(stdout);
 }
 
@@ -318,7 +334,7 @@ int main(int argc, char** argv) {
             {
                 brindle::cli::flag("--main", "draw as main did: every tracked target with a pose",
                                    options.mainDrawing),
-                brindle::cli::flag("--entries", "a line for every entry shown later than 3 frames",
+                brindle::cli::flag("--entries", "a line for every late entry, far-off frame and false show",
                                    options.entries),
                 brindle::cli::flag("--sd", "run only the 640x480 sequences",
                                    [&hd]() -> brindle::Status<> {
@@ -363,11 +379,9 @@ int main(int argc, char** argv) {
     if (sd) sizes.emplace_back(640, 480);
     if (hd) sizes.emplace_back(1280, 720);
     const std::vector<std::pair<const char*, tr::DeskSequence>> desks{
-        {"tour", tr::DeskSequence::Tour},
-        {"held-card", tr::DeskSequence::HeldCard},
-        {"held-hand", tr::DeskSequence::HeldHand},
-        {"card", tr::DeskSequence::Card},
-        {"hand", tr::DeskSequence::Hand}};
+        {"tour", tr::DeskSequence::Tour},          {"held-card", tr::DeskSequence::HeldCard},
+        {"held-hand", tr::DeskSequence::HeldHand}, {"card", tr::DeskSequence::Card},
+        {"hand", tr::DeskSequence::Hand},          {"top-tour", tr::DeskSequence::TopTour}};
     const std::vector<std::pair<const char*, bt::Scenario>> scenarios{
         {"slow-pan", bt::Scenario::SlowPan},
         {"fast-motion", bt::Scenario::FastMotion},

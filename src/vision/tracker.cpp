@@ -28,6 +28,26 @@ constexpr double kSameCopyShare = 0.5;
 // the shape the motion model expects.
 constexpr double kShapePixels = 3.0;
 constexpr double kShapeShare = 0.03;
+// How many frames a detection that did not line up is kept to tell how its target moves, how much
+// two such detections may differ in size, and how much better (in mean patch correlation, on how
+// many track points) a smeared alignment must fit the frame than a sharp one.
+constexpr std::int64_t kGlimpseFrames = 2;
+constexpr double kGlimpseAreaRatio = 1.4;
+constexpr double kSmearGain = 0.05;
+constexpr int kSmearPoints = 24;
+
+cv::Point2f centre(const Corners& c) {
+    return 0.25f * (c[0] + c[1] + c[2] + c[3]);
+}
+
+double quadArea(const Corners& c) {
+    return std::abs(cv::contourArea(std::vector<cv::Point2f>(c.begin(), c.end())));
+}
+
+// The homography followed by a shift of the frame by `shift` pixels.
+cv::Matx33d moved(const cv::Matx33d& homography, const cv::Point2f& shift) {
+    return cv::Matx33d(1.0, 0.0, shift.x, 0.0, 1.0, shift.y, 0.0, 0.0, 1.0) * homography;
+}
 
 Corners referenceCorners(cv::Size size) {
     return cornersUnderHomography(cv::Matx33d::eye(), size);
@@ -159,8 +179,10 @@ int Tracker::searchLevel(cv::Size frameSize) const {
 }
 
 bool Tracker::following(const Track& track) const {
-    // Without a motion (one sighting only) a prediction would be a frozen pose.
-    return track.shown && track.step && framesSinceSeen(track) <= config_.maxPredictedFrames;
+    // Without a motion (one sighting only) a prediction would be a frozen pose, and one guessed from
+    // rough detections too far off to draw by.
+    return track.shown && track.step && !track.guessedStep &&
+           framesSinceSeen(track) <= config_.maxPredictedFrames;
 }
 
 Corners Tracker::predictedCorners(const Track& track, std::int64_t frames) {
@@ -201,12 +223,19 @@ void Tracker::trackLocked(std::vector<bool>& seen) {
         const Corners corners =
             aligned ? cornersUnderHomography(aligned->homography, model.referenceSize()) : Corners{};
         // When the alignment and the motion model disagree in shape, the frame is not trusted: the
-        // target is shown by its prediction instead, and looked for again in the next frame.
-        const bool held = aligned &&
-                          plausibleTargetQuad(corners, frameSize, config_.detector.minAreaPixels) &&
-                          (track.locked || confirms(*aligned, predicted, model.referenceSize())) &&
-                          (!track.step || agreesWithMotion(predictedCorners(track, ahead), corners));
+        // target is shown by its prediction instead, and looked for again in the next frame. A
+        // motion guessed from detections expects no shape precise enough for that.
+        const bool held =
+            aligned && plausibleTargetQuad(corners, frameSize, config_.detector.minAreaPixels) &&
+            (track.locked || confirms(*aligned, predicted, model.referenceSize())) &&
+            (!track.step || track.guessedStep || agreesWithMotion(predictedCorners(track, ahead), corners));
         if (!held) {
+            // A target lost the frame after it was first taken on, before its motion was known:
+            // where it was then tells the next detection how it moves.
+            if (!track.step) {
+                track.glimpse = track.rawCorners;
+                track.glimpseFrame = track.lastSeenFrame;
+            }
             track.locked = false;
             continue;
         }
@@ -269,15 +298,29 @@ void Tracker::search(std::vector<bool>& seen) {
         }
         // A detection only counts once the picture itself lines up with the frame; this also makes
         // the first corners as precise as the tracked ones.
-        const std::optional<Refinement> aligned =
-            refiner_.refine(database_->target(target), pyramid_, detected);
         const TargetModel& model = database_->target(target);
+        Track& track = tracks_[target];
+        std::optional<Refinement> aligned = refiner_.refine(model, pyramid_, detected);
+        std::optional<cv::Point2f> motion;
         if (!aligned || !confirms(*aligned, detected, model.referenceSize()) ||
-            (detection->fewVotes && aligned->level > 0))
-            continue;
+            (detection->fewVotes && aligned->level > 0)) {
+            // A card sliding into view is smeared along its motion, which an alignment to the sharp
+            // picture does not follow; the detection a frame or two before tells how it moves, and
+            // the picture smeared that way may line up where the sharp one did not.
+            const Corners found = cornersUnderHomography(detected, model.referenceSize());
+            motion = glimpsedMotion(track, found);
+            track.glimpse = found;
+            track.glimpseFrame = frameNumber_;
+            if (!motion) continue;
+            aligned = alignSmeared(model, detected, *motion);
+            if (!aligned) continue;
+        } else {
+            // Lined up sharp at once; a recent detection still tells how it moves.
+            motion =
+                glimpsedMotion(track, cornersUnderHomography(aligned->homography, model.referenceSize()));
+        }
         // A target still shown by prediction is taken on again only where the prediction has it: a
         // detection elsewhere is another copy of the same card, or a mistake.
-        const Track& track = tracks_[target];
         if (track.shown) {
             const Corners expected = predictedCorners(track, framesSinceSeen(track));
             if (maxCornerDistance(expected,
@@ -285,22 +328,59 @@ void Tracker::search(std::vector<bool>& seen) {
                 kSameCopyShare * shortestSide(expected))
                 continue;
         }
-        lock(target, aligned->homography);
+        lock(target, aligned->homography,
+             motion ? std::optional(moved(aligned->homography, -*motion)) : std::nullopt);
         seen[target] = true;
     }
 }
 
-void Tracker::lock(std::size_t target, const cv::Matx33d& homography) {
+std::optional<cv::Point2f> Tracker::glimpsedMotion(const Track& track, const Corners& found) const {
+    const std::int64_t frames = frameNumber_ - track.glimpseFrame;
+    if (!track.glimpse || frames < 1 || frames > kGlimpseFrames) return std::nullopt;
+    // The same card seen twice: about the same size, moved less than half its side a frame. The
+    // corners of a detection in a smeared frame are rough; its centre is less so.
+    const double area = quadArea(found), before = quadArea(*track.glimpse);
+    if (area > kGlimpseAreaRatio * before || before > kGlimpseAreaRatio * area) return std::nullopt;
+    const cv::Point2f motion = (centre(found) - centre(*track.glimpse)) / static_cast<float>(frames);
+    if (cv::norm(motion) > kSameCopyShare * shortestSide(found)) return std::nullopt;
+    return motion;
+}
+
+std::optional<Refinement> Tracker::alignSmeared(const TargetModel& model, const cv::Matx33d& detected,
+                                                const cv::Point2f& motion) const {
+    const Smear smear{moved(detected, -motion), moved(detected, -2.0f * motion), exposure_.share()};
+    const std::optional<Refinement> aligned = refiner_.refine(model, pyramid_, detected, smear);
+    // It must hold at the finest level and fit the frame better smeared than sharp: a smeared
+    // picture is little more than its border, which every card shares, so the smear itself has to
+    // be in the frame.
+    if (!aligned || aligned->level > 0 || !confirms(*aligned, detected, model.referenceSize()))
+        return std::nullopt;
+    const std::optional<double> smeared =
+        refiner_.correlation(model, pyramid_, aligned->homography, smear, kSmearPoints);
+    const std::optional<double> sharp =
+        refiner_.correlation(model, pyramid_, aligned->homography, std::nullopt, kSmearPoints);
+    if (!smeared || !sharp || *smeared < *sharp + kSmearGain) return std::nullopt;
+    return aligned;
+}
+
+void Tracker::lock(std::size_t target, const cv::Matx33d& homography,
+                   const std::optional<cv::Matx33d>& glimpsed) {
     Track& track = tracks_[target];
     const cv::Size referenceSize = database_->target(target).referenceSize();
     // A target found again while it was shown by prediction keeps moving as it did: its motion
     // model stands in for the frame it was not seen in.
     track.before = std::nullopt;
-    if (framesSinceSeen(track) == 1)
+    track.glimpse = std::nullopt;
+    track.guessedStep = false;
+    if (framesSinceSeen(track) == 1) {
         track.before = track.homography;
-    else if (track.shown && track.step)
+    } else if (track.shown && track.step) {
         track.before =
             homographyFromCorners(referenceSize, predictedCorners(track, framesSinceSeen(track) - 1));
+    } else if (glimpsed) {
+        track.before = glimpsed;
+        track.guessedStep = true;
+    }
     const Corners corners = cornersUnderHomography(homography, referenceSize);
     track.step = std::nullopt;
     if (track.before) {

@@ -14,7 +14,11 @@
 //      than `searchLongSide`: its features are matched against the whole database at once and at
 //      most `maxVerificationsPerFrame` candidates are verified, taking turns (see SearchRotation in
 //      target_detector.hpp), so the cost stays bounded however many targets there are; a verified
-//      candidate is taken on only once its picture lines up with the frame at the finest level,
+//      candidate is taken on only once its picture lines up with the frame at the finest level
+//      (when it does not, as for a card smeared sliding into view, the detection is kept a frame
+//      or two, as is the place of a target lost the frame after it was first taken on: the next
+//      detection of the target then tells how it moves, and its picture smeared that way must
+//      line up instead, and fit the frame clearly better than sharp),
 //      and, for a target still shown by prediction, only where the prediction puts it: a second
 //      copy of a card on the table is taken on only after the first one was clearly lost, so
 //      content never hops between copies;
@@ -57,7 +61,9 @@ enum class TrackerMode { Tracking, Naive };
 //   Predicted  lock was lost at most `maxPredictedFrames` frames ago, after at least two sightings
 //              in a row: corners and pose follow the target's motion before the loss (constant
 //              velocity), so content moves on with the camera instead of standing where the card
-//              was; nothing in this frame confirms them.
+//              was; nothing in this frame confirms them. A target taken on from a smeared
+//              detection, its motion guessed from the detections, is predicted only once two
+//              alignments in a row have measured that motion.
 //   Lost       neither: no corners, no pose, nothing to draw.
 enum class TargetStatus { Found, Predicted, Lost };
 
@@ -128,6 +134,12 @@ class Tracker {
         std::optional<cv::Matx33d> before;  // one frame before that: seen then too, or predicted
         Corners rawCorners{};               // of `homography`
         std::optional<Corners> step;        // corner motion per frame when last seen, when known
+        bool guessedStep = false;           // `step` comes from detections, not alignments
+        // While not locked: the last detection whose picture did not line up (as when a card is
+        // smeared sliding into view), or where the target was first taken on when it was lost the
+        // frame after, and its frame.
+        std::optional<Corners> glimpse;
+        std::int64_t glimpseFrame = 0;
         std::int64_t lastSeenFrame = -2;
         bool shown = false;  // Found or Predicted in the last frame published
         TargetPresence presence;
@@ -145,7 +157,17 @@ class Tracker {
     void trackLocked(std::vector<bool>& seen);
     void search(std::vector<bool>& seen);
     int searchLevel(cv::Size frameSize) const;
-    void lock(std::size_t target, const cv::Matx33d& homography);
+    // The target's motion per frame (of its centre) from its glimpse to a detection at `found`,
+    // when the glimpse is recent and the two agree.
+    std::optional<cv::Point2f> glimpsedMotion(const Track& track, const Corners& found) const;
+    // The alignment of a detection smeared by `motion` a frame, when it holds and the frame
+    // shows that smear.
+    std::optional<Refinement> alignSmeared(const TargetModel& model, const cv::Matx33d& detected,
+                                           const cv::Point2f& motion) const;
+    // `glimpsed`: where the target was a frame earlier by the motion its detections showed, for a
+    // track that does not know it from its own sightings.
+    void lock(std::size_t target, const cv::Matx33d& homography,
+              const std::optional<cv::Matx33d>& glimpsed = std::nullopt);
     void publish(const std::vector<bool>& seen, double timeSeconds);
 
     std::shared_ptr<const TargetDatabase> database_;

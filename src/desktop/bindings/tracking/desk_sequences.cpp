@@ -104,7 +104,10 @@ void addSlot(vision::VirtualDeskConfig& desk, const vision::PrintedTarget& targe
     const double yaw = (slot % 3 - 1) * 6.0;
     const cv::Point2d spot = view == View::Held ? kHeldSpot : cv::Point2d(0.0, 0.0);
     const cv::Point2d across(1.0, 0.0);
+    // Moved by a hand: it gathers speed from rest and slows down to rest again (a smooth step over
+    // each leg), never jumping to full speed from one frame to the next.
     vision::TargetPath path;
+    path.easing = vision::Easing::Smooth;
     if (slot > 0) path.keys.push_back({0.0, spot - kParkedMetres * across, yaw, 0.0, 0.0});
     path.keys.push_back({start + 0.5, spot - side * across, yaw, 0.0, 0.0});
     path.keys.push_back({start + 1.5, spot, yaw, 0.0, 0.0});
@@ -114,8 +117,10 @@ void addSlot(vision::VirtualDeskConfig& desk, const vision::PrintedTarget& targe
     desk.targets.push_back(target);
     desk.targetPaths.push_back(std::move(path));
     if (view == View::TopDown) {
-        desk.camera.keys.push_back(cameraKey(start + 0.01, hoverDistance(target)));
-        desk.camera.keys.push_back(cameraKey(start + kSlotSeconds - 0.01, hoverDistance(target)));
+        // The camera keeps this slot's height until the target is parked: rising for a larger
+        // picture with the target still beside the view would show it for a frame.
+        desk.camera.keys.push_back(cameraKey(start + 0.02, hoverDistance(target)));
+        desk.camera.keys.push_back(cameraKey(start + kSlotSeconds + 0.01, hoverDistance(target)));
         return;
     }
     const double rest = heldDistance(target);
@@ -148,10 +153,13 @@ vision::VirtualDeskConfig handOver(const vision::PrintedTarget& card, cv::Size f
     desk.frameCount = static_cast<int>(3.0 * kFramesPerSecond);
     desk.targets = {card};
     desk.targetPaths.emplace_back();
+    // Pushed away by hand from rest, over 0.9 s: at the middle of the push it moves as fast as a
+    // push that jumped to one speed and kept it for 0.6 s.
+    desk.targetPaths[0].easing = vision::Easing::Smooth;
     const cv::Point2d spot = view == View::Held ? kHeldSpot : cv::Point2d(0.0, 0.0);
     desk.targetPaths[0].keys = {{0.0, spot, -6.0, 0.0, 0.0},
                                 {2.0, spot, -6.0, 0.0, 0.0},
-                                {2.6, spot + cv::Point2d(offstage(card, view), 0.0), -6.0, 0.0, 0.0}};
+                                {2.9, spot + cv::Point2d(offstage(card, view), 0.0), -6.0, 0.0, 0.0}};
     // Closer than a tour slot: the card fills more of the frame, as a child holds the phone over it.
     if (view == View::TopDown) {
         desk.camera.keys = {cameraKey(0.0, 0.75 * hoverDistance(card))};

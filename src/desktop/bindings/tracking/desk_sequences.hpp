@@ -7,13 +7,13 @@
 //   tour            every card, then every page: each slides into view, rests 2 s, slides out
 //   held-card       the first card alone, the same way (5 s)
 //   held-hand       the first card in view from the start, a hand covering it whole for 0.2 s,
-//                   then it slides out (3 s)
+//                   then it is pushed out (from 2 s to 2.9 s; 3 s)
 // Top-down sequences, the camera hovering over the picture at 2.6 times its height with a slight
 // tilt:
 //   top-tour        every card, then every page, the same way as the held tour
 //   card            the first card alone (5 s)
 //   hand            the first card in view from the start, the camera a little closer, a hand
-//                   covering the card whole for 0.2 s, then it slides out (3 s)
+//                   covering the card whole for 0.2 s, then it is pushed out the same way (3 s)
 //   page            the first colouring page as printed, the same way as a card (5 s)
 //   coloured-page   the first page coloured in (the database holds it as printed): in view from
 //                   1.5 s to 9 s, long enough for a capture, then it turns and shifts within the
@@ -21,9 +21,11 @@
 //   showcase        the showcase card alone: in view from 1.5 s to 5 s, then it slides out (7 s)
 //
 // A slot lasts 4.5 s: 0.5 s of empty desk, 1 s sliding in from the left, 2 s resting in the middle
-// of the view, 1 s sliding out to the right. Every sequence begins and ends with no target in view,
-// so LoopingDesk can play it round and round without a jump a tracker would notice. A new sequence
-// is a value of DeskSequence, a row of the name table and a case of makeDeskSequence.
+// of the view, 1 s sliding out to the right. A card moves as a hand moves it: it gathers speed from
+// rest and slows down to rest again, never jumping to full speed from one frame to the next. Every sequence
+// begins and ends with no target in view, so LoopingDesk can play it round and round without a jump a tracker
+// would notice. A new sequence is a value of DeskSequence, a row of the name table and a case of
+// makeDeskSequence.
 #pragma once
 
 #include <cstdint>
