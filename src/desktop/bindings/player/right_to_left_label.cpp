@@ -20,7 +20,8 @@ RightToLeftLabel::Fitted RightToLeftLabel::fit(const std::string& logical, RtlDi
     const text::TextStyle& style = placement.style;
     const text::TextBox& box = placement.layout;
     const float largest = style.sizePx;
-    const float least = placement.bestFitMinSizePx > 0 ? std::min(placement.bestFitMinSizePx, largest) : largest;
+    const float least =
+        placement.bestFitMinSizePx > 0 ? std::min(placement.bestFitMinSizePx, largest) : largest;
     std::string key = logical;
     for (const float number : {static_cast<float>(digits), style.sizePx, least, box.width, box.height,
                                placement.lineSpacing, style.bold ? 1.0f : 0.0f, box.wrap ? 1.0f : 0.0f})
@@ -30,7 +31,8 @@ RightToLeftLabel::Fitted RightToLeftLabel::fit(const std::string& logical, RtlDi
     const float width = box.wrap ? box.width : 0;
 
     Fitted fitted;
-    for (float size = largest;; size = std::max(least, std::floor(size) < size ? std::floor(size) : size - 1)) {
+    for (float size = largest;;
+         size = std::max(least, std::floor(size) < size ? std::floor(size) : size - 1)) {
         fitted = {linesAt(logical, digits, labelStyle, size, width), size};
         text::TextStyle at = style;
         at.sizePx = size;

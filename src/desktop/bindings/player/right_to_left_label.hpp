@@ -18,7 +18,8 @@ namespace brindle::player {
 
 class RightToLeftLabel {
   public:
-    explicit RightToLeftLabel(TextQuads& text, std::size_t capacity = 256) : text_(text), capacity_(capacity) {}
+    explicit RightToLeftLabel(TextQuads& text, std::size_t capacity = 256)
+        : text_(text), capacity_(capacity) {}
 
     struct Fitted {
         std::string shown;  // display order, lines separated by "\n"
