@@ -258,6 +258,10 @@ void Application::step() {
     engine_.step(options_.frameStep);
 }
 
+Status<> Application::finishRecordings() {
+    return soundOut_ ? soundOut_->finish() : Status<>{};
+}
+
 int Application::run() {
     return player_ && !player_->headless() ? runWindow() : runHeadless();
 }

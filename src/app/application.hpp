@@ -36,6 +36,9 @@ class Application {
     int run();
     int runHeadless();
     int runWindow();
+    // Ends the run's recordings (--audio-out), writing what they hold; an error says which
+    // could not be written. Call once the last frame has run.
+    Status<> finishRecordings();
 
     Engine& engine() { return engine_; }
     AssetDatabase& assets() { return assets_; }

@@ -18,6 +18,15 @@
 
 namespace {
 
+// A recording the run could not write is the run's failure: one line, exit 1.
+int finishRecordings(brindle::Application& app, const char* program) {
+    if (brindle::Status<> written = app.finishRecordings(); !written) {
+        std::cerr << program << ": " << written.error().message << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int runScenario(const std::string& script, const brindle::AppOptions& options) {
     auto text = brindle::FileSystem::readText(script);
     if (!text) {
@@ -37,7 +46,7 @@ int runScenario(const std::string& script, const brindle::AppOptions& options) {
         std::cerr << "brindle play: " << script << ": " << error << "\n";
         return 1;
     }
-    return 0;
+    return finishRecordings(app, "brindle play");
 }
 
 }  // namespace
@@ -71,5 +80,7 @@ int main(int argc, char** argv) {
         return brindle::cli::usageError(line, "unexpected argument '" + parsed.operands[0] + "'", std::cerr);
     brindle::Application app(options);
     if (!app.start()) return 1;
-    return app.run();
+    const int ran = app.run();
+    const int finished = finishRecordings(app, "brindle");
+    return ran != 0 ? ran : finished;
 }

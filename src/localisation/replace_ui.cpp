@@ -41,8 +41,13 @@ Routine ReplaceUI::ReplaceTextComponent() {
     const std::optional<std::string> value = ui ? ui->GetValue(key) : std::nullopt;
     if (!value) co_return;
     textTmpUi = *value;
-    if (MainControl::isRightToLeft(_CurentLanguage)) SetRTL(*value);
-    if (auto* label = gameObject().getComponent<ui::Text>()) label->setText(textTmpUi);
+    const bool rightToLeft = MainControl::isRightToLeft(_CurentLanguage);
+    if (rightToLeft) SetRTL(*value);
+    auto* label = gameObject().getComponent<ui::Text>();
+    if (label && rightToLeft)
+        label->setRightToLeftText(*value, textTmpUi, RtlDigits::Contextual);
+    else if (label)
+        label->setText(textTmpUi);
 }
 
 void ReplaceUI::describe(ClassBuilder<ReplaceUI>& c) {

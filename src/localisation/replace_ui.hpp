@@ -3,7 +3,8 @@
 // "Resources/InfoData/" (language: the settings value "language" when the scene's language
 // manager offers it, else "english"), takes the value of its `key` in the list "ui" (exact,
 // case-sensitive matches; the first wins), shapes it for right-to-left display in "arabic",
-// "persian" and "hebrew", and sets the text of the label on its object. A file that cannot be
+// "persian" and "hebrew" (the label keeps the text as read too, so that it wraps in reading
+// order), and sets the text of the label on its object. A file that cannot be
 // read, a missing list or key leaves the label's text as it is. Deactivating the object abandons
 // a read in progress, so the language manager refreshes a label by deactivating and activating it.
 #pragma once

@@ -2,6 +2,10 @@
 // wrapping, line spacing). The text backend lays it out from style(); nothing here measures glyphs.
 // A label with best fit shrinks from its font size, down to its minimum size, until its text fits
 // its rectangle; at the minimum it is drawn as far as it goes.
+//
+// A right-to-left label keeps its text as it is read (logical order) beside the one-line display
+// form that text() gives: a label that wraps is broken into lines from the logical text, and each
+// line is then put in display order, so its top line holds the start of the text.
 #pragma once
 
 #include <memory>
@@ -12,6 +16,10 @@
 #include "platform/font.hpp"
 #include "platform/ui_graphic.hpp"
 #include "platform/ui_text_anchor.hpp"
+
+namespace brindle {
+enum class RtlDigits;  // rtl_shaper.hpp
+}
 
 namespace brindle::ui {
 
@@ -36,7 +44,21 @@ struct TextStyle {
 class Text final : public Graphic {
   public:
     std::string text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    // A text of no known direction, drawn as given.
+    void setText(std::string t) {
+        text_ = std::move(t);
+        logical_.clear();
+    }
+    // A right-to-left text: `logical` as it is read, `shown` its display form on one line (shaped
+    // with `digits`, which the lines of a wrapped label are shaped with too).
+    void setRightToLeftText(std::string logical, std::string shown, RtlDigits digits) {
+        text_ = std::move(shown);
+        logical_ = std::move(logical);
+        digits_ = digits;
+    }
+    // Empty unless the text was set right-to-left.
+    const std::string& logicalText() const { return logical_; }
+    RtlDigits rightToLeftDigits() const { return digits_; }
     std::shared_ptr<Font> font() const { return style_.font; }
     void setFont(std::shared_ptr<Font> f) { style_.font = std::move(f); }
     int fontSize() const { return style_.fontSize; }
@@ -64,6 +86,8 @@ class Text final : public Graphic {
 
   private:
     std::string text_;
+    std::string logical_;
+    RtlDigits digits_{};
     TextStyle style_;
 };
 

@@ -17,6 +17,10 @@ constexpr float kBarHeight = 72;
 constexpr float kBesideSideBar = 232;
 // The chooser's share of the screen's height, from the bottom.
 constexpr float kChooserTop = 0.34f;
+// How far down the screen (a share of its height) the library's line-up of characters starts.
+constexpr float kLineUpTop = 0.35f;
+// The description of the chosen character: a size a child reads from the screen's distance.
+constexpr int kDescriptionSize = 20;
 
 void layOutChooser(Json& objects, const std::string& path) {
     span(objects, path, {0, 0}, {1, kChooserTop}, {8, 8, 8, 8});
@@ -72,12 +76,22 @@ void layOutBrindleScene(Json& objects) {
     span(objects, "Canvas/Library/Footer", {0, kChooserTop}, {1, kChooserTop}, {0, -2, 0, -2});
     span(objects, "Canvas/Library/listbar/Bar", {0, 0}, {1, 0}, {0, -7, 0, -3});
 
-    // The information panel, between the side bar and the right edge, under the library's
-    // buttons and over the chooser.
-    span(objects, "Canvas/InfoPanel/Body", {0, kChooserTop}, {1, 1}, {kBesideSideBar, 8, kMargin, 320});
+    // The information panel, under the top bar between the side bar and the library's buttons,
+    // and above the line-up of characters (whose top row starts about that far down the screen
+    // in landscape and portrait alike), so that the chosen one is seen whole: wide and low in
+    // landscape, narrow and tall in portrait. Its title on top, the description under it, the
+    // heading and the footnote side by side along its foot.
+    const std::string body = "Canvas/InfoPanel/Body/";
+    span(objects, "Canvas/InfoPanel/Body", {0, 1 - kLineUpTop}, {1, 1},
+         {kBesideSideBar, 0, kBesideSideBar, kBarHeight + 2 * kMargin});
     paint(objects, "Canvas/InfoPanel/Body", "Image", panelColour());
+    span(objects, body + "Title", {0, 1}, {1, 1}, {12, -40, 12, 4});
+    span(objects, body + "Description", {0, 0}, {1, 1}, {12, 28, 12, 44});
+    span(objects, body + "Heading", {0, 0}, {0.5, 0}, {12, 4, 4, -24});
+    span(objects, body + "Footnote", {0.5, 0}, {1, 0}, {4, 4, 12, -24});
+    setField(objects, body + "Description/Text", "Text", "fontSize", kDescriptionSize);
     for (const char* label : {"Title", "Description/Text", "Heading", "Footnote"})
-        paint(objects, std::string("Canvas/InfoPanel/Body/") + label, "Text", panelTextColour());
+        paint(objects, body + label, "Text", panelTextColour());
 
     // Beside the side bar, narrow enough for the narrowest portrait canvas (628 units at 9:21).
     pin(objects, "Canvas/Instructions", topLeft, {kBesideSideBar, -(kBarHeight + 2 * kMargin)}, {380, 300});

@@ -32,7 +32,12 @@ constexpr std::pair<const char*, const char*> kKeyedLabels[] = {
     {"Canvas/GalleryView/ViewerButtons/BackToList/Label", "menu_back"},
     {"Canvas/ExitHint/Text", "exit_hint"},
     {"Canvas/ExitHint/Cancel/Label", "exit_cancel"},
+    {"Canvas/Panels/0/Close/Label", "language_close"},
 };
+
+// The help panel's steps, in the order they are done; the layout stacks them under its title.
+constexpr const char* kHelpSteps[] = {"colour_help_colour", "colour_help_show", "colour_help_capture",
+                                      "colour_help_save", "colour_help_gallery"};
 
 }  // namespace
 
@@ -55,6 +60,9 @@ void addColorMeLanguageParts(Json& objects, const Json& contentIndex, const Json
                          Json::array({call("Main", "LangGeneratorColouring", "actiPopup"),
                                       call("Main", "LangGeneratorColouring", "GetButton")})));
     for (const auto& [path, key] : kKeyedLabels) keyLabel(objects, path, key, ui);
+    Json& help = objectAt(objects, "Canvas/Panels/0");
+    addChild(help, keyedLabel("Title", "menu_instructions", ui["menu_instructions"], {0, 0}, {1, 1}, 28));
+    for (const char* key : kHelpSteps) addChild(help, keyedLabel(key, key, ui[key], {0, 0}, {1, 1}, 22));
 
     objects.push_back({{"name", "GetTokenURL"}, {"components", Json::array({component("GetTokenURL")})}});
 }

@@ -5,6 +5,10 @@
 
 #include "scene_parts.hpp"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace brindle::scene_gen {
 
 namespace {
@@ -12,6 +16,32 @@ namespace {
 constexpr float kMargin = 16;
 constexpr float kButtonHeight = 72;
 constexpr float kColumnWidth = 128;
+
+constexpr float kPanelWidth = 600;
+constexpr float kPanelHeight = 440;
+
+// The help panel: its title beside Close, and under them its steps, one line each, top to
+// bottom in the order the scene names them.
+void layOutHelpPanel(Json& objects) {
+    const std::string panel = "Canvas/Panels/0";
+    const float inset = 24, besideClose = kPanelWidth - inset - kColumnWidth - 2 * kMargin;
+    pin(objects, panel + "/Title", {0, 1}, {inset, -kMargin}, {besideClose, 64}, {0, 1});
+    paint(objects, panel + "/Title", "Text", panelTextColour());
+    std::vector<std::string> steps;
+    for (const Json& child : parts::objectAt(objects, panel)["children"]) {
+        const std::string name = child.at("name");
+        if (name != "Text" && name != "Title" && name != "Close") steps.push_back(name);
+    }
+    const float top = kMargin + 64 + 8;
+    const float stepHeight =
+        (kPanelHeight - top - inset) / static_cast<float>(std::max<size_t>(steps.size(), 1));
+    float y = -top;
+    for (const std::string& step : steps) {
+        pin(objects, panel + "/" + step, {0.5, 1}, {0, y}, {kPanelWidth - 2 * inset, stepHeight}, {0.5, 1});
+        paint(objects, panel + "/" + step, "Text", panelTextColour());
+        y -= stepHeight;
+    }
+}
 
 }  // namespace
 
@@ -40,12 +70,13 @@ void layOutColorMeScene(Json& objects) {
 
     for (Json& panel : parts::objectAt(objects, "Canvas/Panels")["children"]) {
         const std::string path = "Canvas/Panels/" + panel.at("name").get<std::string>();
-        pin(objects, path, {0.5, 0.5}, {0, 0}, {600, 440});
+        pin(objects, path, {0.5, 0.5}, {0, 0}, {kPanelWidth, kPanelHeight});
         paint(objects, path, "Image", panelColour());
         span(objects, path + "/Text", {0, 0}, {1, 1}, {24, 24, 24, 96});
         paint(objects, path + "/Text", "Text", panelTextColour());
         pin(objects, path + "/Close", {1, 1}, {-kMargin, -kMargin}, {kColumnWidth, 64});
     }
+    layOutHelpPanel(objects);
 
     pin(objects, "Canvas/Notice", {0.5, 0.5}, {0, 0}, {520, 80});
     paint(objects, "Canvas/Notice", "Image", {0.1, 0.1, 0.12, 1});

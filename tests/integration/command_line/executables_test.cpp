@@ -256,5 +256,21 @@ TEST(Executables, TheContentServerWithoutAKeySaysWhatToSetAndStops) {
     EXPECT_TRUE(run.out.empty()) << "it listened: " << run.out;
 }
 
+// A recording the run cannot write at its end (here its file's name is taken by a folder) fails
+// the run: exit 1 and a line that says so, after the log.
+TEST(Executables, ASoundRecordingThatCannotBeWrittenFailsTheRun) {
+    const fs::path taken = fs::path(::testing::TempDir()) / "recording-taken.wav";
+    fs::create_directories(taken);
+    const Exit run = runAll({{BRINDLE_EXE,
+                              {"--headless", "--seconds", "0.1", "--memory-settings", "--camera", "none",
+                               "--data", (fs::path(::testing::TempDir()) / "recording-data").string(),
+                               "--cache", (fs::path(::testing::TempDir()) / "recording-cache").string(),
+                               "--audio-out", taken.string()}}})
+                         .front();
+    EXPECT_EQ(run.code, 1) << run.err;
+    const std::string said = "brindle: the sound recording could not be written to '" + taken.string() + "'";
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace brindle

@@ -6,6 +6,7 @@
 #include "localisation/replace_ui.hpp"
 #include "localisation/scene_languages.hpp"
 #include "platform/file_system.hpp"
+#include "platform/rtl_shaper.hpp"
 #include "platform/settings.hpp"
 #include "platform/testing/routed_web_service.hpp"
 #include "platform/ui_canvas.hpp"
@@ -24,6 +25,14 @@ class HebrewOffered : public Component, public SceneLanguages {
 
 constexpr const char* kLogical = "שלום עולם";
 constexpr const char* kDisplay = "םלוע םולש";
+// Three words, each a line of a narrow label, and the sentence's lines in display order with its
+// start on the top line (and, as it would be drawn shaped whole and then broken, its end there).
+constexpr const char* kSentence = "אבגדהוזח טיכלמנסע פצקרשתאב";
+constexpr const char* kStartOnTop = "חזוהדגבא\nעסנמלכיט\nבאתשרקצפ";
+constexpr const char* kEndOnTop = "באתשרקצפ\nעסנמלכיט\nחזוהדגבא";
+
+// Wide enough for kLogical on one line, across the 160 pixels of the screen.
+constexpr Vec2 kOneLine{160, 100};
 
 class ShapedLabelTest : public PlayerTest {
   protected:
@@ -40,7 +49,7 @@ class ShapedLabelTest : public PlayerTest {
         web->route("file:///app/StreamingAssets/Resources/InfoData/brindle_hebrew_ui.json",
                    ::brindle::testing::RoutedWebService::ok(
                        std::string(R"({"data": [{"item_name": "ui", "items": [{"key": "title", "value": ")") +
-                       kLogical + R"("}]}]})"));
+                       kLogical + R"("}, {"key": "sentence", "value": ")" + kSentence + R"("}]}]})"));
         engine().services().setFiles(std::make_unique<FileSystem>(DataFolders{"", "", "", "/app"}));
         engine().services().settings().setString("language", "hebrew");
     }
@@ -50,21 +59,24 @@ class ShapedLabelTest : public PlayerTest {
         engine().services().setRtl(makePassThroughShaper());
         PlayerTest::TearDown();
     }
-    // The frame of a label holding `text`, or reading its text through ReplaceUI when `keyed`.
-    gl::Image drawLabel(const std::string& text, bool keyed, ui::Text** out = nullptr) {
+    // The frame of a label holding `text`, or reading the text of `key` through ReplaceUI when
+    // `keyed`, in a rectangle of `size` in the middle of the screen.
+    gl::Image drawLabel(const std::string& text, bool keyed, ui::Text** out = nullptr,
+                        const char* key = "title", Vec2 size = {0, 0}) {
         loadScene([&](Scene& scene) {
             scene.createObject("Languages").addComponent<HebrewOffered>();
             GameObject& canvas = scene.createObject("Canvas");
             canvas.addComponent<ui::RectTransform>();
             canvas.addComponent<ui::Canvas>().setScaleMode(ui::CanvasScaleMode::ConstantPixelSize);
             GameObject& object = scene.createObject("Label", &canvas.transform());
-            object.addComponent<ui::RectTransform>();
+            auto& rect = object.addComponent<ui::RectTransform>();
+            rect.setSizeDelta(size);
             auto& label = object.addComponent<ui::Text>();
             label.setText(text);
             label.setFontSize(24);
             label.setAlignment(ui::TextAnchor::MiddleCenter);
             label.setColor(Color::white());
-            if (keyed) object.addComponent<ReplaceUI>().key = "title";
+            if (keyed) object.addComponent<ReplaceUI>().key = key;
             if (out) *out = &label;
         });
         frames(3);
@@ -81,6 +93,21 @@ TEST_F(ShapedLabelTest, AHebrewLabelIsDrawnInDisplayOrder) {
     EXPECT_EQ(player().lastFrame().missingGlyphs, 0u);
     EXPECT_EQ(read.pixels, display.pixels);
     EXPECT_NE(read.pixels, logical.pixels);
+}
+
+// A keyed right-to-left label that wraps is broken into lines in reading order, then each line
+// is put in display order: read from the right, its top line holds the start of the text. Its
+// text stays the one-line display form.
+TEST_F(ShapedLabelTest, AWrappedHebrewLabelReadsFromItsTopLine) {
+    const Vec2 narrow{180, 200};
+    ui::Text* keyed = nullptr;
+    const gl::Image read = drawLabel("", true, &keyed, "sentence", narrow);
+    EXPECT_EQ(keyed->text(), RtlShaper::current().shape(kSentence, RtlDigits::Contextual, true));
+    const gl::Image startFirst = drawLabel(kStartOnTop, false, nullptr, "", narrow);
+    const gl::Image endFirst = drawLabel(kEndOnTop, false, nullptr, "", narrow);
+    EXPECT_EQ(player().lastFrame().missingGlyphs, 0u);
+    EXPECT_EQ(read.pixels, startFirst.pixels);
+    EXPECT_NE(read.pixels, endFirst.pixels);
 }
 
 // The player's own boxes break a right-to-left text into lines before they put it in display

@@ -32,6 +32,8 @@
 #include "platform/testing/routed_web_service.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
+#include "platform/ui_rect_transform.hpp"
+#include "platform/ui_text.hpp"
 #include "shell/exit_menu.hpp"
 
 namespace brindle {
@@ -160,6 +162,34 @@ TEST_F(ColorMeSceneTest, TheLanguagePopupHasAButtonPerLanguageAndEveryLabelKeyIs
          {"menu_language", "language_title", "language_apply", "language_close", "language_loading",
           "colour_capture", "colour_save", "colour_gallery", "menu_back"})
         EXPECT_TRUE(used.contains(key)) << key;
+}
+
+// Help opens a panel that says what to do: its title, then the steps in the order they are
+// done, top to bottom, each in the current language's text of its own key.
+TEST_F(ColorMeSceneTest, HelpOpensAPanelWithItsTitleAndTheStepsInOrder) {
+    GameObject* help = currentScene().findByPath("Canvas/AR/Help", true);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->getComponent<ui::Button>()->press());
+    GameObject* panel = currentScene().findByPath("Canvas/Panels/0", true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+
+    std::vector<std::string> keys;
+    std::vector<float> tops;
+    for (int i = 0; i < panel->transform().childCount(); ++i) {
+        GameObject& child = panel->transform().child(i).gameObject();
+        const ReplaceUI* keyed = child.getComponent<ReplaceUI>();
+        const ui::Text* label = child.getComponent<ui::Text>();
+        if (!keyed || !label) continue;
+        keys.push_back(keyed->key);
+        EXPECT_FALSE(label->text().empty()) << keyed->key;
+        const ui::RectTransform* rect = child.getComponent<ui::RectTransform>();
+        tops.push_back(rect->screenRect().y + rect->screenRect().height);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"menu_instructions", "colour_help_colour", "colour_help_show",
+                                        "colour_help_capture", "colour_help_save", "colour_help_gallery"}));
+    for (size_t i = 1; i < tops.size(); ++i) EXPECT_LT(tops[i], tops[i - 1]) << keys[i];
 }
 
 // The menus reach the scene's own objects: a field left unset or pointing at the wrong object

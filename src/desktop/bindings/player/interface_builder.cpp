@@ -137,8 +137,17 @@ void InterfaceBuilder::addText(std::vector<gl::UiQuad>& out, const ui::Text& lab
                         .wrap = style.horizontalOverflow == ui::HorizontalWrapMode::Wrap};
     if (style.resizeTextForBestFit)
         placement.bestFitMinSizePx = static_cast<float>(std::max(style.resizeTextMinSize, 1)) * scale;
+    std::string drawn = shown;
+    if (const std::string& logical = label.logicalText(); !logical.empty() && rightToLeft_) {
+        const RightToLeftLabel::Fitted fitted =
+            rightToLeft_->fit(label.richText() ? stripRichTextTags(logical) : logical,
+                              label.rightToLeftDigits(), style, placement);
+        drawn = fitted.shown;
+        placement.style.sizePx = fitted.sizePx;
+        placement.bestFitMinSizePx = 0;
+    }
     const size_t firstQuad = out.size();
-    const AppendedText appended = text_->append(out, shown, placement);
+    const AppendedText appended = text_->append(out, drawn, placement);
     missing_ += appended.missingGlyphs;
     labels_.push_back({.label = &label,
                        .box = box,

@@ -6,17 +6,20 @@
 // ui::Image shows its sprite (or a plain rectangle of its colour), ui::RawImage its texture
 // through its uv rectangle, ui::Text its string laid out in the RectTransform's screen rectangle
 // at fontSize x the canvas scale (a best-fit label shrinks down to its minimum size x the scale
-// until it fits). Without fonts (none found at start) labels are left out.
+// until it fits; a right-to-left one that wraps is broken into lines in reading order first, see
+// right_to_left_label.hpp). Without fonts (none found at start) labels are left out.
 //
 // Each build also says what it drew of every label (where, whether all of it fits, which of the
 // quads are its glyphs), for checks of the layout that read the frame back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/backends/gl/frame_description.hpp"
 #include "desktop/bindings/player/gpu_asset_cache.hpp"
+#include "desktop/bindings/player/right_to_left_label.hpp"
 #include "desktop/bindings/player/text_quads.hpp"
 #include "platform/game_object.hpp"
 #include "platform/gui.hpp"
@@ -46,7 +49,9 @@ struct DrawnCommand {
 
 class InterfaceBuilder {
   public:
-    InterfaceBuilder(GpuAssetCache& cache, TextQuads* text) : cache_(cache), text_(text) {}
+    InterfaceBuilder(GpuAssetCache& cache, TextQuads* text) : cache_(cache), text_(text) {
+        if (text) rightToLeft_.emplace(*text);
+    }
 
     // The room between a Gui box's edges and its text, at a box scale of 1.
     static constexpr float kBoxPaddingPx = 8.0f;
@@ -89,6 +94,7 @@ class InterfaceBuilder {
 
     GpuAssetCache& cache_;
     TextQuads* text_;
+    std::optional<RightToLeftLabel> rightToLeft_;
     int screenHeight_ = 0;
     float boxScale_ = 1.0f;
     size_t missing_ = 0;

@@ -17,6 +17,13 @@ SoundFileRecorder::SoundFileRecorder(Engine& engine, DesktopPlayer& player, std:
 }
 
 SoundFileRecorder::~SoundFileRecorder() {
+    if (Status<> written = finish(); !written) logError(written.error().message);
+}
+
+Status<> SoundFileRecorder::finish() {
+    if (finished_) return {};
+    finished_ = true;
+    hook_.reset();
     drain();
     audio::DecodedAudio recorded;
     recorded.name = path_;
@@ -24,15 +31,15 @@ SoundFileRecorder::~SoundFileRecorder() {
     recorded.channels = audio::kMixChannels;
     recorded.samples = std::move(samples_);
     const std::vector<std::byte> wav = audio::encodeWav(recorded, audio::WavEncoding::Float32);
-    if (!FileSystem::writeBytes(path_, wav.data(), wav.size())) {
-        logError("cannot write the sound recording to '" + path_ + "'");
-        return;
-    }
+    if (!FileSystem::writeBytes(path_, wav.data(), wav.size()))
+        return Error{"the sound recording could not be written to '" + path_ +
+                     "' (is the disk full, or the folder gone or not writable?)"};
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", recorded.lengthSeconds());
     std::string line = "sound recording: " + std::string(seconds) + " s written to '" + path_ + "'";
     if (cursor_.dropped > 0) line += ", " + std::to_string(cursor_.dropped) + " frames of it lost to stalls";
     logInfo(line);
+    return {};
 }
 
 void SoundFileRecorder::drain() {

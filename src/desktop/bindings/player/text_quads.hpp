@@ -2,9 +2,9 @@
 // unchanged label is shaped once), shrinks it to fit its box when asked, places its glyphs in the
 // atlas and keeps the atlas pages uploaded as one-channel textures.
 //
-// Text arrives in display order (right-to-left labels are shaped before they reach a component)
-// and is drawn as given. When the atlas is cleared to make room, regions handed out earlier in
-// the frame are stale: atlasGeneration() changes, and the caller builds its quads again.
+// Text arrives in display order (right-to-left labels are shaped, and broken into lines, before
+// they reach here) and is drawn as given. When the atlas is cleared to make room, regions handed out earlier
+// in the frame are stale: atlasGeneration() changes, and the caller builds its quads again.
 #pragma once
 
 #include <cstdint>
