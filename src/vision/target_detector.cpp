@@ -37,6 +37,12 @@ bool plausibleTargetQuad(const Corners& corners, cv::Size frameSize, double minA
 
 TargetDetector::TargetDetector(const TargetDatabase& database, const DetectorConfig& config)
     : database_(database), config_(config) {
+    for (std::size_t t = 0; t < database_.size(); ++t) {
+        const FeatureSet& features = database_.target(t).features;
+        packed_.push_back(packDescriptors(features.descriptors));
+        std::vector<cv::Point2f>& points = points_.emplace_back();
+        for (const cv::KeyPoint& k : features.keypoints) points.push_back(k.pt);
+    }
     for (const bool finer : {false, true}) {
         KindIndex& kind = finer ? finer_ : ownSize_;
         std::vector<cv::Mat> rows;
@@ -154,8 +160,8 @@ Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
     Candidate candidate;
     candidate.target = target;
     if (model.features.keypoints.empty() || frame.keypoints.empty()) return candidate;
-    std::vector<cv::Point2f> reference, predicted;
-    for (const cv::KeyPoint& k : model.features.keypoints) reference.push_back(k.pt);
+    const std::vector<cv::Point2f>& reference = points_[target];
+    std::vector<cv::Point2f> predicted;
     cv::perspectiveTransform(reference, predicted, cv::Matx33f(homography));
     // Frame features on a grid of cells one radius wide, so each target feature looks at the few
     // frame features of the 3 x 3 cells around its predicted place.
@@ -175,7 +181,7 @@ Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
         grid[static_cast<std::size_t>(cy * columns + cx)].push_back(static_cast<int>(i));
     }
     const std::vector<PackedDescriptor> frameDescriptors = packDescriptors(frame.descriptors);
-    const std::vector<PackedDescriptor> targetDescriptors = packDescriptors(model.features.descriptors);
+    const std::vector<PackedDescriptor>& targetDescriptors = packed_[target];
     // For every frame feature, its nearest and second nearest among the target features predicted
     // near it: the ratio test then works as in the full match, within the neighbourhood.
     std::vector<NearestTwo> nearest(frame.keypoints.size());

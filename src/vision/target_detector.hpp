@@ -21,6 +21,7 @@
 #include <opencv2/core.hpp>
 
 #include "vision/descriptor_index.hpp"
+#include "vision/hamming_matcher.hpp"
 #include "vision/orb_features.hpp"
 #include "vision/target_database.hpp"
 
@@ -106,6 +107,9 @@ class TargetDetector {
         std::vector<std::pair<std::size_t, int>> owner;  // target and keypoint of each indexed feature
     };
     KindIndex ownSize_, finer_;
+    // Per target, its features' descriptors packed and their places, ready for the local match.
+    std::vector<std::vector<PackedDescriptor>> packed_;
+    std::vector<std::vector<cv::Point2f>> points_;
 };
 
 // Which candidates a frame verifies: at most `perFrame`, the most voted first, except that a target
