@@ -10,17 +10,53 @@ namespace {
 
 constexpr int kPatchSize = 31;
 constexpr int kPad = kPatchSize + 1;
+constexpr int kOwnSizeFeature = -1;  // cv::KeyPoint's own class_id
 
 }  // namespace
 
 FrameFeatureExtractor::FrameFeatureExtractor(const FrameFeatureConfig& config)
     : orb_(cv::ORB::create(config.maxFeatures, config.scaleFactor, config.levels, kPatchSize, 0, 2,
-                           cv::ORB::HARRIS_SCORE, kPatchSize, config.fastThreshold)) {}
+                           cv::ORB::HARRIS_SCORE, kPatchSize, config.fastThreshold)),
+      finerOrb_(cv::ORB::create(config.maxFinerFeatures, config.scaleFactor, 1, kPatchSize, 0, 2,
+                                cv::ORB::HARRIS_SCORE, kPatchSize, config.fastThreshold)) {}
 
-FeatureSet FrameFeatureExtractor::extract(const cv::Mat& grey, const cv::Mat& mask) const {
+FeatureSet FrameFeatureExtractor::extract(const cv::Mat& grey, const cv::Mat& mask,
+                                          cv::Rect finerRegion) const {
     FeatureSet features;
     orb_->detectAndCompute(grey, mask, features.keypoints, features.descriptors);
+    finerRegion &= cv::Rect(0, 0, grey.cols, grey.rows);
+    if (finerRegion.width < kPatchSize || finerRegion.height < kPatchSize) return features;
+    cv::Mat enlarged, enlargedMask;
+    cv::resize(grey(finerRegion), enlarged, cv::Size(), kFinerScale, kFinerScale, cv::INTER_LINEAR);
+    if (!mask.empty())
+        cv::resize(mask(finerRegion), enlargedMask, enlarged.size(), 0.0, 0.0, cv::INTER_NEAREST);
+    std::vector<cv::KeyPoint> finer;
+    cv::Mat finerDescriptors;
+    finerOrb_->detectAndCompute(enlarged, enlargedMask, finer, finerDescriptors);
+    if (finer.empty()) return features;
+    const auto scale = static_cast<float>(1.0 / kFinerScale);
+    const cv::Point2f offset(static_cast<float>(finerRegion.x), static_cast<float>(finerRegion.y));
+    for (cv::KeyPoint& k : finer) {
+        // Pixel centres: pixel x of the enlarged copy sits over (x + 0.5) / scale - 0.5 of the region.
+        k.pt = (k.pt + cv::Point2f(0.5f, 0.5f)) * scale - cv::Point2f(0.5f, 0.5f) + offset;
+        k.size *= scale;
+        k.class_id = kFinerFeature;
+        features.keypoints.push_back(k);
+    }
+    if (features.descriptors.empty())
+        features.descriptors = finerDescriptors;
+    else
+        cv::vconcat(features.descriptors, finerDescriptors, features.descriptors);
     return features;
+}
+
+cv::Rect FrameFeatureExtractor::finerRegion(cv::Size frameSize, std::int64_t frameNumber) {
+    const cv::Size size(frameSize.width / 2, frameSize.height / 2);
+    const int stepX = frameSize.width / 4, stepY = frameSize.height / 4;
+    // Of the 3 x 3 places, 4 is the middle; the others in turn on odd frames.
+    constexpr int kOthers[8] = {0, 1, 2, 5, 8, 7, 6, 3};
+    const int place = frameNumber % 2 == 0 ? 4 : kOthers[(frameNumber / 2) % 8];
+    return {(place % 3) * stepX, (place / 3) * stepY, size.width, size.height};
 }
 
 namespace {
@@ -29,7 +65,7 @@ namespace {
 // the upright one); keypoints come back in the reference picture's pixels, `toReference` being the
 // scale from the copy to the reference.
 void describeView(const cv::Mat& shrunk, const cv::Matx22d& toView, cv::Size2d toReference, int budget,
-                  int fastThreshold, int copyIndex, FeatureSet& all, std::vector<cv::Mat>& rows) {
+                  int fastThreshold, int copyIndex, int kind, FeatureSet& all, std::vector<cv::Mat>& rows) {
     const std::vector<cv::Point2d> corners{
         {0, 0},
         {static_cast<double>(shrunk.cols), 0},
@@ -63,6 +99,7 @@ void describeView(const cv::Mat& shrunk, const cv::Matx22d& toView, cv::Size2d t
         k.pt.y = static_cast<float>((inCopy[1] + 0.5) * toReference.height - 0.5);
         k.size = static_cast<float>(k.size * sizeScale);
         k.octave = copyIndex;
+        k.class_id = kind;
         all.keypoints.push_back(k);
         rows.push_back(descriptors.row(static_cast<int>(i)));
     }
@@ -98,13 +135,23 @@ FeatureSet extractTargetFeatures(const cv::Mat& grey, const TargetFeatureConfig&
                                      static_cast<double>(grey.rows) / shrunk.rows);
         const int budget =
             std::max(config.minFeaturesPerScale, static_cast<int>(config.maxFeatures * s * s / totalArea));
-        describeView(shrunk, cv::Matx22d::eye(), toReference, budget, config.fastThreshold, copyIndex++, all,
-                     rows);
-        if (std::min(shrunk.cols, shrunk.rows) > config.tiltedUpToSide) continue;
-        for (int d = 0; d < config.tiltDirections; ++d)
-            describeView(shrunk, foreshortening(config.tiltDegrees, 180.0 * d / config.tiltDirections),
-                         toReference, std::max(8, static_cast<int>(budget * config.tiltedShare)),
-                         config.fastThreshold, copyIndex++, all, rows);
+        const auto describe = [&](const cv::Mat& copy, cv::Size2d copyToReference, bool tilted, int kind) {
+            describeView(copy, cv::Matx22d::eye(), copyToReference, budget, config.fastThreshold, copyIndex++,
+                         kind, all, rows);
+            if (!tilted) return;
+            for (int d = 0; d < config.tiltDirections; ++d)
+                describeView(copy, foreshortening(config.tiltDegrees, 180.0 * d / config.tiltDirections),
+                             copyToReference, std::max(8, static_cast<int>(budget * config.tiltedShare)),
+                             config.fastThreshold, copyIndex++, kind, all, rows);
+        };
+        const int side = std::min(shrunk.cols, shrunk.rows);
+        describe(shrunk, toReference, side <= config.tiltedUpToSide, kOwnSizeFeature);
+        if (side > config.finerUpToSide) continue;
+        // As the frame's finer level sees a card this small: the small copy, enlarged.
+        cv::Mat enlarged;
+        cv::resize(shrunk, enlarged, cv::Size(), kFinerScale, kFinerScale, cv::INTER_LINEAR);
+        describe(enlarged, cv::Size2d(toReference.width / kFinerScale, toReference.height / kFinerScale),
+                 true, kFinerFeature);
     }
     if (!rows.empty()) cv::vconcat(rows, all.descriptors);
     return all;

@@ -129,6 +129,7 @@ void encodeModel(Writer& w, const TargetModel& model) {
         const cv::KeyPoint& k = f.keypoints[i];
         for (float v : {k.pt.x, k.pt.y, k.size, k.angle, k.response}) w.put(v);
         w.put(static_cast<std::int32_t>(k.octave));
+        w.put(static_cast<std::int32_t>(k.class_id));
         w.putBytes(f.descriptors.ptr(static_cast<int>(i)), kDescriptorBytes);
     }
 }
@@ -165,7 +166,7 @@ TargetModel decodeModel(Reader& r) {
         p.y = r.get<float>();
         if (!insidePicture(p, size)) r.fail("a track point lies outside its picture");
     }
-    const std::uint32_t keypoints = r.count(kMaxKeypoints, 6 * 4 + kDescriptorBytes, "the features");
+    const std::uint32_t keypoints = r.count(kMaxKeypoints, 7 * 4 + kDescriptorBytes, "the features");
     model.features.keypoints.resize(keypoints);
     model.features.descriptors = cv::Mat(static_cast<int>(keypoints), kDescriptorBytes, CV_8UC1);
     for (std::uint32_t i = 0; i < keypoints && !r.failed(); ++i) {
@@ -176,6 +177,7 @@ TargetModel decodeModel(Reader& r) {
         k.angle = r.get<float>();
         k.response = r.get<float>();
         k.octave = r.get<std::int32_t>();
+        k.class_id = r.get<std::int32_t>();
         r.take(model.features.descriptors.ptr(static_cast<int>(i)), kDescriptorBytes);
         if (!insidePicture(k.pt, size) || !std::isfinite(k.size) || !std::isfinite(k.angle))
             r.fail("a feature lies outside its picture");

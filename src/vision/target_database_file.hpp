@@ -25,7 +25,7 @@ namespace brindle::vision {
 
 // Changes whenever the layout or the way targets are described changes, so files written by an
 // older build are rebuilt rather than misread.
-constexpr std::uint32_t kTargetDatabaseFileVersion = 1;
+constexpr std::uint32_t kTargetDatabaseFileVersion = 2;
 
 // Whether a file was refused because it is older than its sources (or the format), or because it
 // is damaged or not a database file at all.

@@ -37,34 +37,56 @@ bool plausibleTargetQuad(const Corners& corners, cv::Size frameSize, double minA
 
 TargetDetector::TargetDetector(const TargetDatabase& database, const DetectorConfig& config)
     : database_(database), config_(config) {
-    std::vector<cv::Mat> rows;
-    std::vector<int> labels;
     for (std::size_t t = 0; t < database_.size(); ++t) {
         const FeatureSet& features = database_.target(t).features;
-        rows.push_back(features.descriptors);
-        labels.insert(labels.end(), static_cast<std::size_t>(features.descriptors.rows), static_cast<int>(t));
-        for (int k = 0; k < features.descriptors.rows; ++k) owner_.emplace_back(t, k);
+        packed_.push_back(packDescriptors(features.descriptors));
+        std::vector<cv::Point2f>& points = points_.emplace_back();
+        for (const cv::KeyPoint& k : features.keypoints) points.push_back(k.pt);
     }
-    cv::Mat all;
-    if (!rows.empty()) cv::vconcat(rows, all);
-    index_ = DescriptorIndex(all, labels, config_.index);
+    for (const bool finer : {false, true}) {
+        KindIndex& kind = finer ? finer_ : ownSize_;
+        std::vector<cv::Mat> rows;
+        std::vector<int> labels;
+        for (std::size_t t = 0; t < database_.size(); ++t) {
+            const FeatureSet& features = database_.target(t).features;
+            for (std::size_t k = 0; k < features.keypoints.size(); ++k) {
+                if (isFinerFeature(features.keypoints[k]) != finer) continue;
+                rows.push_back(features.descriptors.row(static_cast<int>(k)));
+                labels.push_back(static_cast<int>(t));
+                kind.owner.emplace_back(t, static_cast<int>(k));
+            }
+        }
+        cv::Mat all;
+        if (!rows.empty()) cv::vconcat(rows, all);
+        kind.index = DescriptorIndex(all, labels, config_.index);
+    }
 }
 
 std::vector<Candidate> TargetDetector::findCandidates(const FeatureSet& frame,
                                                       const std::vector<bool>& skip) const {
     std::vector<Candidate> byTarget(database_.size());
-    const std::vector<IndexMatch> matches = index_.match(frame.descriptors);
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        const IndexMatch& m = matches[i];
-        // Only distinctive matches vote: close, and clearly closer than any other target's feature.
-        if (m.index < 0 || m.distance > config_.maxMatchDistance ||
-            m.distance >= config_.ratio * static_cast<float>(m.otherLabelDistance))
-            continue;
-        const auto [target, keypoint] = owner_[static_cast<std::size_t>(m.index)];
-        Candidate& candidate = byTarget[target];
-        candidate.referencePoints.push_back(
-            database_.target(target).features.keypoints[static_cast<std::size_t>(keypoint)].pt);
-        candidate.framePoints.push_back(frame.keypoints[i].pt);
+    for (const bool finer : {false, true}) {
+        const KindIndex& kind = finer ? finer_ : ownSize_;
+        std::vector<int> rows;
+        for (std::size_t i = 0; i < frame.keypoints.size(); ++i)
+            if (isFinerFeature(frame.keypoints[i]) == finer) rows.push_back(static_cast<int>(i));
+        if (rows.empty()) continue;
+        cv::Mat queries(static_cast<int>(rows.size()), frame.descriptors.cols, frame.descriptors.type());
+        for (std::size_t q = 0; q < rows.size(); ++q)
+            frame.descriptors.row(rows[q]).copyTo(queries.row(static_cast<int>(q)));
+        const std::vector<IndexMatch> matches = kind.index.match(queries);
+        for (std::size_t q = 0; q < matches.size(); ++q) {
+            const IndexMatch& m = matches[q];
+            // Only distinctive matches vote: close, and clearly closer than any other target's feature.
+            if (m.index < 0 || m.distance > config_.maxMatchDistance ||
+                m.distance >= config_.ratio * static_cast<float>(m.otherLabelDistance))
+                continue;
+            const auto [target, keypoint] = kind.owner[static_cast<std::size_t>(m.index)];
+            Candidate& candidate = byTarget[target];
+            candidate.referencePoints.push_back(
+                database_.target(target).features.keypoints[static_cast<std::size_t>(keypoint)].pt);
+            candidate.framePoints.push_back(frame.keypoints[static_cast<std::size_t>(rows[q])].pt);
+        }
     }
     std::vector<Candidate> ranked;
     for (std::size_t t = 0; t < byTarget.size(); ++t) {
@@ -138,8 +160,8 @@ Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
     Candidate candidate;
     candidate.target = target;
     if (model.features.keypoints.empty() || frame.keypoints.empty()) return candidate;
-    std::vector<cv::Point2f> reference, predicted;
-    for (const cv::KeyPoint& k : model.features.keypoints) reference.push_back(k.pt);
+    const std::vector<cv::Point2f>& reference = points_[target];
+    std::vector<cv::Point2f> predicted;
     cv::perspectiveTransform(reference, predicted, cv::Matx33f(homography));
     // Frame features on a grid of cells one radius wide, so each target feature looks at the few
     // frame features of the 3 x 3 cells around its predicted place.
@@ -159,7 +181,7 @@ Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
         grid[static_cast<std::size_t>(cy * columns + cx)].push_back(static_cast<int>(i));
     }
     const std::vector<PackedDescriptor> frameDescriptors = packDescriptors(frame.descriptors);
-    const std::vector<PackedDescriptor> targetDescriptors = packDescriptors(model.features.descriptors);
+    const std::vector<PackedDescriptor>& targetDescriptors = packed_[target];
     // For every frame feature, its nearest and second nearest among the target features predicted
     // near it: the ratio test then works as in the full match, within the neighbourhood.
     std::vector<NearestTwo> nearest(frame.keypoints.size());
@@ -175,8 +197,11 @@ Candidate TargetDetector::matchNear(std::size_t target, const FeatureSet& frame,
         for (int y = std::max(0, cy - 1); y <= std::min(rows - 1, cy + 1); ++y)
             for (int x = std::max(0, cx - 1); x <= std::min(columns - 1, cx + 1); ++x)
                 for (int i : grid[static_cast<std::size_t>(y * columns + x)]) {
-                    const cv::Point2f d = frame.keypoints[static_cast<std::size_t>(i)].pt - p;
-                    if (d.dot(d) > radius2) continue;
+                    const cv::KeyPoint& f = frame.keypoints[static_cast<std::size_t>(i)];
+                    const cv::Point2f d = f.pt - p;
+                    if (d.dot(d) > radius2 ||
+                        isFinerFeature(f) != isFinerFeature(model.features.keypoints[k]))
+                        continue;
                     NearestTwo& m = nearest[static_cast<std::size_t>(i)];
                     const int distance =
                         hammingDistance(frameDescriptors[static_cast<std::size_t>(i)], targetDescriptors[k]);

@@ -1,8 +1,10 @@
 // Finding targets in a frame from scratch: feature matching and a robust homography.
 //
-// Every feature of every target is held in one hashed index (see descriptor_index.hpp). Each frame
-// feature is matched against the whole index at once and kept only when it is clearly closer to its
-// match than to any feature of another target; the kept matches vote for their targets. A target
+// Every feature of every target is held in a hashed index (see descriptor_index.hpp), one for the
+// features described at their own size and one for those of enlarged small copies, which only the
+// frame's finer level matches (see orb_features.hpp). Each frame feature is matched against its
+// kind's whole index at once and kept only when it is clearly closer to its match than to any
+// feature of another target; the kept matches vote for their targets. A target
 // with enough votes is a candidate, and its own matches are the correspondences for a RANSAC
 // homography, checked for enough inliers and a plausible quadrilateral. When the index's matches
 // fall a little short (the index misses some, and a small target has few), the homography they do
@@ -19,6 +21,7 @@
 #include <opencv2/core.hpp>
 
 #include "vision/descriptor_index.hpp"
+#include "vision/hamming_matcher.hpp"
 #include "vision/orb_features.hpp"
 #include "vision/target_database.hpp"
 
@@ -97,8 +100,16 @@ class TargetDetector {
 
     const TargetDatabase& database_;
     DetectorConfig config_;
-    DescriptorIndex index_;
-    std::vector<std::pair<std::size_t, int>> owner_;  // target and keypoint of each indexed feature
+    // The features described at their own size and those described enlarged (see
+    // `isFinerFeature`), each matched only by frame features of the same kind.
+    struct KindIndex {
+        DescriptorIndex index;
+        std::vector<std::pair<std::size_t, int>> owner;  // target and keypoint of each indexed feature
+    };
+    KindIndex ownSize_, finer_;
+    // Per target, its features' descriptors packed and their places, ready for the local match.
+    std::vector<std::vector<PackedDescriptor>> packed_;
+    std::vector<std::vector<cv::Point2f>> points_;
 };
 
 // Which candidates a frame verifies: at most `perFrame`, the most voted first, except that a target

@@ -277,7 +277,8 @@ void Tracker::search(std::vector<bool>& seen) {
     }
     const float scale = FramePyramid::scale(level);
     const cv::Matx33d toFrame(scale, 0.0, 0.0, 0.0, scale, 0.0, 0.0, 0.0, 1.0);
-    const FeatureSet features = extractor_.extract(image, mask);
+    const FeatureSet features =
+        extractor_.extract(image, mask, FrameFeatureExtractor::finerRegion(image.size(), frameNumber_));
     const std::vector<Candidate> candidates = detector_.findCandidates(features, skip);
     for (const Candidate* candidate : rotation_.choose(candidates)) {
         const std::size_t target = candidate->target;

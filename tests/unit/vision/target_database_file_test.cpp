@@ -61,6 +61,7 @@ TEST(TargetDatabaseFile, ReadsBackEveryTargetAsItWasDescribed) {
         for (std::size_t k = 0; k < a.features.keypoints.size(); ++k) {
             EXPECT_EQ(b.features.keypoints[k].pt, a.features.keypoints[k].pt);
             EXPECT_EQ(b.features.keypoints[k].octave, a.features.keypoints[k].octave);
+            EXPECT_EQ(b.features.keypoints[k].class_id, a.features.keypoints[k].class_id);
         }
         EXPECT_TRUE(samePixels(b.features.descriptors, a.features.descriptors));
     }

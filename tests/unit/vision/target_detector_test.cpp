@@ -1,5 +1,8 @@
 #include "vision/target_detector.hpp"
 
+#include <cmath>
+#include <optional>
+
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -112,6 +115,40 @@ TEST(TargetDetector, FiveAgreeingVotesAreEnoughToGuideTheLocalMatch) {
     EXPECT_LT(maxCornerDistance(cornersUnderHomography(detection->homography, referenceSize),
                                 frame.truth[0].corners),
               5.0);
+}
+
+// A card 48 px wide in a 640 px frame, upright and tilted 50 degrees: hardly wider than ORB's patch,
+// it is found from the finer level's features over the region that holds it, and placed.
+TEST(TargetDetector, FindsACardFortyEightPixelsWideOnTheFinerLevel) {
+    const TargetDatabase& database = *test::smallDatabase();
+    const TargetDetector detector(database);
+    const std::size_t card = *database.find("Card_01");
+    const cv::Size referenceSize = database.target(card).referenceSize();
+    for (const double tilt : {10.0, 50.0}) {
+        VirtualDeskConfig config = test::cardPassingThrough();
+        const double distance =
+            database.target(card).widthMetres * (0.5 / std::tan(30.0 * CV_PI / 180.0)) / 0.075;
+        config.targetPaths[0].keys = {{0.0, {0.0, 0.0}, 2.0, 0.0, 0.0}};
+        config.camera.keys = {{0.0, {0.0, 0.0}, distance, tilt, 0.0, 0.0}};
+        const CameraFrame frame = test::renderFrame(config, 0);
+        ASSERT_EQ(frame.truth[0].visibility, Visibility::FullyVisible);
+        ASSERT_NEAR(cv::norm(frame.truth[0].corners[1] - frame.truth[0].corners[0]), 48.0, 4.0);
+        cv::Mat grey;
+        cv::cvtColor(frame.rgb, grey, cv::COLOR_RGB2GRAY);
+        const FeatureSet features = FrameFeatureExtractor().extract(
+            grey, cv::Mat(), FrameFeatureExtractor::finerRegion(grey.size(), 0));
+        std::optional<Detection> detection;
+        for (const Candidate& c :
+             detector.findCandidates(features, std::vector<bool>(database.size(), false)))
+            if (c.target == card)
+                detection =
+                    detector.verify(c, features, grey.size(), DetectorConfig{}.minInliersBeforeAlignment);
+        ASSERT_TRUE(detection) << tilt;
+        EXPECT_LT(maxCornerDistance(cornersUnderHomography(detection->homography, referenceSize),
+                                    frame.truth[0].corners),
+                  3.0)
+            << tilt;
+    }
 }
 
 // Candidates ranked A, B, C, D by votes; two verifications a frame.
