@@ -141,17 +141,30 @@ double VirtualDesk::rowTime(double timeSeconds, double y) const {
 int VirtualDesk::blurSamples(double timeSeconds) const {
     const double half = 0.5 * config_.sensor.exposureSeconds;
     if (half <= 0.0 || config_.sensor.maxBlurSamples <= 1) return 1;
-    // The largest image motion of any target corner or of the desk point under the view centre.
+    // The largest image motion of a corner of any target that crosses the frame during the
+    // exposure, or of the desk point under the view centre. A target that stays outside the frame
+    // is not drawn, however fast it sweeps past out there (one parked beside the camera can move
+    // hundreds of pixels an exposure), so it asks for no samples.
     double travel = 0.0;
     const std::vector<PlacedTarget> before = placeTargets(timeSeconds - half);
     const std::vector<PlacedTarget> after = placeTargets(timeSeconds + half);
+    const cv::Rect2d frame(0.0, 0.0, config_.frameSize.width, config_.frameSize.height);
     for (const PlacedTarget& a : before) {
         const auto b = std::find_if(after.begin(), after.end(),
                                     [&a](const PlacedTarget& p) { return p.index == a.index; });
         if (!a.inFront || !b->inFront) continue;
         const cv::Size size = config_.targets[a.index].rgb.size();
-        travel = std::max(travel, maxCornerDistance(cornersUnderHomography(a.homography, size),
-                                                    cornersUnderHomography(b->homography, size)));
+        const auto from = cornersUnderHomography(a.homography, size);
+        const auto to = cornersUnderHomography(b->homography, size);
+        cv::Point2d low(from[0]), high(from[0]);
+        for (const Corners* corners : {&from, &to}) {
+            for (const cv::Point2f& c : *corners) {
+                low = {std::min(low.x, double{c.x}), std::min(low.y, double{c.y})};
+                high = {std::max(high.x, double{c.x}), std::max(high.y, double{c.y})};
+            }
+        }
+        if ((cv::Rect2d(low, high) & frame).empty()) continue;
+        travel = std::max(travel, maxCornerDistance(from, to));
     }
     const cv::Point2d lookAt = config_.camera.at(timeSeconds).lookAt;
     const cv::Vec3d anchor(lookAt.x, lookAt.y, 0.0);
