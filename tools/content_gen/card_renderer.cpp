@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content_gen/cairo_handles.hpp"
+#include "content_gen/cairo_paths.hpp"
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/figure_painter.hpp"
 #include "content_gen/page_layout.hpp"
@@ -14,19 +15,6 @@
 #include "content_gen/text_painter.hpp"
 
 namespace brindle::content {
-
-namespace {
-
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
-}
-
-}  // namespace
 
 std::string cardImagePath(const CharacterDefinition& character) {
     return "cards/" + character.fileStem() + ".png";
@@ -50,7 +38,7 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
 
     // The picture: the page's setting, shrunk into the panel, the character in front of it.
     const double panelX = 66, panelY = 50, panelW = w - 132, panelH = 770;
-    roundedBox(cr, panelX, panelY, panelW, panelH, 30);
+    roundedRectangle(cr, panelX, panelY, panelW, panelH, 30);
     const PageScene scene = pageScene(character);
     const Rgb sky = sceneSky(scene.ground);
     cairo_set_source_rgb(cr, channel(sky.r), channel(sky.g), channel(sky.b));
@@ -80,7 +68,7 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
     // figure, and the tracker took coloured pages for their cards.
     paintFigure(cr, figure, pageFigurePlacement(figure), FigureStyle::Sticker, 4.5 / scale);
     cairo_restore(cr);
-    roundedBox(cr, panelX, panelY, panelW, panelH, 30);
+    roundedRectangle(cr, panelX, panelY, panelW, panelH, 30);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
@@ -97,7 +85,7 @@ void drawCard(cairo_t* cr, const CharacterDefinition& character) {
 
     // The name, large, on its banner.
     const double bannerY = 832;
-    roundedBox(cr, 40, bannerY, w - 80, 176, 28);
+    roundedRectangle(cr, 40, bannerY, w - 80, 176, 28);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "content_gen/cairo_paths.hpp"
 #include "content_gen/colour.hpp"
 #include "content_gen/sketch.hpp"
 
@@ -14,16 +15,6 @@ namespace {
 
 double luminance(const Rgb& c) {
     return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
 }
 
 void ellipsePath(cairo_t* cr, double w, double h) {

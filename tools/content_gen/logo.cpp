@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content_gen/cairo_handles.hpp"
+#include "content_gen/cairo_paths.hpp"
 #include "content_gen/file_io.hpp"
 #include "content_gen/text_painter.hpp"
 
@@ -33,16 +34,6 @@ constexpr Rgb kInk{0.24, 0.19, 0.36}, kCheek{0.98, 0.55, 0.55}, kSparkle{1.0, 1.
 
 void setColour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
-
-void roundedRectangle(cairo_t* cr, double left, double top, double width, double height, double radius) {
-    const double right = left + width, bottom = top + height;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, right - radius, top + radius, radius, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, right - radius, bottom - radius, radius, 0, std::numbers::pi / 2);
-    cairo_arc(cr, left + radius, bottom - radius, radius, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, left + radius, top + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
 }
 
 void paintTile(cairo_t* cr) {

@@ -1,8 +1,7 @@
 #include "content_gen/page_renderer.hpp"
 
-#include <numbers>
-
 #include "content_gen/cairo_handles.hpp"
+#include "content_gen/cairo_paths.hpp"
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/page_layout.hpp"
 #include "content_gen/page_scene.hpp"
@@ -10,19 +9,6 @@
 #include "content_gen/text_painter.hpp"
 
 namespace brindle::content {
-
-namespace {
-
-void roundedBand(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
-}
-
-}  // namespace
 
 FigurePlacement pageFigurePlacement(const Figure& figure) {
     // The character stands on the ground with its feet at y = 2700, as the figure always has.
@@ -65,7 +51,7 @@ void drawPage(cairo_t* cr, const CharacterDefinition& character, PageStyle style
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     cairo_new_path(cr);
     const double pad = 0.3 * letters;
-    roundedBand(cr, x1 - pad, kPageNameTop, x2 - x1 + 2 * pad, kPageNameHeight, 0.25 * kPageNameHeight);
+    roundedRectangle(cr, x1 - pad, kPageNameTop, x2 - x1 + 2 * pad, kPageNameHeight, 0.25 * kPageNameHeight);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_fill(cr);
     textPathFitted(cr, character.name, nameLeft, lettersTop, nameWidth, letters, letters);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content_gen/cairo_handles.hpp"
+#include "content_gen/cairo_paths.hpp"
 #include "content_gen/figure_builder.hpp"
 #include "content_gen/figure_painter.hpp"
 #include "content_gen/print_cover.hpp"
@@ -72,15 +73,6 @@ Status<> writePicture(const std::filesystem::path& path, SurfaceHandle surface, 
 // A round button keeps its corners see-through.
 SurfaceHandle clearImage(int width, int height) {
     return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-}
-
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
 }
 
 // The card's picture panel, as the character cards place theirs.
@@ -158,7 +150,7 @@ void drawShowcaseCard(cairo_t* cr, const std::vector<CharacterDefinition>& chara
     cairo_stroke(cr);
 
     // The picture: the carousel's figures on a round stage under a striped canopy.
-    roundedBox(cr, kPanelX, kPanelY, kPanelW, kPanelH, 30);
+    roundedRectangle(cr, kPanelX, kPanelY, kPanelW, kPanelH, 30);
     cairo_set_source_rgb(cr, channel(kSky.r), channel(kSky.g), channel(kSky.b));
     cairo_fill_preserve(cr);
     cairo_save(cr);
@@ -174,14 +166,14 @@ void drawShowcaseCard(cairo_t* cr, const std::vector<CharacterDefinition>& chara
                     FigureStyle::Coloured, 4.0);
     }
     cairo_restore(cr);
-    roundedBox(cr, kPanelX, kPanelY, kPanelW, kPanelH, 30);
+    roundedRectangle(cr, kPanelX, kPanelY, kPanelW, kPanelH, 30);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
 
     // The title, large, on its banner.
     const double bannerY = 832;
-    roundedBox(cr, 40, bannerY, w - 80, 176, 28);
+    roundedRectangle(cr, 40, bannerY, w - 80, 176, 28);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
     cairo_fill(cr);
     textPathFitted(cr, "Showcase", 62, bannerY + 20, w - 124, 136, 140);
