@@ -172,9 +172,8 @@ void DesktopPlayer::render() {
         statusIndex ? std::optional(interface_->drawnCommands()[*statusIndex]) : std::nullopt;
     if (captureRequested_) frame_.readbacks.push_back({});
 
-    const bool shownAlready = !window_->headless() && !drawNext_ && frame_.readbacks.empty() &&
-                              frame_.cameraReader == nullptr && device_->changes() == shownChanges_ &&
-                              frame_ == shown_;
+    const bool shownAlready = !drawNext_ && frame_.readbacks.empty() && frame_.cameraReader == nullptr &&
+                              device_->changes() == shownChanges_ && frame_ == shown_;
     if (!shownAlready) draw();
 }
 

@@ -93,11 +93,12 @@ class DesktopPlayer {
     // A window whose swap waits for the display's refresh; without it (a driver that refuses the
     // swap interval, a virtual display) the frame loop keeps its own pace.
     bool pacedByDisplay() const { return pacedByDisplay_; }
-    // Whether the last frame was shown. A window's frame that would draw what it shows already
-    // (the same description over the same device contents, nothing reading the screen) is not
-    // drawn again nor swapped, so a still interface costs no drawing; the frame loop then keeps
-    // its own pace, as no swap waited for the display. Headless frames are always drawn: scripts
-    // read them.
+    // Whether the last frame was shown. A frame that would draw what is shown already (the same
+    // description over the same device contents, nothing reading the screen) is not drawn again
+    // nor swapped, so a still interface costs no drawing; the frame loop then keeps its own pace,
+    // as no swap waited for the display. Headless frames are skipped alike (a camera at 30 frames
+    // a second leaves every other 60 Hz frame as it was): whatever reads the screen, a capture or
+    // a recording, asks for its frame to be drawn.
     bool presentedLastFrame() const { return presentedLastFrame_; }
 
     // The whole screen of the next frame drawn (RGB, top row first), read back inside the frame.
