@@ -43,19 +43,18 @@ class DescriptorIndex {
   private:
     std::uint32_t key(const PackedDescriptor& d, std::size_t table) const;
 
-    struct Entry {
-        PackedDescriptor descriptor;
-        std::int32_t index;
-        std::int32_t label;
-    };
-
     int keyBits_ = 0;
+    std::size_t tables_ = 0;
     std::vector<std::uint16_t> bits_;  // keyBits_ bit positions per table
-    // Per table, copies of the stored descriptors grouped by key: bucket k holds entries
-    // [start[k], start[k + 1]). Copies, because reading a bucket is then one run through memory and
-    // not a jump per entry, which is what the search spends its time on.
-    std::vector<std::vector<std::uint32_t>> bucketStart_;
-    std::vector<std::vector<Entry>> entries_;
+    // The stored descriptors and their labels, once each.
+    std::vector<PackedDescriptor> descriptors_;
+    std::vector<std::int32_t> labels_;
+    // Every table's buckets in one array of row numbers, table after table: bucket k of table t
+    // lists members_[bucketStart_[t * (buckets + 1) + k]] up to the next offset. A row number rather
+    // than a copy of the descriptor per table keeps a large index at about a fifth of the size; a
+    // query asks for all its candidates' descriptors before it reads any, so the jumps cost little.
+    std::vector<std::uint32_t> bucketStart_;
+    std::vector<std::uint32_t> members_;
 };
 
 }  // namespace brindle::vision

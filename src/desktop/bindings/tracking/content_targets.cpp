@@ -5,11 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "base/json/json_parse.hpp"
+#include "vision/image_file.hpp"
 #include "vision/target_database.hpp"
 
 namespace brindle::tracking {
@@ -55,15 +57,19 @@ cv::Size keptPictureSize(cv::Size printed) {
 }
 
 Result<vision::PrintedTarget> loadContentPicture(const ContentPicture& picture) {
-    auto target = vision::loadPrintedTarget(picture.path, picture.name, picture.widthMetres);
-    if (!target) return target;
-    cv::Mat& rgb = target.value().rgb;
-    const double scale = keptScale(rgb.size());
+    // Made smaller before its channels are swapped: a print-resolution page is then held once at
+    // full size while it is read, not twice.
+    Result<cv::Mat> bgr = vision::readImageFile(picture.path, ImageBudget::pagePicture());
+    if (!bgr) return Error{"cannot read picture: " + bgr.error().message};
+    cv::Mat kept = std::move(bgr).value();
+    const double scale = keptScale(kept.size());
     if (scale < 1.0) {
         cv::Mat smaller;
-        cv::resize(rgb, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
-        rgb = smaller;
+        cv::resize(kept, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
+        kept = smaller;
     }
+    vision::PrintedTarget target{picture.name, cv::Mat(), picture.widthMetres};
+    cv::cvtColor(kept, target.rgb, cv::COLOR_BGR2RGB);
     return target;
 }
 
